@@ -1,0 +1,50 @@
+# Tavrindo: the two commands of the README, and the rest of the workflow.
+PRESET ?= default
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS   ?=
+
+.PHONY: all deps configure build run test bench fuzz screenshots debug-test tsan-test clean
+
+all: build
+
+deps:
+	@scripts/deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) -DTAVRINDO_WERROR=$(if $(WERROR),ON,OFF) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Build and play.
+run: build
+	@$(BUILD)/tavrindo $(ARGS)
+
+# Build and pass the tests.
+test: build
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(LABEL),-L $(LABEL))
+
+debug-test:
+	@$(MAKE) --no-print-directory test PRESET=debug
+
+tsan-test:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+bench:
+	@scripts/deps.sh
+	@cmake --preset bench >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" $(ARGS); done
+
+fuzz:
+	@scripts/deps.sh clang libclang-rt-14-dev
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@echo "Fuzz targets are in build/fuzz/fuzz/ (run one with a corpus folder, e.g. build/fuzz/fuzz/fuzz_nrbf_reader -max_total_time=60 tests/fixtures/records/played)"
+
+screenshots: build
+	@scripts/screenshots.sh $(BUILD)/tavrindo docs/screenshots
+
+clean:
+	@rm -rf build

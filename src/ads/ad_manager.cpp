@@ -1,0 +1,139 @@
+#include "ads/ad_manager.h"
+
+#include <algorithm>
+
+#include "persistence/save_system.h"
+
+namespace tav {
+
+AdManager::AdManager(AdUnits units)
+    : unlockLevelId(std::move(units.unlockLevel)),
+      returnToMenuId(std::move(units.returnToMenu)),
+      rechargeDailyReactionPlatformerId(std::move(units.rechargeDaily)) {}
+
+std::function<void()> AdManager::OnMain(void (AdManager::*handler)()) {
+  Runtime* runtime = &rt();
+  std::uint64_t generation = runtime->sceneGeneration();
+  // The SDK may call from any thread; the work is queued for the main thread and dropped if
+  // this scene (and so this component) has gone by then.
+  return [runtime, generation, this, handler] { runtime->PostToMainThread(generation, [this, handler] { (this->*handler)(); }); };
+}
+
+void AdManager::Start() {
+  AdSdk* sdk = rt().services().ads;
+  if (!sdk) return;
+  sdk->Initialize([] {});
+  std::string scene = rt().activeSceneName();
+  if (scene == "DailyReactionTest") {
+    CreateAndLoadRechargeDailyReactionPlatformerAd();
+  } else if (scene == "Menu") {
+    CreateAndLoadUnlockLevelAd();
+  } else {
+    CreateAndLoadReturnToMenuAd();
+  }
+}
+
+void AdManager::Update(float dt) {
+  if (showFailedWait_ < 0) return;
+  showFailedWait_ -= dt;
+  if (showFailedWait_ <= 0) {
+    showFailedWait_ = -1;
+    rt().LoadScene("Menu");
+  }
+}
+
+// ---- unlock level ----
+
+void AdManager::CreateAndLoadUnlockLevelAd() {
+  unlockLevelAd = rt().services().ads->CreateRewarded(unlockLevelId);
+  unlockLevelAd->onLoaded = OnMain(&AdManager::HandleUnlockLevelAdLoaded);
+  unlockLevelAd->onRewardEarned = OnMain(&AdManager::HandleUserEarnedUnlockLevelReward);
+  unlockLevelAd->Load(AdRequest{});
+}
+
+void AdManager::ShowUnlockLevelAd(int levelId) {
+  if (!IsUnlockLevelAdLoaded()) return;
+  newLevelId = levelId;
+  unlockLevelAd->Show();
+  CreateAndLoadUnlockLevelAd();
+}
+
+bool AdManager::IsUnlockLevelAdLoaded() const { return unlockLevelAd && unlockLevelAd->IsLoaded(); }
+
+void AdManager::HandleUnlockLevelAdLoaded() { rt().log().Write("Loaded Unlock Level Ad"); }
+
+void AdManager::HandleUserEarnedUnlockLevelReward() {
+  MenuData data = SaveSystem::LoadMenuData();
+  data.levelsUnlocked.push_back(newLevelId);
+  SaveSystem::SaveMenuData(data);
+  if (menu) menu->UpdateLevelBtns();
+}
+
+// ---- return to menu ----
+
+void AdManager::CreateAndLoadReturnToMenuAd() {
+  returnToMenuAd = rt().services().ads->CreateInterstitial(returnToMenuId);
+  returnToMenuAd->onLoaded = OnMain(&AdManager::HandleReturnToMenuAdLoaded);
+  returnToMenuAd->onClosed = OnMain(&AdManager::HandleReturnToMenuAdClosed);
+  returnToMenuAd->onShowFailed = OnMain(&AdManager::HandleReturnToMenuAdShowFailed);
+  returnToMenuAd->Load(AdRequest{});
+}
+
+void AdManager::ShowReturnToMenuAd() {
+  if (returnToMenuAd && returnToMenuAd->IsLoaded()) {
+    returnToMenuAd->Show();
+    return;
+  }
+  rt().LoadScene("Menu");
+}
+
+bool AdManager::IsReturnToMenuAdLoaded() const { return returnToMenuAd && returnToMenuAd->IsLoaded(); }
+
+void AdManager::HandleReturnToMenuAdLoaded() { rt().log().Write("Loaded Return To Menu Ad"); }
+
+void AdManager::HandleReturnToMenuAdClosed() {
+  InterstitialData data = SaveSystem::LoadInterstitialData();
+  data.menuVisitsFromGameSinceLastInterstitial = 0;
+  SaveSystem::SaveInterstitialData(data);
+  rt().LoadScene("Menu");
+}
+
+// The counter stays: the next return from a level tries again.
+void AdManager::HandleReturnToMenuAdShowFailed() { showFailedWait_ = kShowFailedWait; }
+
+// ---- recharge daily runs ----
+
+void AdManager::CreateAndLoadRechargeDailyReactionPlatformerAd() {
+  rechargeDailyReactionPlatformerAd = rt().services().ads->CreateRewarded(rechargeDailyReactionPlatformerId);
+  rechargeDailyReactionPlatformerAd->onLoaded = OnMain(&AdManager::HandleRechargeDailyReactionPlatformerAdLoaded);
+  rechargeDailyReactionPlatformerAd->onRewardEarned =
+      OnMain(&AdManager::HandleUserEarnedRechargeDailyReactionPlatformerReward);
+  rechargeDailyReactionPlatformerAd->Load(AdRequest{});
+}
+
+void AdManager::ShowRechargeDailyReactionPlatformerAd() {
+  if (!IsRechargeDailyReactionPlatformerAdLoaded()) return;
+  rechargeDailyReactionPlatformerAd->Show();
+  CreateAndLoadRechargeDailyReactionPlatformerAd();
+}
+
+bool AdManager::IsRechargeDailyReactionPlatformerAdLoaded() const {
+  return rechargeDailyReactionPlatformerAd && rechargeDailyReactionPlatformerAd->IsLoaded();
+}
+
+void AdManager::HandleRechargeDailyReactionPlatformerAdLoaded() {
+  rt().log().Write("Loaded Recharge Daily Reaction Platformer Ad");
+}
+
+void AdManager::HandleUserEarnedRechargeDailyReactionPlatformerReward() {
+  DailyReactionPlatformerData data = SaveSystem::LoadDailyReactionPlatformerData();
+  data.runsLeft = 3;  // the runs are refilled; the window's start stays where it is
+  data.canRechargeRuns = false;
+  SaveSystem::SaveDailyReactionPlatformerData(data);
+  if (dailyReactionTestUI) {
+    dailyReactionTestUI->ReloadDailyReactionPlatformerData();
+    dailyReactionTestUI->OpenStartModal();
+  }
+}
+
+}  // namespace tav

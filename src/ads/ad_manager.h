@@ -1,0 +1,80 @@
+#pragma once
+// The three advert placements: unlock a level (menu), recharge the daily runs (daily test) and
+// the interstitial on the way back from a level to the menu. One placement per scene, chosen by
+// the active scene's name when the scene starts.
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace tav {
+
+// What the unlock reward calls on the menu.
+class UnlockRewardListener {
+ public:
+  virtual ~UnlockRewardListener() = default;
+  virtual void UpdateLevelBtns() = 0;
+};
+
+// What the recharge reward calls on the daily test screen.
+class RechargeRewardListener {
+ public:
+  virtual ~RechargeRewardListener() = default;
+  virtual void ReloadDailyReactionPlatformerData() = 0;
+  virtual void OpenStartModal() = 0;
+};
+
+// The build's advert settings: the ad-unit identifiers of the three placements.
+struct AdUnits {
+  std::string unlockLevel = "tavrindo-house-unlock-level";
+  std::string returnToMenu = "tavrindo-house-return-to-menu";
+  std::string rechargeDaily = "tavrindo-house-recharge-daily";
+};
+
+class AdManager : public Component {
+ public:
+  explicit AdManager(AdUnits units = {});
+
+  UnlockRewardListener* menu = nullptr;                   // set in the menu scene
+  RechargeRewardListener* dailyReactionTestUI = nullptr;  // set in the daily test scene
+  std::shared_ptr<Advert> unlockLevelAd;
+  std::string unlockLevelId;
+  std::shared_ptr<Advert> returnToMenuAd;
+  std::string returnToMenuId;
+  std::shared_ptr<Advert> rechargeDailyReactionPlatformerAd;
+  std::string rechargeDailyReactionPlatformerId;
+  int newLevelId = 0;
+
+  void Start() override;
+  void Update(float dt) override;
+
+  void CreateAndLoadUnlockLevelAd();
+  void ShowUnlockLevelAd(int levelId);
+  bool IsUnlockLevelAdLoaded() const;
+  void HandleUnlockLevelAdLoaded();
+  void HandleUserEarnedUnlockLevelReward();
+
+  void CreateAndLoadReturnToMenuAd();
+  void ShowReturnToMenuAd();
+  bool IsReturnToMenuAdLoaded() const;
+  void HandleReturnToMenuAdLoaded();
+  void HandleReturnToMenuAdClosed();
+
+  void CreateAndLoadRechargeDailyReactionPlatformerAd();
+  void ShowRechargeDailyReactionPlatformerAd();
+  bool IsRechargeDailyReactionPlatformerAdLoaded() const;
+  void HandleRechargeDailyReactionPlatformerAdLoaded();
+  void HandleUserEarnedRechargeDailyReactionPlatformerReward();
+
+  // An interstitial the SDK failed to show: the player still reaches the menu, after this wait.
+  static constexpr float kShowFailedWait = 1.5f;
+
+ private:
+  // Binds an SDK event to a handler that runs on the main thread, while this scene lives.
+  std::function<void()> OnMain(void (AdManager::*handler)());
+  void HandleReturnToMenuAdShowFailed();
+  float showFailedWait_ = -1;
+};
+
+}  // namespace tav

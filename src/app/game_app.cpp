@@ -1,0 +1,98 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/script/runner.h"
+#include "i18n/language.h"
+#include "persistence/save_system.h"
+#include "scenes/registry.h"
+
+namespace tav {
+
+std::string DefaultDataDirectory() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tavrindo" / "Tavrindo").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "tavrindo" / "Tavrindo").string();
+  return (fs::temp_directory_path() / "tavrindo").string();
+}
+
+bool PrepareData(const Options& options, Runtime& rt, std::string& error) {
+  std::string dir = options.dataDir.value_or(DefaultDataDirectory());
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) {
+    error = "cannot use the data directory \"" + dir + "\"" + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  Log* log = rt.services().log;
+  SaveSystem::Configure(dir, [log](std::string_view line) { log->Write(line); });
+  if (options.lang) {
+    if (!LanguageIndex(*options.lang)) {
+      error = "--lang is one of en, us, sp, fr, de, da, nl, pl, pt, pt-br, not \"" + *options.lang + "\"";
+      return false;
+    }
+    SettingData s = SaveSystem::LoadSettingData();
+    s.language = *options.lang;
+    SaveSystem::SaveSettingData(s);
+  }
+  return true;
+}
+
+namespace {
+class HeadlessHost final : public ScriptHost {
+ public:
+  HeadlessHost(Runtime& rt, ManualClock& clock) : rt_(rt), clock_(clock) {}
+  void StepFrame(float dt) override { rt_.Step(dt); }
+  ManualClock* manualClock() override { return &clock_; }
+
+ private:
+  Runtime& rt_;
+  ManualClock& clock_;
+};
+}  // namespace
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+  if (!options.script) {
+    err << "tavrindo: --headless needs --script FILE (or - for standard input)\n";
+    return 2;
+  }
+  UtcTime now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  if (options.now && !ParseIsoUtc(*options.now, now)) {
+    err << "tavrindo: --now needs an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, not \"" << *options.now << "\"\n";
+    return 2;
+  }
+  std::uint64_t seed = options.seed.value_or(std::random_device{}());
+  HeadlessPlatform platform(seed, now);
+  platform.recorder.logSink = [&err](const std::string& line) { err << "log: " << line << "\n"; };
+  Runtime rt(platform.services());
+  std::string error;
+  if (!PrepareData(options, rt, error)) {
+    err << "tavrindo: " << error << "\n";
+    return 2;
+  }
+  RegisterScenes(rt);
+  std::string first = options.scene.value_or("Menu");
+  if (!rt.IsBuilt(first)) {
+    err << "tavrindo: scene \"" << first << "\" is not built\n";
+    return 2;
+  }
+  rt.LoadScene(first);
+  rt.ApplyPendingLoad();
+  HeadlessHost host(rt, platform.clock);
+  ScriptRunner runner(rt, host, out, err);
+  if (*options.script == "-") return runner.Run(std::cin);
+  std::ifstream file(*options.script);
+  if (!file) {
+    err << "tavrindo: cannot read the script \"" << *options.script << "\"\n";
+    return 2;
+  }
+  return runner.Run(file);
+}
+
+}  // namespace tav

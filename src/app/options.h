@@ -1,0 +1,34 @@
+#pragma once
+// The command line of `tavrindo`.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::string> script;      // FILE or "-" for standard input
+  std::optional<std::string> dataDir;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> now;         // ISO-8601 UTC, the clock the game sees
+  std::optional<std::string> scene;       // the scene to open first (default "Menu")
+  std::optional<std::string> lang;        // a language code to store before the first scene
+  std::optional<std::string> screenshot;  // render offscreen and write a PNG
+  int frames = 30;                        // frames to step before a screenshot
+  std::string ads = "fill";               // fill | nofill | fail-show
+  double adDelay = 1.0;                   // seconds until an advert has loaded
+  std::optional<std::string> font;        // a fontconfig pattern
+  int width = 540;
+  int height = 960;
+};
+
+// Parses argv. On a bad argument returns nullopt and sets `error` to one line for the player.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace tav

@@ -1,0 +1,106 @@
+#include "engine/headless/headless_platform.h"
+
+namespace tav {
+
+UtcTime SystemClock::NowUtc() {
+  return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+void RecordingServices::Write(std::string_view line) {
+  logLines.emplace_back(line);
+  calls.push_back("log " + std::string(line));
+  if (logSink) logSink(std::string(line));
+}
+
+int RecordingServices::CreateChannel() {
+  int ch = nextChannel_++;
+  playing_[ch] = false;
+  calls.push_back("audio.create " + std::to_string(ch));
+  return ch;
+}
+void RecordingServices::DestroyChannel(int channel) {
+  playing_.erase(channel);
+  calls.push_back("audio.destroy " + std::to_string(channel));
+}
+void RecordingServices::SetClip(int channel, std::string_view clip) {
+  calls.push_back("audio.clip " + std::to_string(channel) + " " + std::string(clip));
+}
+void RecordingServices::SetVolume(int channel, float volume) {
+  calls.push_back("audio.volume " + std::to_string(channel) + " " + std::to_string(volume));
+}
+void RecordingServices::SetPitch(int channel, float pitch) {
+  calls.push_back("audio.pitch " + std::to_string(channel) + " " + std::to_string(pitch));
+}
+void RecordingServices::SetLoop(int channel, bool loop) {
+  calls.push_back("audio.loop " + std::to_string(channel) + (loop ? " on" : " off"));
+}
+void RecordingServices::Play(int channel) {
+  playing_[channel] = true;
+  calls.push_back("audio.play " + std::to_string(channel));
+}
+void RecordingServices::Stop(int channel) {
+  playing_[channel] = false;
+  calls.push_back("audio.stop " + std::to_string(channel));
+}
+bool RecordingServices::IsPlaying(int channel) {
+  auto it = playing_.find(channel);
+  return it != playing_.end() && it->second;
+}
+void RecordingServices::Vibrate() { calls.push_back("vibrate"); }
+void RecordingServices::Open(const std::string& url) { calls.push_back("url " + url); }
+void RecordingServices::ShareText(const std::string& subject, const std::string& text) {
+  calls.push_back("share " + subject + "|" + text);
+}
+
+bool RecordingServices::Called(std::string_view prefix) const { return CountCalls(prefix) > 0; }
+int RecordingServices::CountCalls(std::string_view prefix) const {
+  int n = 0;
+  for (const auto& c : calls)
+    if (std::string_view(c).substr(0, prefix.size()) == prefix) ++n;
+  return n;
+}
+
+namespace {
+class NeverLoads final : public Advert {
+ public:
+  NeverLoads(Kind k, std::string id) : kind_(k), id_(std::move(id)) {}
+  Kind kind() const override { return kind_; }
+  const std::string& unitId() const override { return id_; }
+  void Load(const AdRequest&) override {}
+  bool IsLoaded() const override { return false; }
+  void Show() override {}
+
+ private:
+  Kind kind_;
+  std::string id_;
+};
+}  // namespace
+
+void NoAdsSdk::Initialize(std::function<void()> onComplete) {
+  if (onComplete) onComplete();
+}
+std::shared_ptr<Advert> NoAdsSdk::CreateRewarded(const std::string& unitId) {
+  return std::make_shared<NeverLoads>(Advert::Kind::Rewarded, unitId);
+}
+std::shared_ptr<Advert> NoAdsSdk::CreateInterstitial(const std::string& unitId) {
+  return std::make_shared<NeverLoads>(Advert::Kind::Interstitial, unitId);
+}
+
+HeadlessPlatform::HeadlessPlatform(std::uint64_t seed, UtcTime now)
+    : clock(now), seeds(seed), random(static_cast<std::uint32_t>(seed * 2654435761u)), ads(std::make_unique<NoAdsSdk>()) {}
+
+Services HeadlessPlatform::services() {
+  Services s;
+  s.clock = &clock;
+  s.log = &recorder;
+  s.audio = &recorder;
+  s.vibration = &recorder;
+  s.urls = &recorder;
+  s.share = &recorder;
+  s.random = &random;
+  s.seeds = &seeds;
+  s.ads = ads.get();
+  return s;
+}
+
+}  // namespace tav

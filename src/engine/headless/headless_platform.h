@@ -1,0 +1,86 @@
+#pragma once
+// The null back-end: no window, no sound. Every service call is recorded as a line of text
+// ("audio.play 1", "url https://...", "vibrate"), so tests and scripts can see what the game asked for.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/services.h"
+
+namespace tav {
+
+class ManualClock final : public Clock {
+ public:
+  explicit ManualClock(UtcTime now) : now_(now) {}
+  UtcTime NowUtc() override { return now_; }
+  void Set(UtcTime t) { now_ = t; }
+  void Advance(std::chrono::seconds s) { now_ += s; }
+
+ private:
+  UtcTime now_;
+};
+
+class SystemClock final : public Clock {
+ public:
+  UtcTime NowUtc() override;
+};
+
+// Records every call; the log also goes to a sink (standard error as "log: TEXT" in the runner).
+class RecordingServices final : public Log,
+                                public Audio,
+                                public Vibration,
+                                public UrlOpener,
+                                public Share {
+ public:
+  std::vector<std::string> calls;
+  std::vector<std::string> logLines;
+  std::function<void(const std::string&)> logSink;
+
+  void Write(std::string_view line) override;
+  int CreateChannel() override;
+  void DestroyChannel(int channel) override;
+  void SetClip(int channel, std::string_view clip) override;
+  void SetVolume(int channel, float volume) override;
+  void SetPitch(int channel, float pitch) override;
+  void SetLoop(int channel, bool loop) override;
+  void Play(int channel) override;
+  void Stop(int channel) override;
+  bool IsPlaying(int channel) override;
+  void Vibrate() override;
+  void Open(const std::string& url) override;
+  bool Available() override { return shareAvailable; }
+  void ShareText(const std::string& subject, const std::string& text) override;
+  bool shareAvailable = true;
+
+  bool Called(std::string_view prefix) const;
+  int CountCalls(std::string_view prefix) const;
+
+ private:
+  int nextChannel_ = 1;
+  std::map<int, bool> playing_;
+};
+
+// An advert SDK whose adverts never load: nothing is ever shown.
+class NoAdsSdk final : public AdSdk {
+ public:
+  void Initialize(std::function<void()> onComplete) override;
+  std::shared_ptr<Advert> CreateRewarded(const std::string& unitId) override;
+  std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId) override;
+};
+
+// Everything a headless Runtime needs, owned in one place.
+struct HeadlessPlatform {
+  explicit HeadlessPlatform(std::uint64_t seed = 1, UtcTime now = UtcTime{std::chrono::seconds{1798000000}});
+  RecordingServices recorder;
+  ManualClock clock;
+  GeneratorSeeds seeds;
+  EngineRandom random;
+  std::unique_ptr<AdSdk> ads;
+  Services services();
+};
+
+}  // namespace tav

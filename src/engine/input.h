@@ -1,0 +1,60 @@
+#pragma once
+// Input as the game reads it in a frame: touches with phases and positions (layout units of the
+// reference canvas, y up), named axes, named key presses and the screen width.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace tav {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int id = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;  // layout units
+};
+
+// A pointer event the back-end feeds in; the engine turns it into touches and presses.
+struct PointerEvent {
+  enum class Type { Down, Move, Up, Wheel } type = Type::Down;
+  Vec2 position;     // layout units
+  float wheel = 0;   // layout units, positive scrolls the content up
+};
+
+class Input {
+ public:
+  // The game's view of this frame.
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int i) const { return touches_.at(i); }
+  float GetAxis(std::string_view name) const;
+  bool KeyPressed(std::string_view name) const;  // pressed in this frame
+  const std::vector<std::string>& keysPressed() const { return keys_; }
+  // "The screen width in pixels": the reference canvas width, so a bigger window plays the same.
+  float screenWidth() const { return kCanvasWidth; }
+
+  // Fed by the back-end between frames.
+  void QueuePointer(const PointerEvent& e) { pending_.push_back(e); }
+  void QueueKey(std::string name) { pendingKeys_.push_back(std::move(name)); }
+  void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
+
+  // Engine side: start a frame with the queued events.
+  std::vector<PointerEvent> TakePointerEvents();
+  void BeginFrame();
+
+ private:
+  std::vector<Touch> touches_;
+  std::vector<PointerEvent> pending_;
+  std::vector<std::string> keys_;
+  std::vector<std::string> pendingKeys_;
+  std::map<std::string, float, std::less<>> axes_;
+  bool fingerDown_ = false;
+  Vec2 fingerPos_;
+  friend class Runtime;
+};
+
+}  // namespace tav

@@ -1,0 +1,312 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+#include "engine/layout.h"
+
+namespace tav {
+namespace {
+std::uint64_t ThisThreadId() { return std::hash<std::thread::id>{}(std::this_thread::get_id()); }
+
+// A drag longer than this (layout units) turns a press in a scroll view into a scroll.
+constexpr float kDragThreshold = 24.0f;
+
+bool CatchesPresses(const Object& o) {
+  return o.catchesPresses || o.control || o.slider || o.dropdown || o.scroll;
+}
+
+Object* HitTestIn(Object& o, Vec2 p) {
+  if (!o.shownSelf() || o.destroyed()) return nullptr;
+  // A scroll view clips its content: nothing outside it is hit through it.
+  if (o.scroll && !Contains(o, p)) return nullptr;
+  const auto& kids = o.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Object* hit = HitTestIn(**it, p)) return hit;
+  if (o.parent() && CatchesPresses(o) && Contains(o, p)) return &o;
+  return nullptr;
+}
+
+Object* ScrollAncestor(Object* o) {
+  for (; o; o = o->parent())
+    if (o->scroll) return o;
+  return nullptr;
+}
+}  // namespace
+
+// ---- Scene ----
+
+Scene::Scene(Runtime& rt, std::string name, int buildIndex)
+    : rt_(rt), name_(std::move(name)), buildIndex_(buildIndex), root_(std::make_unique<Object>("Canvas")) {
+  root_->scene_ = this;
+  root_->rect.size = {kCanvasWidth, kCanvasHeight};
+}
+
+Scene::~Scene() {
+  // Components go first: they may hold pointers into the object tree.
+  components_.clear();
+}
+
+void Scene::Attach(Object& owner, std::unique_ptr<Component> c) {
+  c->object_ = &owner;
+  c->runtime_ = &rt_;
+  components_.push_back(std::move(c));
+}
+
+std::vector<Component*> Scene::ComponentsOf(const Object& owner) const {
+  std::vector<Component*> out;
+  for (const auto& c : components_)
+    if (c->object_ == &owner) out.push_back(c.get());
+  return out;
+}
+
+void Scene::StartPending() {
+  // By index: a Start may add components, which start in this pass too if shown.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->started_ && c->object_->ShownInHierarchy()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::UpdateAll(float dt) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->started_ && c->object_->ShownInHierarchy()) c->Update(dt);
+  }
+}
+
+void Scene::ContactStep() {
+  // Bodies of shown objects, as canvas boxes.
+  struct Box {
+    Object* o;
+    Vec2 min, max;
+  };
+  std::vector<Box> boxes;
+  std::function<void(Object&)> collect = [&](Object& o) {
+    if (!o.shownSelf() || o.destroyed()) return;
+    if (o.body) {
+      Vec2 size = o.body->size;
+      if (size.x == 0 && size.y == 0) size = ComputePlacement(o).size;
+      Box b{&o, {}, {}};
+      CanvasBounds(o, size, b.min, b.max);
+      boxes.push_back(b);
+    }
+    for (auto& c : o.children()) collect(*c);
+  };
+  collect(*root_);
+
+  std::set<std::pair<const Object*, const Object*>> now;
+  std::vector<std::pair<Object*, Object*>> begun;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
+      bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+      if (!overlap) continue;
+      auto key = std::minmax<const Object*>(a.o, b.o);
+      now.insert(key);
+      if (!touching_.count(key)) begun.emplace_back(a.o, b.o);
+    }
+  touching_.swap(now);
+  // Reported after the sweep, so a handler that hides or destroys objects sees a settled state.
+  for (auto& [a, b] : begun) {
+    for (Component* c : ComponentsOf(*a)) c->OnContactBegin(*b);
+    for (Component* c : ComponentsOf(*b)) c->OnContactBegin(*a);
+  }
+}
+
+void Scene::RemoveDestroyed() {
+  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->object_->destroyed(); });
+  std::erase_if(touching_, [](const auto& k) { return k.first->destroyed() || k.second->destroyed(); });
+  root_->RemoveDestroyedChildren();
+}
+
+// ---- Runtime ----
+
+Runtime::Runtime(Services services) : services_(services), mainThreadId_(ThisThreadId()) {}
+Runtime::~Runtime() { scene_.reset(); }
+
+void Runtime::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+
+void Runtime::RegisterScene(const std::string& sceneName, Builder builder) {
+  builders_[sceneName] = std::move(builder);
+}
+
+bool Runtime::IsBuilt(std::string_view sceneName) const { return builders_.find(sceneName) != builders_.end(); }
+
+void Runtime::LoadScene(std::string_view sceneName) {
+  auto inList = std::find(buildList_.begin(), buildList_.end(), sceneName) != buildList_.end();
+  if (!inList || !IsBuilt(sceneName)) {
+    std::string line = "Scene \"" + std::string(sceneName) + "\" ";
+    line += inList ? "is not built yet." : "is not in the build.";
+    log().Write(line);
+    return;
+  }
+  pending_ = std::string(sceneName);
+  hasPending_ = true;
+}
+
+void Runtime::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    log().Write("Scene build index " + std::to_string(buildIndex) + " is not in the build.");
+    return;
+  }
+  LoadScene(buildList_[buildIndex]);
+}
+
+void Runtime::ApplyPendingLoad() {
+  if (!hasPending_) return;
+  hasPending_ = false;
+  std::string sceneName = std::move(pending_);
+  int index = static_cast<int>(std::find(buildList_.begin(), buildList_.end(), sceneName) - buildList_.begin());
+  // Loading ends every object of the old scene, and what was queued for it.
+  routines_.clear();
+  captured_ = dragSlider_ = dragScroll_ = nullptr;
+  scene_.reset();
+  ++sceneGeneration_;
+  scene_ = std::make_unique<Scene>(*this, sceneName, index);
+  builders_.at(sceneName)(*scene_);
+}
+
+void Runtime::NextFrame(std::function<void()> step) { routines_.push_back(std::move(step)); }
+
+void Runtime::PostToMainThread(std::uint64_t generation, std::function<void()> work) {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.emplace_back(generation, std::move(work));
+}
+
+bool Runtime::onMainThread() const { return ThisThreadId() == mainThreadId_; }
+
+Object* Runtime::HitTest(Vec2 canvasPoint) { return scene_ ? HitTestIn(scene_->root(), canvasPoint) : nullptr; }
+
+void Runtime::DeliverPointer(const PointerEvent& e) {
+  auto& touches = input_.touches_;
+  switch (e.type) {
+    case PointerEvent::Type::Down: {
+      touches.clear();
+      touches.push_back({0, TouchPhase::Began, e.position});
+      downPos_ = lastPos_ = e.position;
+      dragMoved_ = false;
+      Object* hit = HitTest(e.position);
+      captured_ = nullptr;
+      dragSlider_ = nullptr;
+      dragScroll_ = ScrollAncestor(hit);
+      if (!hit) return;
+      if (hit->slider) {
+        dragSlider_ = hit;
+      } else if (hit->control && hit->control->enabled) {
+        if (hit->control->actOnPress) {
+          dragScroll_ = nullptr;
+          if (hit->control->onPress) hit->control->onPress();
+        } else {
+          hit->control->pressed = true;
+          captured_ = hit;
+        }
+      }
+      if (dragSlider_) {
+        Placement p = ComputePlacement(*hit);
+        Affine inv;
+        if (p.toCanvas.Invert(inv)) {
+          Vec2 l = inv.Apply(e.position);
+          float f = std::clamp((l.x - p.LocalMin().x) / std::max(1.0f, p.size.x), 0.0f, 1.0f);
+          hit->slider->SetValue(hit->slider->minValue + f * (hit->slider->maxValue - hit->slider->minValue));
+        }
+      }
+      return;
+    }
+    case PointerEvent::Type::Move: {
+      if (!touches.empty()) {
+        touches[0].phase = TouchPhase::Moved;
+        touches[0].position = e.position;
+      }
+      Vec2 delta = e.position - lastPos_;
+      lastPos_ = e.position;
+      if (dragSlider_ && !dragSlider_->destroyed()) {
+        Placement p = ComputePlacement(*dragSlider_);
+        Affine inv;
+        if (p.toCanvas.Invert(inv)) {
+          Vec2 l = inv.Apply(e.position);
+          float f = std::clamp((l.x - p.LocalMin().x) / std::max(1.0f, p.size.x), 0.0f, 1.0f);
+          auto& s = *dragSlider_->slider;
+          s.SetValue(s.minValue + f * (s.maxValue - s.minValue));
+        }
+        return;
+      }
+      if (dragScroll_ && !dragScroll_->destroyed()) {
+        if (!dragMoved_ && std::fabs(e.position.y - downPos_.y) > kDragThreshold) {
+          dragMoved_ = true;
+          // A drag is a scroll, not a press of the button under the finger.
+          if (captured_ && captured_->control) captured_->control->pressed = false;
+          captured_ = nullptr;
+          delta.y = e.position.y - downPos_.y;
+        }
+        if (dragMoved_) dragScroll_->scroll->ScrollBy(*dragScroll_, delta.y);
+      }
+      if (captured_ && captured_->control) captured_->control->pressed = Contains(*captured_, e.position);
+      return;
+    }
+    case PointerEvent::Type::Up: {
+      if (!touches.empty()) {
+        touches[0].phase = TouchPhase::Ended;
+        touches[0].position = e.position;
+      }
+      Object* c = captured_;
+      captured_ = nullptr;
+      dragSlider_ = nullptr;
+      dragScroll_ = nullptr;
+      if (c && c->control && !c->destroyed()) {
+        c->control->pressed = false;
+        // Acts on release inside it, if it is still shown and enabled.
+        if (c->control->enabled && c->ShownInHierarchy() && Contains(*c, e.position) && c->control->onPress)
+          c->control->onPress();
+      }
+      return;
+    }
+    case PointerEvent::Type::Wheel: {
+      if (Object* s = ScrollAncestor(HitTest(e.position))) s->scroll->ScrollBy(*s, e.wheel);
+      return;
+    }
+  }
+}
+
+void Runtime::Step(float dt) {
+  ApplyPendingLoad();
+  if (!scene_) return;
+  Scene& scene = *scene_;
+  std::uint64_t generation = sceneGeneration_;
+  scene.StartPending();
+
+  input_.BeginFrame();
+  for (const PointerEvent& e : input_.TakePointerEvents()) {
+    DeliverPointer(e);
+    if (sceneGeneration_ != generation) break;
+  }
+
+  scene.UpdateAll(dt);
+  scene.ContactStep();
+
+  std::vector<std::function<void()>> steps;
+  steps.swap(routines_);
+  for (auto& s : steps) s();
+
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> posted;
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted.swap(posted_);
+  }
+  for (auto& [gen, work] : posted)
+    if (gen == sceneGeneration_) work();
+
+  for (Object** held : {&captured_, &dragSlider_, &dragScroll_})
+    if (*held && (*held)->destroyed()) *held = nullptr;
+  scene.RemoveDestroyed();
+  ++frameCount_;
+  gameTime_ += dt;
+}
+
+}  // namespace tav

@@ -1,0 +1,185 @@
+#pragma once
+// Scenes, components and the frame. One Runtime per game: it owns the active scene, the input
+// state, the routines and the queue of work handed in from other threads, and knows the
+// services. Components reach all of it through `rt()`.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/services.h"
+
+namespace tav {
+
+class Runtime;
+class Scene;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  virtual void OnContactBegin(Object& /*other*/) {}
+
+  Object& object() const { return *object_; }
+  Runtime& rt() const { return *runtime_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class Scene;
+  friend class Runtime;
+  Object* object_ = nullptr;
+  Runtime* runtime_ = nullptr;
+  bool started_ = false;
+};
+
+// Services a Runtime is given. Every pointer is set by the back-end; none is owned here.
+struct Services {
+  Clock* clock = nullptr;
+  Log* log = nullptr;
+  Audio* audio = nullptr;
+  Vibration* vibration = nullptr;
+  UrlOpener* urls = nullptr;
+  Share* share = nullptr;
+  RandomSource* random = nullptr;
+  SeedSource* seeds = nullptr;
+  AdSdk* ads = nullptr;
+};
+
+class Scene {
+ public:
+  Scene(Runtime& rt, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Object& root() { return *root_; }
+  const Object& root() const { return *root_; }
+  Runtime& rt() { return rt_; }
+
+  template <class T, class... Args>
+  T& Add(Object& owner, Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(owner, std::move(c));
+    return ref;
+  }
+  // The first component of that type on `owner`, or null.
+  template <class T>
+  T* Get(const Object& owner) const {
+    for (const auto& c : components_)
+      if (c->object_ == &owner)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The first component of that type in the scene, or null.
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  std::vector<Component*> ComponentsOf(const Object& owner) const;
+
+  // The first object with that name, depth first from the root.
+  Object* Find(std::string_view objName) { return root_->FindByName(objName); }
+
+  // Frame steps, called by the Runtime.
+  void StartPending();
+  void UpdateAll(float dt);
+  void ContactStep();
+  void RemoveDestroyed();
+
+ private:
+  friend class Object;
+  void Attach(Object& owner, std::unique_ptr<Component> c);
+  void Adopt(Object& o);
+  Runtime& rt_;
+  std::string name_;
+  int buildIndex_;
+  std::unique_ptr<Object> root_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::set<std::pair<const Object*, const Object*>> touching_;
+};
+
+class Runtime {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  explicit Runtime(Services services);
+  ~Runtime();
+
+  Services& services() { return services_; }
+  Input& input() { return input_; }
+  Log& log() { return *services_.log; }
+
+  // Scenes in build order; a name in the build list without a builder is not built yet.
+  void SetBuildList(std::vector<std::string> names);
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  void RegisterScene(const std::string& sceneName, Builder builder);
+  bool IsBuilt(std::string_view sceneName) const;
+  // Takes effect between frames. An unknown or unbuilt scene opens nothing and writes one log line.
+  void LoadScene(std::string_view sceneName);
+  void LoadScene(int buildIndex);
+  // Builds the pending scene now (used once at start-up, and by the frame step).
+  void ApplyPendingLoad();
+
+  Scene* activeScene() { return scene_.get(); }
+  std::string activeSceneName() const { return scene_ ? scene_->name() : std::string(); }
+  int activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+  Object* FindObject(std::string_view objName) { return scene_ ? scene_->Find(objName) : nullptr; }
+  // Increases with every scene load: work posted for an older scene is dropped.
+  std::uint64_t sceneGeneration() const { return sceneGeneration_; }
+
+  // A routine step resumed in the next frame (dropped when the scene changes).
+  void NextFrame(std::function<void()> step);
+  // Thread-safe: `work` runs on the main thread in a later frame, if the scene is still `generation`.
+  void PostToMainThread(std::uint64_t generation, std::function<void()> work);
+  bool onMainThread() const;
+
+  // One frame: pending load, new components, presses, frame steps, contacts, routines.
+  void Step(float dt);
+  std::uint64_t frameCount() const { return frameCount_; }
+  double gameTime() const { return gameTime_; }
+
+  // Pointer handling, exposed for the back-ends' hit tests and the runner.
+  Object* HitTest(Vec2 canvasPoint);
+  Object* captured() const { return captured_; }
+
+ private:
+  void DeliverPointer(const PointerEvent& e);
+  Services services_;
+  Input input_;
+  std::vector<std::string> buildList_;
+  std::map<std::string, Builder, std::less<>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string pending_;
+  bool hasPending_ = false;
+  std::uint64_t sceneGeneration_ = 0;
+  std::vector<std::function<void()>> routines_;
+  std::mutex postedMutex_;
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> posted_;
+  std::uint64_t mainThreadId_;
+  std::uint64_t frameCount_ = 0;
+  double gameTime_ = 0;
+  // Pointer state: the control held down, a slider being dragged, a scroll view being dragged.
+  Object* captured_ = nullptr;
+  Object* dragSlider_ = nullptr;
+  Object* dragScroll_ = nullptr;
+  Vec2 downPos_;
+  Vec2 lastPos_;
+  bool dragMoved_ = false;
+};
+
+}  // namespace tav

@@ -1,0 +1,62 @@
+#pragma once
+// The scripted runner: one command per line, played against a Runtime. The same commands drive
+// the headless back-end and the real window, so a test script can play the game end to end.
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace tav {
+
+class ManualClock;
+
+// What the runner needs of the back-end that runs it.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  virtual void StepFrame(float dt) = 0;  // one whole frame, drawn if there is a window
+  virtual ManualClock* manualClock() = 0;  // null when the clock is real
+  virtual bool Screenshot(const std::string& file, std::string& error) {
+    (void)file;
+    error = "screenshots need the window (run without --headless)";
+    return false;
+  }
+};
+
+// Splits a script line into arguments: blanks separate, double quotes group, \" and \\ escape.
+// A '#' outside quotes starts a comment. Returns false on an unclosed quote.
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& args);
+
+// Parses "2026-12-23T10:00:00Z" (the Z or +00:00 may be left off). False if it is not a UTC time.
+bool ParseIsoUtc(const std::string& text, UtcTime& out);
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Runtime& rt, ScriptHost& host, std::ostream& out, std::ostream& err);
+
+  // Runs every line; stops at the first failure. 0: all passed, 1: an expectation failed,
+  // 2: a bad command or argument, or a control that cannot be pressed.
+  int Run(std::istream& script);
+  // One line (1-based number for messages). Returns 0, 1 or 2 as Run does.
+  int RunLine(const std::string& line, int lineNumber);
+
+ private:
+  int Fail(int code, const std::string& message);
+  Object* Resolve(const std::string& path, std::string& error);
+  std::optional<std::string> Property(Object& o, const std::string& prop, std::string& error);
+  bool Matches(Object& o, const std::string& prop, const std::string& value, std::string& actual, std::string& error);
+  std::string Describe(Object& o);
+  int Press(Object& target);
+  Object* FindByLabel(const std::string& label, std::string& error);
+  Runtime& rt_;
+  ScriptHost& host_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int line_ = 0;
+};
+
+}  // namespace tav

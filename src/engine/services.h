@@ -1,0 +1,107 @@
+#pragma once
+// What the game asks of a platform, as interfaces. The headless back-end records every call;
+// the SDL back-end does the real thing. Nothing here is global: a Runtime passes them in.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+using UtcTime = std::chrono::sys_seconds;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual UtcTime NowUtc() = 0;
+};
+
+class Log {
+ public:
+  virtual ~Log() = default;
+  virtual void Write(std::string_view line) = 0;
+};
+
+// Mixing channels. Clips are named; the back-end synthesises the game's own clips ("tone",
+// "click", ...) so no sound file is needed.
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  virtual int CreateChannel() = 0;
+  virtual void DestroyChannel(int channel) = 0;
+  virtual void SetClip(int channel, std::string_view clip) = 0;
+  virtual void SetVolume(int channel, float volume) = 0;
+  virtual void SetPitch(int channel, float pitch) = 0;
+  virtual void SetLoop(int channel, bool loop) = 0;
+  virtual void Play(int channel) = 0;  // from the start, also when already playing
+  virtual void Stop(int channel) = 0;
+  virtual bool IsPlaying(int channel) = 0;
+};
+
+class Vibration {
+ public:
+  virtual ~Vibration() = default;
+  virtual void Vibrate() = 0;
+};
+
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual void Open(const std::string& url) = 0;
+};
+
+class Share {
+ public:
+  virtual ~Share() = default;
+  // False where the platform has no share sheet.
+  virtual bool Available() = 0;
+  virtual void ShareText(const std::string& subject, const std::string& text) = 0;
+};
+
+// The engine's random source: uniform floats and integer ranges.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual float Value() = 0;                          // 0..1 inclusive
+  virtual int Range(int minInclusive, int maxExclusive) = 0;
+  virtual float Range(float minInclusive, float maxInclusive) = 0;
+};
+
+// Where every "new default-seeded generator" takes its seed. Fixed by --seed.
+class SeedSource {
+ public:
+  virtual ~SeedSource() = default;
+  virtual std::uint32_t NextSeed() = 0;
+};
+
+// The advertising SDK. Events may arrive on any thread; the game's adapter hands them to the
+// main thread queue before they run.
+struct AdRequest {};
+
+class Advert {
+ public:
+  enum class Kind { Rewarded, Interstitial };
+  virtual ~Advert() = default;
+  virtual Kind kind() const = 0;
+  virtual const std::string& unitId() const = 0;
+  virtual void Load(const AdRequest& request) = 0;
+  virtual bool IsLoaded() const = 0;
+  virtual void Show() = 0;
+  std::function<void()> onLoaded;
+  std::function<void()> onRewardEarned;
+  std::function<void()> onClosed;
+  std::function<void()> onShowFailed;
+};
+
+class AdSdk {
+ public:
+  virtual ~AdSdk() = default;
+  virtual void Initialize(std::function<void()> onComplete) = 0;
+  virtual std::shared_ptr<Advert> CreateRewarded(const std::string& unitId) = 0;
+  virtual std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId) = 0;
+};
+
+}  // namespace tav

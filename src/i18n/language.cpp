@@ -1,0 +1,16 @@
+#include "i18n/language.h"
+
+namespace tav {
+
+std::optional<int> LanguageIndex(std::string_view code) {
+  for (int i = 0; i < kLanguageCount; ++i)
+    if (kLanguageCodes[static_cast<size_t>(i)] == code) return i;
+  return std::nullopt;
+}
+
+std::optional<int> LanguageIndex(const NullableString& code) {
+  if (!code) return std::nullopt;
+  return LanguageIndex(std::string_view(*code));
+}
+
+}  // namespace tav

@@ -1,0 +1,14 @@
+#include "i18n/registry.h"
+
+#include "levelflow/texts.h"
+
+namespace tav {
+
+std::vector<const Localized*> AllTexts() {
+  std::vector<const Localized*> all;
+  for (auto* group : {&LevelFlowTexts()})
+    all.insert(all.end(), group->begin(), group->end());
+  return all;
+}
+
+}  // namespace tav

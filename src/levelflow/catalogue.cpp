@@ -1,0 +1,28 @@
+#include "levelflow/catalogue.h"
+
+#include <cmath>
+
+#include "levelflow/level_script.h"
+
+namespace tav {
+
+std::string ResultText(int value) {
+  int seconds = value / 100;
+  int hundredths = value - seconds * 100;
+  return std::to_string(seconds) + ":" + (hundredths <= 9 ? "0" : "") + std::to_string(hundredths);
+}
+
+std::array<std::string, 2 + kLevelAmount> SceneBuildList() {
+  std::array<std::string, 2 + kLevelAmount> names;
+  names[0] = "Menu";
+  names[1] = "DailyReactionTest";
+  for (int i = 0; i < kLevelAmount; ++i) names[static_cast<size_t>(2 + i)] = "Level" + std::to_string(i + 1);
+  return names;
+}
+
+int ResultOfTime(float seconds) {
+  volatile float product = seconds * 100.0f;  // single precision, as the result rule asks
+  return static_cast<int>(std::floor(product));
+}
+
+}  // namespace tav

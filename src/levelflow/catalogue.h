@@ -1,0 +1,59 @@
+#pragma once
+// The 26 training levels: id, scene, class, target, break rule and fail penalty, in id order.
+// The menu, the level scenes and the tests all read this one table.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+inline constexpr int kLevelAmount = 26;
+
+struct LevelInfo {
+  int id;
+  std::string_view scene;
+  std::string_view className;
+  int achievementToReach;  // hundredths of a second
+  bool breakPossible;
+  int failPenalty;  // 0: the level never fails a round
+};
+
+inline constexpr std::array<LevelInfo, kLevelAmount> kLevels = {{
+    {0, "Level1", "Counting", 900, false, 0},
+    {1, "Level2", "ColorChange", 45, true, 100},
+    {2, "Level3", "PeripheralView", 90, true, 100},
+    {3, "Level4", "NumberSearch", 100, true, 100},
+    {4, "Level5", "Sound", 70, true, 100},
+    {5, "Level6", "ColorDot", 150, true, 0},
+    {6, "Level7", "Vibration", 60, true, 100},
+    {7, "Level8", "Compare", 150, false, 250},
+    {8, "Level9", "ColorText", 75, true, 125},
+    {9, "Level10", "VisualMemory", 80, false, 0},
+    {10, "Level11", "Rotated", 90, false, 150},
+    {11, "Level12", "ExcessCells", 200, false, 0},
+    {12, "Level13", "Swipe", 65, true, 0},
+    {13, "Level14", "Maths", 175, false, 225},
+    {14, "Level15", "ColorSearch", 80, false, 125},
+    {15, "Level16", "DifferentColor", 100, false, 150},
+    {16, "Level17", "CountDots", 100, false, 200},
+    {17, "Level18", "FastClick", 60, true, 100},
+    {18, "Level19", "MemorizeNumbers", 600, false, 0},
+    {19, "Level20", "HighestNumber", 100, false, 150},
+    {20, "Level21", "Stopwatch", 30, false, 0},
+    {21, "Level22", "Undyed", 65, true, 100},
+    {22, "Level23", "NumberSequence", 350, false, 0},
+    {23, "Level24", "CountingBackwards", 900, false, 0},
+    {24, "Level25", "RotatedPoints", 100, false, 0},
+    {25, "Level26", "ShapeSearch", 90, true, 100},
+}};
+
+inline const LevelInfo& Level(int id) { return kLevels.at(static_cast<size_t>(id)); }
+
+// v / 100, ":", and the rest with a leading "0" when at most 9: 45 is 0:45, 1234 is 12:34.
+std::string ResultText(int value);
+
+// "Menu", "DailyReactionTest", "Level1" ... "Level26": the scenes in build order.
+std::array<std::string, 2 + kLevelAmount> SceneBuildList();
+
+}  // namespace tav

@@ -1,0 +1,251 @@
+#include "levelflow/game_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/ad_manager.h"
+#include "i18n/language.h"
+#include "levelflow/catalogue.h"
+#include "levelflow/level_script.h"
+#include "levelflow/texts.h"
+#include "persistence/save_system.h"
+
+namespace tav {
+
+namespace {
+void Show(Object* o, bool shown) {
+  if (o) o->SetShown(shown);
+}
+void SetLabel(Object* o, std::string_view s) {
+  if (o) o->SetText(std::string(s));
+}
+bool Contains(const std::vector<std::int32_t>& v, std::int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+// Sums as 32-bit integers do, wrapping instead of overflowing.
+std::int32_t WrappingSum(const std::vector<std::int32_t>& values) {
+  std::uint32_t sum = 0;
+  for (std::int32_t v : values) sum += static_cast<std::uint32_t>(v);
+  return static_cast<std::int32_t>(sum);
+}
+}  // namespace
+
+const std::vector<const Localized*>& LevelFlowTexts() {
+  using namespace flowtext;
+  static const std::vector<const Localized*> all = {&kContinue, &kStart, &kNext, &kRetry, &kMenu, &kBreak,
+                                                    &kRedirect, &kBreakNotPossible, &kNewLevelReached,
+                                                    &kCompleted, &kNotReached1, &kNotReached2};
+  return all;
+}
+
+// ---- Countdown ----
+
+void Countdown::Update(float dt) {
+  if (!running) return;
+  if (timeRemaining > 0) {
+    timeRemaining -= dt;
+    DisplayTime(timeRemaining);
+  } else if (gameUI) {
+    gameUI->AfterCountdown();
+  }
+}
+
+void Countdown::StartCountdown() {
+  timeRemaining = 3.0f;
+  running = true;
+}
+
+void Countdown::DisplayTime(float timeToDisplay) {
+  float v = std::fmod(timeToDisplay + 1.0f, 60.0f);
+  auto n = static_cast<long long>(std::floor(v));
+  if (timeText) timeText->SetText(std::to_string(n));
+}
+
+// ---- GameUI ----
+
+void GameUI::Start() {
+  Show(pauseModal, false);
+  if (levelScript) levelScript->gameUI = this;
+  Show(startPanel, true);
+  Show(endPanel, false);
+  Show(redirectInfoPanel, false);
+  if (countdown) countdown->object().SetShown(false);
+  CheckLanguage();
+  if (levelScript) {
+    levelScript->CheckLanguage();
+    SetLabel(levelDescription, levelScript->levelDescription);
+  }
+}
+
+void GameUI::Update(float dt) {
+  if (!failActive) return;
+  failTime += dt;
+  if (failTime >= 1.0f) {
+    failActive = false;
+    Show(fail, false);
+    CheckEnd(failLevelId);
+  }
+}
+
+void GameUI::StartLevel() {
+  SettingData settings = SaveSystem::LoadSettingData();
+  if (!settings.countdown) {
+    AfterCountdown();
+    return;
+  }
+  if (countdown) countdown->object().SetShown(true);
+  Show(startPanel, false);
+  Show(endPanel, false);
+  if (countdown) countdown->StartCountdown();
+}
+
+void GameUI::AfterCountdown() {
+  if (levelScript) levelScript->StartNewLevel();
+  if (countdown) countdown->object().SetShown(false);
+  Show(startPanel, false);
+  Show(endPanel, false);
+}
+
+void GameUI::EndRound(int achievement, int levelId) {
+  ++absolvedRounds;
+  roundAchievements.push_back(achievement);
+  CheckEnd(levelId);
+}
+
+void GameUI::Fail(int achievement, int levelId) {
+  ++absolvedRounds;
+  roundAchievements.push_back(achievement);
+  Show(fail, true);
+  failActive = true;
+  failTime = 0;
+  failLevelId = levelId;
+}
+
+void GameUI::CheckEnd(int levelId) {
+  SettingData settings = SaveSystem::LoadSettingData();
+  if (absolvedRounds < settings.repeatTraining) {
+    StartLevel();
+  } else {
+    PrepareEnd(levelId);
+  }
+}
+
+void GameUI::Pause() {
+  if (levelScript) levelScript->Pause();
+  Show(pauseModal, true);
+  if (levelScript && levelScript->breakPossible) {
+    Show(breakNotPossible, false);
+    Show(breakContinueBtn, true);
+  } else {
+    Show(breakNotPossible, true);
+    SetLabel(breakNotPossible, breakNotPossibleText);
+    Show(breakContinueBtn, false);
+  }
+}
+
+void GameUI::PauseEnd() {
+  if (levelScript) levelScript->PauseEnd();
+  Show(pauseModal, false);
+}
+
+void GameUI::PrepareEnd(int levelId) {
+  std::int32_t sum = WrappingSum(roundAchievements);
+  // The settings page keeps repetitions within 3..20, and so does the record's loader.
+  std::int32_t repeat = std::max<std::int32_t>(1, SaveSystem::LoadSettingData().repeatTraining);
+  std::int32_t average = sum / repeat;
+  std::string text = ResultText(average);
+  Show(endPanel, true);
+  SetLabel(endPanelInfoText, text);
+  SaveAchievementsData(text, average, levelId);
+  if (average <= achievementToReach) {
+    bool newlyUnlocked = UnlockNewLevel(levelId + 1);
+    SetLabel(achievementInfo, newlyUnlocked ? newLevelReached : completedLevelButNotNewLevelUnlocked);
+  } else {
+    SetLabel(achievementInfo, newLevelNotReachedPart1 + ResultText(achievementToReach) + newLevelNotReachedPart2);
+  }
+  CheckNextBtnInteractable(levelId + 1);
+}
+
+void GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
+  AchievementsData data = SaveSystem::LoadAchievementsData();
+  data.achievementsTexts.push_back(achievementsText);
+  data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
+  data.levelIds = AddItemToArray(data.levelIds, levelId);
+  SaveSystem::SaveAchievementsData(data);
+}
+
+bool GameUI::UnlockNewLevel(int newLevelId) {
+  MenuData data = SaveSystem::LoadMenuData();
+  if (!Contains(data.levelsDone, newLevelId - 1)) data.levelsDone.push_back(newLevelId - 1);
+  bool result = false;
+  if (!Contains(data.levelsUnlocked, newLevelId) && newLevelId < levelAmount) {
+    data.levelsUnlocked.push_back(newLevelId);
+    result = true;
+  }
+  SaveSystem::SaveMenuData(data);
+  return result;
+}
+
+void GameUI::CheckNextBtnInteractable(int nextLevelId) {
+  MenuData data = SaveSystem::LoadMenuData();
+  bool unlocked = Contains(data.levelsUnlocked, nextLevelId);
+  if (nextButton && nextButton->control) nextButton->control->enabled = unlocked;
+  Show(nextButtonPanel, !unlocked);
+}
+
+void GameUI::Retry() { rt().LoadScene(rt().activeSceneName()); }
+
+void GameUI::Next() { rt().LoadScene(rt().activeSceneIndex() + 1); }
+
+void GameUI::Menu() { CheckInterstitialBeforeReturnToMenu(); }
+
+void GameUI::MenuWithoutAdvertisementLogic() { rt().LoadScene("Menu"); }
+
+void GameUI::CheckInterstitialBeforeReturnToMenu() {
+  InterstitialData data = SaveSystem::LoadInterstitialData();
+  data.menuVisitsFromGameSinceLastInterstitial += 1;
+  SaveSystem::SaveInterstitialData(data);
+  rt().log().Write(std::to_string(data.adFrequency));
+  if (data.menuVisitsFromGameSinceLastInterstitial < data.adFrequency || data.adFrequency == 9) {
+    rt().LoadScene("Menu");
+    return;
+  }
+  Show(redirectInfoPanel, true);
+  if (adManager) {
+    adManager->ShowReturnToMenuAd();
+  } else {
+    rt().LoadScene("Menu");
+  }
+}
+
+void GameUI::CheckLanguage() {
+  auto lang = LanguageIndex(SaveSystem::LoadSettingData().language);
+  if (!lang) return;
+  int l = *lang;
+  using namespace flowtext;
+  SetLabel(continueButton, kContinue[l]);
+  SetLabel(startButton, kStart[l]);
+  SetLabel(nextButtonText, kNext[l]);
+  SetLabel(retryButton, kRetry[l]);
+  for (Object* o : menuButton) SetLabel(o, kMenu[l]);
+  for (Object* o : breakButton) SetLabel(o, kBreak[l]);
+  SetLabel(redirectionPanelInfoText, kRedirect[l]);
+  breakNotPossibleText = kBreakNotPossible[l];
+  newLevelReached = kNewLevelReached[l];
+  completedLevelButNotNewLevelUnlocked = kCompleted[l];
+  newLevelNotReachedPart1 = kNotReached1[l];
+  newLevelNotReachedPart2 = kNotReached2[l];
+}
+
+std::vector<std::string> GameUI::AddItemToArray(const std::vector<std::string>& array, const std::string& item) {
+  std::vector<std::string> list(array.begin(), array.end());
+  list.push_back(item);
+  return list;
+}
+
+std::vector<std::int32_t> GameUI::AddItemToArray(const std::vector<std::int32_t>& array, std::int32_t item) {
+  std::vector<std::int32_t> list(array.begin(), array.end());
+  list.push_back(item);
+  return list;
+}
+
+}  // namespace tav

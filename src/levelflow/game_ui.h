@@ -1,0 +1,99 @@
+#pragma once
+// The level controller: start panel, countdown, rounds, fail notice, pause dialog, evaluation of
+// the attempt, history, unlocking and the way out (retry, next, menu).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace tav {
+
+class LevelScript;
+class AdManager;
+class GameUI;
+
+class Countdown : public Component {
+ public:
+  GameUI* gameUI = nullptr;
+  Object* timeText = nullptr;
+  float timeRemaining = 3.0f;
+  bool running = false;
+
+  void Update(float dt) override;
+  void StartCountdown();
+  void DisplayTime(float timeToDisplay);
+};
+
+class GameUI : public Component {
+ public:
+  // Set in the scene.
+  LevelScript* levelScript = nullptr;
+  Object* pauseModal = nullptr;
+  Object* breakNotPossible = nullptr;
+  Object* breakContinueBtn = nullptr;
+  Object* startPanel = nullptr;
+  Object* endPanel = nullptr;
+  Object* redirectInfoPanel = nullptr;
+  Countdown* countdown = nullptr;
+  Object* levelDescription = nullptr;
+  Object* endPanelInfoText = nullptr;
+  Object* achievementInfo = nullptr;
+  Object* redirectionPanelInfoText = nullptr;
+  std::vector<Object*> menuButton;
+  std::vector<Object*> breakButton;
+  Object* continueButton = nullptr;
+  Object* startButton = nullptr;
+  Object* nextButtonText = nullptr;
+  Object* nextButtonPanel = nullptr;
+  Object* nextButton = nullptr;
+  Object* retryButton = nullptr;
+  int levelAmount = 26;
+  AdManager* adManager = nullptr;
+  Object* fail = nullptr;
+
+  // The attempt.
+  bool failActive = false;
+  float failTime = 0;
+  int failLevelId = 0;
+  int achievementToReach = 0;
+  int absolvedRounds = 0;
+  std::vector<std::int32_t> roundAchievements;
+  std::string breakNotPossibleText;
+  std::string newLevelReached;
+  std::string completedLevelButNotNewLevelUnlocked;
+  std::string newLevelNotReachedPart1;
+  std::string newLevelNotReachedPart2;
+
+  void Start() override;
+  void Update(float dt) override;
+
+  // Called by the level.
+  void EndRound(int achievement, int levelId);
+  void Fail(int achievement, int levelId);
+  void SetAchievementToReach(int value) { achievementToReach = value; }
+
+  // Bound to the scene's controls.
+  void StartLevel();
+  void Pause();
+  void PauseEnd();
+  void Menu();
+  void MenuWithoutAdvertisementLogic();
+  void Retry();
+  void Next();
+  void AfterCountdown();
+
+  // Internal steps, public for the tests.
+  void CheckEnd(int levelId);
+  void PrepareEnd(int levelId);
+  void SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId);
+  bool UnlockNewLevel(int newLevelId);
+  void CheckNextBtnInteractable(int nextLevelId);
+  void CheckInterstitialBeforeReturnToMenu();
+  void CheckLanguage();
+  static std::vector<std::string> AddItemToArray(const std::vector<std::string>& array, const std::string& item);
+  static std::vector<std::int32_t> AddItemToArray(const std::vector<std::int32_t>& array, std::int32_t item);
+};
+
+}  // namespace tav
