@@ -1,12 +1,14 @@
 #include "i18n/registry.h"
 
 #include "levelflow/texts.h"
+#include "levels/visual_levels.h"
+#include "scenes/scene_texts.h"
 
 namespace tav {
 
 std::vector<const Localized*> AllTexts() {
   std::vector<const Localized*> all;
-  for (auto* group : {&LevelFlowTexts()})
+  for (auto* group : {&LevelFlowTexts(), &VisualLevelTexts(), &SceneTexts()})
     all.insert(all.end(), group->begin(), group->end());
   return all;
 }

@@ -1,0 +1,138 @@
+#include "levels/visual_levels.h"
+
+#include "engine/random.h"
+#include "levelflow/catalogue.h"
+#include "levelflow/game_ui.h"
+#include "persistence/save_system.h"
+
+namespace tav {
+namespace {
+
+constexpr Localized kColorChangeDescription{"ColorChange.description",
+    {"Click on the frame as soon as the colour changes!",
+     "Click on the frame as soon as possible when the color changes!",
+     "Haz clic en el marco en cuanto cambie el color.",
+     "Clique le plus vite possible sur le cadre dès que la couleur change!",
+     "Klicke so schnell wie möglich auf den Rahmen, sobald sich die Farbe ändert!",
+     "Klik på rammen, så snart farven skifter!", "Klik op het frame zodra de kleur verandert!",
+     "Kliknij na ramkę, gdy tylko kolor się zmieni!", "Clique na moldura assim que a cor mudar!",
+     "Clique na moldura assim que a cor mudar!"}};
+
+constexpr Localized kFastClickDescription{"FastClick.description",
+    {"Click as soon as possible on the field that changes color.",
+     "Click as soon as possible on the field that changes color.",
+     "Haz clic lo antes posible en la casilla que cambia de color.",
+     "Clique le plus vite possible sur la case qui change de couleur.",
+     "Klicke so schnell wie möglich auf das Feld, das seine Farbe ändert.",
+     "Klik så hurtigt som muligt på feltet, der skifter farve.",
+     "Klik zo snel mogelijk op het vak dat van kleur verandert.",
+     "Kliknij jak najszybciej pole, które zmienia kolor.",
+     "Clica o mais depressa possível no campo que muda de cor.",
+     "Clique o mais rápido possível no campo que muda de cor."},
+    Same({kUs})};
+
+void Paint(Object* o, Color c) {
+  if (o) o->SetColor(c);
+}
+
+}  // namespace
+
+const std::vector<const Localized*>& VisualLevelTexts() {
+  static const std::vector<const Localized*> all = {&kColorChangeDescription, &kFastClickDescription};
+  return all;
+}
+
+// ---- ColorChange ----
+
+void ColorChange::Start() {
+  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
+  breakPossible = true;
+}
+
+void ColorChange::StartNewLevel() {
+  running = true;
+  switched = false;
+  time = 0;
+  Paint(button, kWaiting);
+  Generator random(*rt().services().seeds);
+  switchTime = static_cast<float>(random.Between(200, 399)) / 100.0f;
+}
+
+void ColorChange::Update(float dt) {
+  if (!running || pause) return;
+  time += dt;
+  if (time >= switchTime && !switched) {
+    switched = true;
+    Paint(button, kChanged);
+    // The reaction counts from the frame that shows the change, not including it.
+    time = 0;
+  }
+}
+
+void ColorChange::ButtonClick() {
+  if (!running || pause) return;
+  running = false;
+  if (!switched) {
+    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);  // a tap before the change
+  } else {
+    gameUI->EndRound(ResultOfTime(time), kLevelId);
+  }
+}
+
+void ColorChange::CheckLanguage() {
+  if (auto lang = LanguageIndex(SaveSystem::LoadSettingData().language))
+    levelDescription = kColorChangeDescription[*lang];
+}
+
+// ---- FastClick ----
+
+void FastClick::Start() {
+  for (Object* b : btns) Paint(b, kWaiting);
+  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
+  breakPossible = true;
+}
+
+void FastClick::StartNewLevel() {
+  running = true;
+  time = 0;
+  NewLevel();
+}
+
+void FastClick::NewLevel() {
+  for (Object* b : btns) Paint(b, kWaiting);
+  Generator random(*rt().services().seeds);
+  timeToShow = static_cast<float>(random.Between(100, 299)) / 100.0f;
+  btnIndex = random.Between(0, 3);
+  showed = false;
+}
+
+void FastClick::ShowBtn() {
+  if (btnIndex >= 0 && btnIndex < static_cast<int>(btns.size())) Paint(btns[static_cast<size_t>(btnIndex)], kShown);
+  showed = true;
+}
+
+void FastClick::Update(float dt) {
+  if (!running || pause) return;
+  time += dt;
+  if (time >= timeToShow && !showed) {
+    ShowBtn();
+    time = 0;
+  }
+}
+
+void FastClick::ButtonClick(int index) {
+  if (!running || pause) return;
+  running = false;
+  // Too early, or the wrong field: both are a fail.
+  if (index != btnIndex || !showed) {
+    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
+  } else {
+    gameUI->EndRound(ResultOfTime(time), kLevelId);
+  }
+}
+
+void FastClick::CheckLanguage() {
+  if (auto lang = LanguageIndex(SaveSystem::LoadSettingData().language)) levelDescription = kFastClickDescription[*lang];
+}
+
+}  // namespace tav

@@ -1,0 +1,175 @@
+#include "scenes/level_scene.h"
+
+#include "ads/ad_manager.h"
+#include "i18n/language.h"
+#include "levelflow/catalogue.h"
+#include "levelflow/texts.h"
+#include "persistence/save_system.h"
+#include "scenes/scene_texts.h"
+#include "scenes/widgets.h"
+
+namespace tav {
+
+const std::vector<const Localized*>& SceneTexts() {
+  using namespace scenetext;
+  static const std::vector<const Localized*> all = {&kLevel, &kTarget, &kPaused, &kYourResult, &kRound};
+  return all;
+}
+
+namespace {
+
+// Keys in a level: Escape does what the break control does (and closes the pause dialog again,
+// or leaves from the start and end panels); Return starts from the start panel.
+class LevelKeys : public Component {
+ public:
+  explicit LevelKeys(GameUI& ui) : ui_(ui) {}
+  void Update(float) override {
+    const Input& in = rt().input();
+    if (in.KeyPressed("Escape")) {
+      if (ui_.pauseModal->shownSelf()) {
+        if (ui_.breakContinueBtn->shownSelf()) ui_.PauseEnd();
+      } else if (ui_.startPanel->shownSelf()) {
+        ui_.MenuWithoutAdvertisementLogic();
+      } else if (ui_.endPanel->shownSelf()) {
+        ui_.Menu();
+      } else if (!ui_.redirectInfoPanel->shownSelf()) {
+        ui_.Pause();
+      }
+    } else if (in.KeyPressed("Return") && ui_.startPanel->shownSelf() && !ui_.pauseModal->shownSelf()) {
+      ui_.StartLevel();
+    }
+  }
+
+ private:
+  GameUI& ui_;
+};
+
+}  // namespace
+
+void BuildLevelScene(Scene& scene, int levelId,
+                     const std::function<LevelScript&(Scene&, LevelSceneParts&)>& content) {
+  using namespace style;
+  const LevelInfo& info = Level(levelId);
+  int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  Object& root = scene.root();
+
+  Object& background = ui::Fill(root, "Background");
+  background.SetColor(kBackground);
+
+  Object& play = root.AddChild("Play");
+  play.rect.anchorMin = {0, 0};
+  play.rect.anchorMax = {1, 1};
+  play.rect.size = {0, -kTopBarHeight};
+  play.rect.position = {0, -kTopBarHeight / 2};
+
+  Object& top = root.AddChild("TopBar");
+  top.rect.anchorMin = {0, 1};
+  top.rect.anchorMax = {1, 1};
+  top.rect.pivot = {0.5f, 1};
+  top.rect.size = {0, kTopBarHeight};
+  top.SetColor(kSurface);
+  std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
+  ui::Label(top, "Title", title, kHeading, kText, {600, 110}, {-180, -kTopBarHeight / 2}, Align::Left, true);
+
+  // Panels are created now and bound below, once GameUI exists.
+  GameUI& gameUI = scene.Add<GameUI>(root);
+  Object& breakBtn = ui::Button(top, "BreakButton", std::string(flowtext::kBreak[kEn]), {360, -kTopBarHeight / 2},
+                                [&gameUI] { gameUI.Pause(); }, ui::ButtonKind::Secondary, 300, 110);
+
+  LevelSceneParts parts{&gameUI, &play, lang};
+
+  // The fail notice: a red badge with a cross.
+  Object& fail = ui::Picture(root, "Fail", Picture::Circle, kDanger, {380, 380}, {0, -kTopBarHeight / 2});
+  ui::Picture(fail, "Cross", Picture::Cross, kOnPrimary, {190, 190});
+  fail.SetShown(false);
+
+  // The countdown: a big number over the play area.
+  Object& countdownObj = ui::Fill(root, "Countdown");
+  Object& time = ui::Label(countdownObj, "Time", "3", kDisplay, kPrimary, {600, 320}, {0, -kTopBarHeight / 2},
+                           Align::Center, true);
+  countdownObj.SetShown(false);
+
+  // Start panel: the level's title, its instruction and target, start and menu.
+  Object& startPanel = ui::Modal(root, "StartPanel", {kDialogWidth, 980});
+  Object& startCard = ui::CardOf(startPanel);
+  ui::Label(startCard, "Title", title, kTitle, kText, {820, 120}, {0, 380}, Align::Center, true);
+  Object& description = ui::Label(startCard, "Description", "", kBody, kText, {820, 330}, {0, 160});
+  ui::Label(startCard, "Target", std::string(scenetext::kTarget[lang]) + "  " + ResultText(info.achievementToReach),
+            kCaption, kTextMuted, {820, 70}, {0, -50});
+  Object& startBtn = ui::Button(startCard, "StartButton", std::string(flowtext::kStart[kEn]), {0, -200},
+                                [&gameUI] { gameUI.StartLevel(); });
+  Object& startMenu = ui::Button(startCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -375},
+                                 [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); }, ui::ButtonKind::Secondary,
+                                 kButtonWidth, 130);
+
+  // End panel: the average, the verdict, retry, next (under a cover while locked) and menu.
+  Object& endPanel = ui::Modal(root, "EndPanel", {kDialogWidth, 1160});
+  Object& endCard = ui::CardOf(endPanel);
+  ui::Label(endCard, "Caption", std::string(scenetext::kYourResult[lang]), kBody, kTextMuted, {820, 80}, {0, 470});
+  Object& endInfo = ui::Label(endCard, "EndPanelInfoText", "", kDisplay, kText, {820, 250}, {0, 320}, Align::Center,
+                              true);
+  Object& verdict = ui::Label(endCard, "AchievementInfo", "", kBody, kText, {820, 220}, {0, 90});
+  Object& retry = ui::Button(endCard, "RetryButton", std::string(flowtext::kRetry[kEn]), {0, -110},
+                             [&gameUI] { gameUI.Retry(); });
+  Object& next = ui::Button(endCard, "NextButton", std::string(flowtext::kNext[kEn]), {0, -285},
+                            [&gameUI] { gameUI.Next(); }, ui::ButtonKind::Secondary);
+  Object& nextCover = ui::Picture(endCard, "NextButtonPanel", Picture::RoundedRect, kCover,
+                                  {kButtonWidth, kButtonHeight}, {0, -285});
+  nextCover.image->cornerRadius = kButtonHeight / 2;
+  nextCover.catchesPresses = true;
+  ui::Picture(nextCover, "Lock", Picture::Lock, kTextMuted, {70, 70}, {0, 0});
+  Object& endMenu = ui::Button(endCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -460},
+                               [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
+
+  // Redirect panel, while the return-to-menu advert is asked for.
+  Object& redirect = ui::Modal(root, "RedirectPanel", {kDialogWidth, 420});
+  Object& redirectText = ui::Label(ui::CardOf(redirect), "RedirectionPanelInfoText",
+                                   std::string(flowtext::kRedirect[kEn]), kBody, kText, {820, 300});
+
+  // Pause dialog, above everything.
+  Object& pause = ui::Modal(root, "PauseModal", {kDialogWidth, 760});
+  Object& pauseCard = ui::CardOf(pause);
+  ui::Label(pauseCard, "Title", std::string(scenetext::kPaused[lang]), kTitle, kText, {820, 120}, {0, 260},
+            Align::Center, true);
+  Object& notPossible = ui::Label(pauseCard, "BreakNotPossible", "", kBody, kDanger, {820, 130}, {0, 100});
+  Object& cont = ui::Button(pauseCard, "ContinueButton", std::string(flowtext::kContinue[kEn]), {0, -70},
+                            [&gameUI] { gameUI.PauseEnd(); });
+  Object& pauseMenu = ui::Button(pauseCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -250},
+                                 [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
+  pause.SetShown(false);
+
+  gameUI.pauseModal = &pause;
+  gameUI.breakNotPossible = &notPossible;
+  gameUI.breakContinueBtn = &cont;
+  gameUI.startPanel = &startPanel;
+  gameUI.endPanel = &endPanel;
+  gameUI.redirectInfoPanel = &redirect;
+  gameUI.levelDescription = &description;
+  gameUI.endPanelInfoText = &endInfo;
+  gameUI.achievementInfo = &verdict;
+  gameUI.redirectionPanelInfoText = &redirectText;
+  gameUI.menuButton = {&ui::LabelOf(startMenu), &ui::LabelOf(endMenu), &ui::LabelOf(pauseMenu)};
+  gameUI.breakButton = {&ui::LabelOf(breakBtn)};
+  gameUI.continueButton = &ui::LabelOf(cont);
+  gameUI.startButton = &ui::LabelOf(startBtn);
+  gameUI.nextButtonText = &ui::LabelOf(next);
+  gameUI.nextButtonPanel = &nextCover;
+  gameUI.nextButton = &next;
+  gameUI.retryButton = &ui::LabelOf(retry);
+  gameUI.levelAmount = kLevelAmount;
+  gameUI.fail = &fail;
+
+  LevelScript& level = content(scene, parts);
+  level.gameUI = &gameUI;
+  gameUI.levelScript = &level;
+
+  Countdown& countdown = scene.Add<Countdown>(countdownObj);
+  countdown.gameUI = &gameUI;
+  countdown.timeText = &time;
+  gameUI.countdown = &countdown;
+
+  gameUI.adManager = &scene.Add<AdManager>(root);
+  scene.Add<LevelKeys>(root, gameUI);
+}
+
+}  // namespace tav

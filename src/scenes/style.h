@@ -1,0 +1,50 @@
+#pragma once
+// The game's design tokens: one palette, one type scale, one spacing scale, one corner radius.
+// Every scene builds from these, so all screens look like one game.
+
+#include "engine/types.h"
+
+namespace tav::style {
+
+// Palette.
+inline constexpr Color kBackground{0.955f, 0.962f, 0.980f, 1};
+inline constexpr Color kSurface{1, 1, 1, 1};
+inline constexpr Color kSurfaceAlt{0.925f, 0.935f, 0.960f, 1};
+inline constexpr Color kPrimary{0.239f, 0.353f, 0.996f, 1};
+inline constexpr Color kPrimaryDark{0.165f, 0.255f, 0.800f, 1};
+inline constexpr Color kOnPrimary{1, 1, 1, 1};
+inline constexpr Color kSecondary{0.910f, 0.925f, 0.965f, 1};
+inline constexpr Color kOnSecondary{0.165f, 0.255f, 0.800f, 1};
+inline constexpr Color kText{0.110f, 0.129f, 0.180f, 1};
+inline constexpr Color kTextMuted{0.420f, 0.451f, 0.529f, 1};
+inline constexpr Color kSuccess{0.133f, 0.694f, 0.447f, 1};
+inline constexpr Color kDanger{0.918f, 0.263f, 0.306f, 1};
+inline constexpr Color kWarning{0.992f, 0.690f, 0.176f, 1};
+inline constexpr Color kScrim{0.059f, 0.071f, 0.110f, 0.62f};
+inline constexpr Color kCover{0.820f, 0.835f, 0.870f, 0.92f};
+inline constexpr Color kShadow{0.059f, 0.071f, 0.110f, 0.12f};
+
+// Type scale (layout units on the 1080-wide canvas). Nothing is drawn smaller than kCaption.
+inline constexpr float kDisplay = 200;
+inline constexpr float kTitle = 76;
+inline constexpr float kHeading = 60;
+inline constexpr float kBody = 46;
+inline constexpr float kLabel = 48;
+inline constexpr float kCaption = 36;
+inline constexpr float kMinTextSize = kCaption;
+
+// Spacing scale and shapes.
+inline constexpr float kSpaceXs = 12;
+inline constexpr float kSpaceS = 24;
+inline constexpr float kSpaceM = 40;
+inline constexpr float kSpaceL = 64;
+inline constexpr float kSpaceXl = 96;
+inline constexpr float kRadius = 40;
+inline constexpr float kButtonHeight = 150;
+inline constexpr float kButtonWidth = 720;
+inline constexpr float kTopBarHeight = 170;
+inline constexpr float kDialogWidth = 920;
+// Dialog elevation: the shadow's offset below a dialog card.
+inline constexpr float kElevation = 14;
+
+}  // namespace tav::style

@@ -1,0 +1,42 @@
+// "Level2" (ColorChange) and "Level18" (FastClick).
+#include "levels/visual_levels.h"
+#include "scenes/level_scene.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace tav {
+
+void BuildLevel2(Scene& scene) {
+  BuildLevelScene(scene, ColorChange::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Object& frame = ui::Picture(*parts.play, "Frame", Picture::RoundedRect, ColorChange::kWaiting, {880, 1280});
+    frame.image->cornerRadius = 64;
+    frame.control.emplace();
+    frame.control->actOnPress = true;  // the reaction ends when the finger goes down
+    ColorChange& level = s.Add<ColorChange>(*parts.play);
+    level.button = &frame;
+    level.levelDescription = "Click on the frame as soon as the colour changes!";
+    frame.control->onPress = [&level] { level.ButtonClick(); };
+    return level;
+  });
+}
+
+void BuildLevel18(Scene& scene) {
+  BuildLevelScene(scene, FastClick::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    FastClick& level = s.Add<FastClick>(*parts.play);
+    level.levelDescription = "Click as soon as possible on the field that changes color.";
+    constexpr float kField = 440, kGap = 40;
+    for (int i = 0; i < 4; ++i) {
+      float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kField + kGap) / 2;
+      float y = (i < 2 ? 1.0f : -1.0f) * (kField + kGap) / 2;
+      Object& field = ui::Picture(*parts.play, "Field" + std::to_string(i), Picture::RoundedRect, FastClick::kWaiting,
+                                  {kField, kField}, {x, y});
+      field.control.emplace();
+      field.control->actOnPress = true;
+      field.control->onPress = [&level, i] { level.ButtonClick(i); };
+      level.btns.push_back(&field);
+    }
+    return level;
+  });
+}
+
+}  // namespace tav
