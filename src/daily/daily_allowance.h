@@ -1,0 +1,47 @@
+#pragma once
+// The daily test's allowance: three runs per ten-hour window, counted from the moment a run was
+// started with all three left, and the formatter for run times and the best run. The rules change
+// the record in memory only; the caller saves it.
+
+#include <optional>
+#include <string>
+
+#include "engine/services.h"
+#include "persistence/records.h"
+
+namespace tav {
+
+inline constexpr int kDailyRuns = 3;
+inline constexpr int kDailyWindowHours = 10;
+
+// Reads "dd.MM.yyyy HH:mm:ss" as UTC; nullopt when it cannot be read (a null string too).
+// Leading and trailing blanks are allowed; the day, month and hour may have one digit.
+std::optional<UtcTime> ParseMoment(const NullableString& text);
+// Writes "dd.MM.yyyy HH:mm:ss", the form of the default moment.
+std::string FormatMoment(UtcTime t);
+
+// Ten hours or more after the window began, the runs are full and the refill is available again.
+// A moment that cannot be read counts as the default one: the window is over.
+void CheckIfRunsCanBeRecharged(DailyReactionPlatformerData& d, UtcTime now);
+int GetRunsLeft(DailyReactionPlatformerData& d, UtcTime now);
+// Consumes one run; the run started with all three left opens a new window at `now`.
+void RemoveRunLeft(DailyReactionPlatformerData& d, UtcTime now);
+void RechargeRunsLeft(DailyReactionPlatformerData& d);
+// The time left in the window as "Hh Mm", each part truncated, not clamped: 0h -1m a minute after.
+std::string GetTimeTillRecharging(const DailyReactionPlatformerData& d, UtcTime now);
+
+// Loads the daily record; a stored moment that cannot be read counts as the default (the window is
+// over, three runs) and writes one log line for this load.
+DailyReactionPlatformerData LoadDailyRecord(Log& log);
+// What LoadDailyRecord does with a record it has read: an unreadable moment becomes the default
+// (one log line), runs outside 0..3 are brought to the nearest end, a negative record becomes 0.
+DailyReactionPlatformerData AcceptDailyRecord(DailyReactionPlatformerData d, Log& log);
+
+struct TimerFormatter {
+  // Whole seconds as minutes and two-digit seconds: 0 is 00:00, 65 is 01:05, 600 is 10:00.
+  static std::string Format(int seconds);
+  // "--:--" for 0 (no run yet), otherwise Format.
+  static std::string FormatWithLines(int seconds);
+};
+
+}  // namespace tav
