@@ -1,0 +1,297 @@
+// The engine layer: frame order, presses, scene loads, routines and the main-thread queue.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/layout.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+
+namespace tav {
+namespace {
+
+// Writes what happens to it into a shared journal.
+class Probe : public Component {
+ public:
+  Probe(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void Start() override { journal_.push_back(name_ + ".start"); }
+  void Update(float) override { journal_.push_back(name_ + ".update"); }
+
+ private:
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  Runtime rt{platform.services()};
+  std::vector<std::string> journal;
+
+  // Registers "A" and "B" with the given builder and loads "A".
+  void Open(const Runtime::Builder& a, const Runtime::Builder& b = [](Scene&) {}) {
+    rt.SetBuildList({"A", "B", "C"});
+    rt.RegisterScene("A", a);
+    rt.RegisterScene("B", b);
+    rt.LoadScene("A");
+    rt.ApplyPendingLoad();
+  }
+  void Press(Object& o) {
+    rt.input().QueuePointer({PointerEvent::Type::Down, CanvasCentre(o), 0});
+    rt.Step(0.01f);
+  }
+  void Release(Vec2 at) {
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+    rt.Step(0.01f);
+  }
+};
+
+TEST_F(EngineTest, ComponentsStartInCreationOrderAndHiddenOnesWaitUntilShown) {
+  Object* hidden = nullptr;
+  Open([&](Scene& s) {
+    Object& a = s.root().AddChild("a");
+    Object& h = s.root().AddChild("h");
+    h.SetShown(false);
+    hidden = &h;
+    s.Add<Probe>(a, journal, "first");
+    s.Add<Probe>(h, journal, "hidden");
+    s.Add<Probe>(a, journal, "second");
+  });
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.start", "second.start", "first.update", "second.update"}));
+  journal.clear();
+  hidden->SetShown(true);
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"hidden.start", "first.update", "hidden.update", "second.update"}));
+}
+
+TEST_F(EngineTest, PressesComeBeforeFrameStepsAndReachTheTopmostControl) {
+  Object *under = nullptr, *over = nullptr;
+  Open([&](Scene& s) {
+    under = &s.root().AddChild("under");
+    under->rect.size = {400, 400};
+    under->control.emplace();
+    under->control->actOnPress = true;
+    under->control->onPress = [&] { journal.push_back("under"); };
+    over = &s.root().AddChild("over");
+    over->rect.size = {200, 200};
+    over->control.emplace();
+    over->control->actOnPress = true;
+    over->control->onPress = [&] { journal.push_back("over"); };
+    s.Add<Probe>(s.root(), journal, "probe");
+  });
+  rt.Step(0.01f);
+  journal.clear();
+  Press(*over);
+  EXPECT_EQ(journal, (std::vector<std::string>{"over", "probe.update"}));
+  journal.clear();
+  over->SetShown(false);
+  Press(*under);
+  EXPECT_EQ(journal.front(), "under");
+}
+
+TEST_F(EngineTest, OrdinaryButtonsActOnReleaseInsideOnly) {
+  Object* button = nullptr;
+  int presses = 0;
+  Open([&](Scene& s) {
+    button = &s.root().AddChild("button");
+    button->rect.size = {300, 150};
+    button->control.emplace();
+    button->control->onPress = [&] { ++presses; };
+  });
+  Press(*button);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(button->control->pressed);
+  Release(CanvasCentre(*button));
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(button->control->pressed);
+
+  Press(*button);
+  Release({10, 10});  // dragged off before letting go
+  EXPECT_EQ(presses, 1);
+
+  button->control->enabled = false;
+  Press(*button);
+  Release(CanvasCentre(*button));
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(EngineTest, ModalPanelsCatchPressesMeantForWhatIsBehindThem) {
+  int presses = 0;
+  Object* button = nullptr;
+  Open([&](Scene& s) {
+    button = &s.root().AddChild("button");
+    button->control.emplace();
+    button->control->actOnPress = true;
+    button->control->onPress = [&] { ++presses; };
+    Object& modal = s.root().AddChild("modal");
+    modal.rect.anchorMin = {0, 0};
+    modal.rect.anchorMax = {1, 1};
+    modal.rect.size = {0, 0};
+    modal.catchesPresses = true;
+  });
+  Press(*button);
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(rt.HitTest(CanvasCentre(*button))->name, "modal");
+}
+
+TEST_F(EngineTest, RotatedAndScaledObjectsAreHitWhereTheyAreDrawn) {
+  Object* bar = nullptr;
+  Open([&](Scene& s) {
+    bar = &s.root().AddChild("bar");
+    bar->rect.size = {400, 40};
+    bar->rect.rotation = 90;
+    bar->rect.scale = {1.5f, 1};
+    bar->control.emplace();
+  });
+  Vec2 c{kCanvasWidth / 2, kCanvasHeight / 2};
+  EXPECT_EQ(rt.HitTest({c.x, c.y + 290}), bar);  // 400 * 1.5 / 2 = 300 up
+  EXPECT_EQ(rt.HitTest({c.x + 150, c.y}), nullptr);
+}
+
+TEST_F(EngineTest, SceneLoadsTakeEffectBetweenFramesAndEndTheOldScene) {
+  Open(
+      [&](Scene& s) {
+        Object& a = s.root().AddChild("a");
+        s.Add<Probe>(a, journal, "a");
+        a.control.emplace();
+      },
+      [&](Scene& s) { s.Add<Probe>(s.root(), journal, "b"); });
+  rt.Step(0.01f);
+  rt.LoadScene("B");
+  EXPECT_EQ(rt.activeSceneName(), "A");  // still this frame's scene
+  journal.clear();
+  rt.Step(0.01f);
+  EXPECT_EQ(rt.activeSceneName(), "B");
+  EXPECT_EQ(rt.activeSceneIndex(), 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.start", "b.update"}));
+  EXPECT_EQ(rt.FindObject("a"), nullptr);
+}
+
+TEST_F(EngineTest, UnknownOrUnbuiltScenesOpenNothingAndLogOneLine) {
+  Open([](Scene&) {});
+  for (auto request : {std::string("C"), std::string("Nowhere")}) {
+    size_t before = platform.recorder.logLines.size();
+    rt.LoadScene(request);
+    rt.Step(0.01f);
+    EXPECT_EQ(rt.activeSceneName(), "A");
+    EXPECT_EQ(platform.recorder.logLines.size(), before + 1) << request;
+  }
+  rt.LoadScene(7);
+  rt.Step(0.01f);
+  EXPECT_EQ(rt.activeSceneName(), "A");
+}
+
+TEST_F(EngineTest, RoutinesRunInTheNextFrameAndDieWithTheirScene) {
+  Open([](Scene&) {});
+  int ran = 0;
+  rt.NextFrame([&] { ++ran; });
+  EXPECT_EQ(ran, 0);
+  rt.Step(0.01f);
+  EXPECT_EQ(ran, 1);
+  rt.Step(0.01f);
+  EXPECT_EQ(ran, 1);
+  rt.NextFrame([&] { ++ran; });
+  rt.LoadScene("B");
+  rt.Step(0.01f);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadWhileItsSceneLives) {
+  Open([](Scene&) {});
+  bool ranOnMain = false, stale = false;
+  std::uint64_t gen = rt.sceneGeneration();
+  std::thread([&] { rt.PostToMainThread(gen, [&] { ranOnMain = rt.onMainThread(); }); }).join();
+  EXPECT_FALSE(ranOnMain);
+  rt.Step(0.01f);
+  EXPECT_TRUE(ranOnMain);
+
+  rt.LoadScene("B");
+  rt.Step(0.01f);
+  std::thread([&] { rt.PostToMainThread(gen, [&] { stale = true; }); }).join();
+  rt.Step(0.01f);
+  EXPECT_FALSE(stale);
+}
+
+TEST_F(EngineTest, DestroyedObjectsLeaveWithTheirComponentsAtTheEndOfTheFrame) {
+  Object* doomed = nullptr;
+  Open([&](Scene& s) {
+    doomed = &s.root().AddChild("doomed");
+    doomed->AddChild("child");
+    s.Add<Probe>(*doomed, journal, "doomed");
+  });
+  rt.Step(0.01f);
+  doomed->Destroy();
+  journal.clear();
+  rt.Step(0.01f);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(rt.FindObject("doomed"), nullptr);
+  EXPECT_EQ(rt.FindObject("child"), nullptr);
+}
+
+TEST_F(EngineTest, SliderFollowsTheFingerInWholeSteps) {
+  Object* slider = nullptr;
+  std::vector<float> seen;
+  Open([&](Scene& s) {
+    slider = &s.root().AddChild("slider");
+    slider->rect.size = {800, 80};
+    slider->slider.emplace();
+    slider->slider->minValue = 1;
+    slider->slider->maxValue = 9;
+    slider->slider->wholeNumbers = true;
+    slider->slider->onValueChanged = [&](float v) { seen.push_back(v); };
+  });
+  Vec2 c = CanvasCentre(*slider);
+  rt.input().QueuePointer({PointerEvent::Type::Down, {c.x + 400, c.y}, 0});
+  rt.input().QueuePointer({PointerEvent::Type::Move, {c.x - 400, c.y}, 0});
+  rt.input().QueuePointer({PointerEvent::Type::Up, {c.x - 400, c.y}, 0});
+  rt.Step(0.01f);
+  EXPECT_EQ(seen, (std::vector<float>{9, 1}));
+}
+
+TEST(Layout, AnchorsStretchAndPositionsCountFromTheAnchorPoint) {
+  HeadlessPlatform platform;
+  Runtime rt(platform.services());
+  rt.SetBuildList({"A"});
+  Object* bar = nullptr;
+  rt.RegisterScene("A", [&](Scene& s) {
+    bar = &s.root().AddChild("bar");
+    bar->rect.anchorMin = {0, 1};
+    bar->rect.anchorMax = {1, 1};
+    bar->rect.pivot = {0.5f, 1};
+    bar->rect.size = {-40, 200};
+    bar->rect.position = {0, -10};
+  });
+  rt.LoadScene("A");
+  rt.ApplyPendingLoad();
+  Placement p = ComputePlacement(*bar);
+  EXPECT_FLOAT_EQ(p.size.x, kCanvasWidth - 40);
+  EXPECT_FLOAT_EQ(p.size.y, 200);
+  Vec2 top = p.toCanvas.Apply({0, 0});
+  EXPECT_FLOAT_EQ(top.x, kCanvasWidth / 2);
+  EXPECT_FLOAT_EQ(top.y, kCanvasHeight - 10);
+}
+
+TEST(Random, GeneratorsFromOneSeedSourceRepeatAndStayInRange) {
+  GeneratorSeeds a(42), b(42);
+  for (int i = 0; i < 200; ++i) {
+    Generator ga(a), gb(b);
+    int x = ga.Between(200, 399);
+    EXPECT_EQ(x, gb.Between(200, 399));
+    EXPECT_GE(x, 200);
+    EXPECT_LE(x, 399);
+  }
+  Generator g(7);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = g.Between(0, 3);
+    sawLow |= v == 0;
+    sawHigh |= v == 3;
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(g.Next(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,118 @@
+// The scripted runner: line splitting, times, and the exit codes a script relies on.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/script/runner.h"
+
+namespace tav {
+namespace {
+
+TEST(ScriptLine, SplitsOnBlanksGroupsQuotesAndDropsComments) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"tap EndPanel/RetryButton", {"tap", "EndPanel/RetryButton"}},
+      {"  expect  Frame color \"1 0 0 1\"  ", {"expect", "Frame", "color", "1 0 0 1"}},
+      {"tap-text \"Say \\\"hi\\\"\" # the greeting", {"tap-text", "Say \"hi\""}},
+      {"# only a comment", {}},
+      {"expect Label text \"\"", {"expect", "Label", "text", ""}},
+      {"print \"a # not a comment\"", {"print", "a # not a comment"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args;
+    ASSERT_TRUE(SplitScriptLine(c.line, args)) << c.line;
+    EXPECT_EQ(args, c.args) << c.line;
+  }
+  std::vector<std::string> args;
+  EXPECT_FALSE(SplitScriptLine("tap \"unclosed", args));
+}
+
+TEST(ScriptLine, ReadsUtcTimesAndRejectsOthers) {
+  UtcTime t;
+  ASSERT_TRUE(ParseIsoUtc("2026-12-23T10:00:00Z", t));
+  EXPECT_EQ(t.time_since_epoch().count(), 1798020000);
+  EXPECT_TRUE(ParseIsoUtc("2026-12-23T10:00:00", t));
+  for (const char* bad : {"2026-02-30T10:00:00Z", "2026-12-23T24:00:00Z", "2026-12-23T10:00:00+01:00", "yesterday"})
+    EXPECT_FALSE(ParseIsoUtc(bad, t)) << bad;
+}
+
+class RunnerTest : public ::testing::Test, public ScriptHost {
+ protected:
+  HeadlessPlatform platform;
+  Runtime rt{platform.services()};
+  std::ostringstream out, err;
+  ScriptRunner runner{rt, *this, out, err};
+  int pressed = 0;
+
+  void StepFrame(float dt) override { rt.Step(dt); }
+  ManualClock* manualClock() override { return &platform.clock; }
+
+  void SetUp() override {
+    rt.SetBuildList({"Test"});
+    rt.RegisterScene("Test", [this](Scene& s) {
+      Object& panel = s.root().AddChild("Panel");
+      panel.rect.size = {600, 600};
+      Object& ok = panel.AddChild("Ok");
+      ok.rect.size = {300, 120};
+      ok.control.emplace();
+      ok.control->onPress = [this] { ++pressed; };
+      ok.AddChild("Label").SetText("OK");
+      Object& hidden = s.root().AddChild("Hidden");
+      hidden.control.emplace();
+      hidden.SetShown(false);
+      Object& covered = s.root().AddChild("Covered");
+      covered.rect.position = {0, 600};
+      covered.control.emplace();
+      Object& lid = s.root().AddChild("Lid");
+      lid.rect.position = {0, 600};
+      lid.catchesPresses = true;
+      lid.SetColor({1, 0, 0, 1});
+    });
+  }
+  int Run(const std::string& script) {
+    std::istringstream in(script);
+    return runner.Run(in);
+  }
+};
+
+TEST_F(RunnerTest, PressesControlsByPathByLabelAndByPoint) {
+  EXPECT_EQ(Run("load Test\ntap Panel/Ok\ntap-text OK\ntap-at 0.5 0.5\n"), 0) << err.str();
+  EXPECT_EQ(pressed, 3);
+}
+
+TEST_F(RunnerTest, ExitCodesTellABadScriptFromAFailedExpectation) {
+  struct Case {
+    std::string script;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"load Test\nexpect Lid color \"1 0 0 1\"\nexpect Panel/Ok shown true\n", 0, ""},
+      {"load Test\nexpect Lid color \"1 0 0.5 1\"\n", 1, "line 2"},
+      {"load Test\nwait-until Hidden shown true 0.5\n", 1, "timed out"},
+      {"load Test\nfly away\n", 2, "unknown command"},
+      {"load Test\ntap Hidden\n", 2, "hidden"},
+      {"load Test\ntap Covered\n", 2, "covered"},
+      {"load Test\ntap Nothing\n", 2, "no object"},
+      {"load Test\nframes many\n", 2, "line 2"},
+      {"load Nowhere\n", 2, "not built"},
+      {"load Test\nclock advance 10x\n", 2, "usage"},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(Run(c.script), c.code) << c.script << err.str();
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(RunnerTest, WaitsInGameTimeAndMovesTheClock) {
+  auto start = platform.clock.NowUtc();
+  ASSERT_EQ(Run("load Test\nwait 2 0.5\nclock advance 10h\n"), 0) << err.str();
+  EXPECT_NEAR(rt.gameTime(), 2.0, 1e-6);
+  EXPECT_EQ(platform.clock.NowUtc() - start, std::chrono::hours(10));
+}
+
+}  // namespace
+}  // namespace tav
