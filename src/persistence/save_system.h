@@ -19,6 +19,7 @@ class SaveSystem {
   // Called by the app before the first load or save; later calls do not move the paths.
   static void Configure(const std::string& dataDirectory, LogSink damageLog);
   // Test-only: points every path at a new directory, whatever was used before.
+  // Without either call, the first use fixes the paths under the working directory.
   static void ResetForTests(const std::string& dataDirectory, LogSink damageLog = {});
 
   static SettingData LoadSettingData();

@@ -1,0 +1,412 @@
+#include "persistence/record_codec.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "persistence/nrbf_reader.h"
+#include "persistence/nrbf_writer.h"
+
+namespace tav {
+
+using nrbf::BinaryType;
+using nrbf::MemberSpec;
+using nrbf::PrimitiveType;
+
+std::string_view RecordClassName(const AnyRecord& record) {
+  return std::visit([](const auto& r) { return RecordClassName<std::decay_t<decltype(r)>>(); }, record);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing. Ids follow the runtime's order: the root is 1, the library 2, then every further
+// object gets the next id when it is first met, members before the objects they refer to.
+
+namespace {
+
+constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kLibraryId = 2;
+
+nrbf::Writer StartMessage() {
+  nrbf::Writer w;
+  w.Header(kRootId);
+  w.Library(kLibraryId, kRecordLibraryName);
+  return w;
+}
+
+void NullableStringMember(nrbf::Writer& w, const NullableString& s, std::int32_t& nextId) {
+  if (s) {
+    w.StringObject(nextId++, *s);
+  } else {
+    w.Null();
+  }
+}
+
+// The storage a list built by Add calls has: none while empty, then 4, 8, 16 ...
+std::size_t ListCapacity(std::size_t size) {
+  if (size == 0) return 0;
+  std::size_t c = 4;
+  while (c < size) {
+    if (c > std::numeric_limits<std::size_t>::max() / 2) return size;
+    c *= 2;
+  }
+  return std::min<std::size_t>(c, std::max<std::size_t>(size, 0x7FEFFFFF));
+}
+
+std::int32_t ListVersion(std::size_t size) {
+  return static_cast<std::int32_t>(std::min<std::size_t>(size, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
+}
+
+std::int32_t Length(std::size_t n) {
+  if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::length_error("a record holds more elements than the file format allows");
+  }
+  return static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+std::string EncodeRecord(const SettingData& d) {
+  nrbf::Writer w = StartMessage();
+  w.ClassHeader(kRootId, RecordClassName<SettingData>(),
+                {{"repeatTraining", BinaryType::Primitive, PrimitiveType::Int32},
+                 {"countdown", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"language", BinaryType::String}},
+                kLibraryId);
+  std::int32_t nextId = 3;
+  w.Int32(d.repeatTraining);
+  w.Bool(d.countdown);
+  NullableStringMember(w, d.language, nextId);
+  w.End();
+  return w.take();
+}
+
+std::string EncodeRecord(const MenuData& d) {
+  nrbf::Writer w = StartMessage();
+  w.ClassHeader(kRootId, RecordClassName<MenuData>(),
+                {{"levelsUnlocked", BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName},
+                 {"levelsDone", BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName}},
+                kLibraryId);
+  const std::int32_t firstList = 3, secondList = 4;
+  w.Reference(firstList);
+  w.Reference(secondList);
+  const std::size_t firstCap = ListCapacity(d.levelsUnlocked.size());
+  const std::size_t secondCap = ListCapacity(d.levelsDone.size());
+  // Every empty list shares the runtime's one empty storage array, so two empty lists refer to
+  // the same array object.
+  const std::int32_t firstItems = 5;
+  const bool shared = firstCap == 0 && secondCap == 0;
+  const std::int32_t secondItems = shared ? firstItems : 6;
+  w.ClassHeader(firstList, kInt32ListClassName,
+                {{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32},
+                 {"_size", BinaryType::Primitive, PrimitiveType::Int32},
+                 {"_version", BinaryType::Primitive, PrimitiveType::Int32}},
+                std::nullopt);
+  w.Reference(firstItems);
+  w.Int32(Length(d.levelsUnlocked.size()));
+  w.Int32(ListVersion(d.levelsUnlocked.size()));
+  w.ClassWithId(secondList, firstList);
+  w.Reference(secondItems);
+  w.Int32(Length(d.levelsDone.size()));
+  w.Int32(ListVersion(d.levelsDone.size()));
+  w.Int32Array(firstItems, d.levelsUnlocked, firstCap);
+  if (!shared) w.Int32Array(secondItems, d.levelsDone, secondCap);
+  w.End();
+  return w.take();
+}
+
+std::string EncodeRecord(const AchievementsData& d) {
+  nrbf::Writer w = StartMessage();
+  w.ClassHeader(kRootId, RecordClassName<AchievementsData>(),
+                {{"achievementsTexts", BinaryType::StringArray},
+                 {"achievementsSortingIds", BinaryType::PrimitiveArray, PrimitiveType::Int32},
+                 {"levelIds", BinaryType::PrimitiveArray, PrimitiveType::Int32}},
+                kLibraryId);
+  w.Reference(3);
+  w.Reference(4);
+  w.Reference(5);
+  std::int32_t nextId = 6;
+  const auto& texts = d.achievementsTexts;
+  w.StringArrayHeader(3, Length(texts.size()));
+  std::size_t i = 0;
+  while (i < texts.size()) {
+    if (texts[i]) {
+      w.StringObject(nextId++, *texts[i]);
+      ++i;
+      continue;
+    }
+    std::size_t run = 0;
+    while (i < texts.size() && !texts[i]) {
+      ++run;
+      ++i;
+    }
+    w.NullRun(run);
+  }
+  w.Int32Array(4, d.achievementsSortingIds, d.achievementsSortingIds.size());
+  w.Int32Array(5, d.levelIds, d.levelIds.size());
+  w.End();
+  return w.take();
+}
+
+std::string EncodeRecord(const InterstitialData& d) {
+  nrbf::Writer w = StartMessage();
+  w.ClassHeader(kRootId, RecordClassName<InterstitialData>(),
+                {{"adFrequency", BinaryType::Primitive, PrimitiveType::Int32},
+                 {"menuVisitsFromGameSinceLastInterstitial", BinaryType::Primitive, PrimitiveType::Int32}},
+                kLibraryId);
+  w.Int32(d.adFrequency);
+  w.Int32(d.menuVisitsFromGameSinceLastInterstitial);
+  w.End();
+  return w.take();
+}
+
+std::string EncodeRecord(const DailyReactionPlatformerData& d) {
+  nrbf::Writer w = StartMessage();
+  w.ClassHeader(kRootId, RecordClassName<DailyReactionPlatformerData>(),
+                {{"runsLeft", BinaryType::Primitive, PrimitiveType::Int32},
+                 {"lastTimeWhenPlayerGot2RunsLeft", BinaryType::String},
+                 {"recordInSeconds", BinaryType::Primitive, PrimitiveType::Int32},
+                 {"canRechargeRuns", BinaryType::Primitive, PrimitiveType::Boolean}},
+                kLibraryId);
+  std::int32_t nextId = 3;
+  w.Int32(d.runsLeft);
+  NullableStringMember(w, d.lastTimeWhenPlayerGot2RunsLeft, nextId);
+  w.Int32(d.recordInSeconds);
+  w.Bool(d.canRechargeRuns);
+  w.End();
+  return w.take();
+}
+
+std::string EncodeRecord(const AnyRecord& record) {
+  return std::visit([](const auto& r) { return EncodeRecord(r); }, record);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading: the record's fields are looked up by member name in the decoded object graph.
+
+namespace {
+
+struct Bad {
+  std::string what;
+};
+
+constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.Int32,";
+
+class RecordView {
+ public:
+  RecordView(const nrbf::Message& m, const nrbf::Object& obj)
+      : m_(m), obj_(obj), info_(m.classes[obj.classInfo]) {
+    // Text repeated through references may not blow up beyond a fair multiple of the file.
+    textBudget_ = 4 * m.inputSize + (1u << 20);
+  }
+
+  std::int32_t Int32(std::string_view name) const {
+    return Member(name, BinaryType::Primitive, PrimitiveType::Int32, "an Int32").asInt32();
+  }
+  bool Bool(std::string_view name) const {
+    return Member(name, BinaryType::Primitive, PrimitiveType::Boolean, "a Boolean").bits != 0;
+  }
+  NullableString String(std::string_view name) {
+    return StringValue(Member(name, BinaryType::String, PrimitiveType::Null, "a string"), name);
+  }
+  std::vector<std::int32_t> Int32Array(std::string_view name) const {
+    const nrbf::Value& v = Member(name, BinaryType::PrimitiveArray, PrimitiveType::Int32, "an Int32 array");
+    if (v.isNull()) return {};
+    const nrbf::Object& a = Target(v, name);
+    return Ints(a, name, std::nullopt);
+  }
+  std::vector<NullableString> StringArray(std::string_view name) {
+    const nrbf::Value& v = Member(name, BinaryType::StringArray, PrimitiveType::Null, "a string array");
+    if (v.isNull()) return {};
+    const nrbf::Object& a = Target(v, name);
+    if (a.kind != nrbf::Object::Kind::ValueArray ||
+        (a.elementType.binaryType != BinaryType::String && a.elementType.binaryType != BinaryType::Object)) {
+      throw Bad{"member " + Quoted(name) + " does not hold a string array"};
+    }
+    std::vector<NullableString> out;
+    out.reserve(a.values.size());
+    for (const nrbf::Value& e : a.values) out.push_back(StringValue(e, name));
+    return out;
+  }
+  std::vector<std::int32_t> Int32List(std::string_view name) const {
+    const nrbf::Value& v = Member(name, BinaryType::SystemClass, PrimitiveType::Null, "a list of Int32");
+    if (v.isNull()) return {};
+    const nrbf::Object& list = Target(v, name);
+    if (list.kind != nrbf::Object::Kind::Class || !IsInt32List(m_.classes[list.classInfo].name)) {
+      throw Bad{"member " + Quoted(name) + " does not hold a list of Int32"};
+    }
+    RecordView lv(m_, list);
+    const std::int32_t size = lv.Int32("_size");
+    const nrbf::Value& items = lv.Member("_items", BinaryType::PrimitiveArray, PrimitiveType::Int32, "an Int32 array");
+    if (items.isNull()) {
+      if (size != 0) throw Bad{"list " + Quoted(name) + " has _size " + std::to_string(size) + " but no _items"};
+      return {};
+    }
+    return Ints(lv.Target(items, "_items"), name, size);
+  }
+
+  static bool IsInt32List(std::string_view className) { return className.substr(0, kListPrefix.size()) == kListPrefix; }
+
+ private:
+  static std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+  const nrbf::Value& Member(std::string_view name, BinaryType bt, PrimitiveType pt, const char* what) const {
+    for (std::size_t i = 0; i < info_.memberNames.size(); ++i) {
+      if (info_.memberNames[i] != name) continue;
+      const nrbf::MemberType& mt = info_.memberTypes[i];
+      bool ok = mt.binaryType == bt;
+      if (ok && (bt == BinaryType::Primitive || bt == BinaryType::PrimitiveArray)) ok = mt.primitive == pt;
+      if (ok && bt == BinaryType::SystemClass) ok = IsInt32List(mt.className);
+      if (!ok) throw Bad{"member " + Quoted(name) + " of " + info_.name + " is not " + what};
+      const nrbf::Value& v = obj_.values[i];
+      if (bt == BinaryType::Primitive) return v;  // read in place, always of the declared type
+      if (v.kind == nrbf::Value::Kind::Primitive) {
+        throw Bad{"member " + Quoted(name) + " of " + info_.name + " holds a value where " + what + " belongs"};
+      }
+      return v;
+    }
+    throw Bad{info_.name + " has no member " + Quoted(name)};
+  }
+
+  const nrbf::Object& Target(const nrbf::Value& v, std::string_view name) const {
+    const nrbf::Object* o = m_.Find(v.ref);
+    if (o == nullptr) throw Bad{"member " + Quoted(name) + " refers to a missing object"};
+    return *o;
+  }
+
+  std::vector<std::int32_t> Ints(const nrbf::Object& a, std::string_view name, std::optional<std::int32_t> size) const {
+    if (a.kind != nrbf::Object::Kind::PrimitiveArray || a.elementType.primitive != PrimitiveType::Int32) {
+      throw Bad{"member " + Quoted(name) + " does not hold an Int32 array"};
+    }
+    std::size_t n = a.primitives.size();
+    if (size) {
+      if (*size < 0 || static_cast<std::size_t>(*size) > n) {
+        throw Bad{"list " + Quoted(name) + " has _size " + std::to_string(*size) + ", outside 0.." +
+                  std::to_string(n) + " (its _items length)"};
+      }
+      n = static_cast<std::size_t>(*size);
+    }
+    std::vector<std::int32_t> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(a.primitives[i])));
+    return out;
+  }
+
+  NullableString StringValue(const nrbf::Value& v, std::string_view name) {
+    if (v.isNull()) return std::nullopt;
+    if (!v.isReference()) throw Bad{"member " + Quoted(name) + " holds a value where a string belongs"};
+    const nrbf::Object& s = Target(v, name);
+    if (s.kind != nrbf::Object::Kind::String) throw Bad{"member " + Quoted(name) + " refers to an object that is no string"};
+    if (s.text.size() > textBudget_) throw Bad{"member " + Quoted(name) + " repeats more text than the file can hold"};
+    textBudget_ -= s.text.size();
+    return s.text;
+  }
+
+  const nrbf::Message& m_;
+  const nrbf::Object& obj_;
+  const nrbf::ClassInfo& info_;
+  std::size_t textBudget_ = 0;
+};
+
+SettingData Read(RecordView& v, SettingData*) {
+  SettingData d;
+  d.repeatTraining = v.Int32("repeatTraining");
+  d.countdown = v.Bool("countdown");
+  d.language = v.String("language");
+  return d;
+}
+MenuData Read(RecordView& v, MenuData*) {
+  MenuData d;
+  d.levelsUnlocked = v.Int32List("levelsUnlocked");
+  d.levelsDone = v.Int32List("levelsDone");
+  return d;
+}
+AchievementsData Read(RecordView& v, AchievementsData*) {
+  AchievementsData d;
+  d.achievementsTexts = v.StringArray("achievementsTexts");
+  d.achievementsSortingIds = v.Int32Array("achievementsSortingIds");
+  d.levelIds = v.Int32Array("levelIds");
+  return d;
+}
+InterstitialData Read(RecordView& v, InterstitialData*) {
+  InterstitialData d;
+  d.adFrequency = v.Int32("adFrequency");
+  d.menuVisitsFromGameSinceLastInterstitial = v.Int32("menuVisitsFromGameSinceLastInterstitial");
+  return d;
+}
+DailyReactionPlatformerData Read(RecordView& v, DailyReactionPlatformerData*) {
+  DailyReactionPlatformerData d;
+  d.runsLeft = v.Int32("runsLeft");
+  d.lastTimeWhenPlayerGot2RunsLeft = v.String("lastTimeWhenPlayerGot2RunsLeft");
+  d.recordInSeconds = v.Int32("recordInSeconds");
+  d.canRechargeRuns = v.Bool("canRechargeRuns");
+  return d;
+}
+
+template <class T>
+Decoded<T> FromMessage(const nrbf::Message& m) {
+  Decoded<T> out;
+  const nrbf::Object& root = *m.root();
+  const std::string& name = m.classes[root.classInfo].name;
+  if (name != RecordClassName<T>()) {
+    out.error = "the file holds a " + name + ", not a " + std::string(RecordClassName<T>());
+    return out;
+  }
+  try {
+    RecordView view(m, root);
+    out.value = Read(view, static_cast<T*>(nullptr));
+  } catch (const Bad& b) {
+    out.error = b.what;
+  } catch (const std::bad_alloc&) {
+    out.error = "the record is too large to read";
+  }
+  return out;
+}
+
+}  // namespace
+
+template <class T>
+Decoded<T> DecodeRecord(std::string_view bytes) {
+  nrbf::ReadResult r = nrbf::ReadMessage(bytes);
+  if (!r.message) return Decoded<T>{std::nullopt, std::move(r.error)};
+  return FromMessage<T>(*r.message);
+}
+
+template Decoded<SettingData> DecodeRecord<SettingData>(std::string_view);
+template Decoded<MenuData> DecodeRecord<MenuData>(std::string_view);
+template Decoded<AchievementsData> DecodeRecord<AchievementsData>(std::string_view);
+template Decoded<InterstitialData> DecodeRecord<InterstitialData>(std::string_view);
+template Decoded<DailyReactionPlatformerData> DecodeRecord<DailyReactionPlatformerData>(std::string_view);
+
+namespace {
+template <class T>
+bool TryAs(const nrbf::Message& m, const std::string& name, Decoded<AnyRecord>& out) {
+  if (name != RecordClassName<T>()) return false;
+  Decoded<T> d = FromMessage<T>(m);
+  if (d.value) {
+    out.value = std::move(*d.value);
+  } else {
+    out.error = std::move(d.error);
+  }
+  return true;
+}
+}  // namespace
+
+Decoded<AnyRecord> DecodeAnyRecord(std::string_view bytes) {
+  Decoded<AnyRecord> out;
+  nrbf::ReadResult r = nrbf::ReadMessage(bytes);
+  if (!r.message) {
+    out.error = std::move(r.error);
+    return out;
+  }
+  const nrbf::Message& m = *r.message;
+  const std::string& name = m.classes[m.root()->classInfo].name;
+  if (TryAs<SettingData>(m, name, out) || TryAs<MenuData>(m, name, out) || TryAs<AchievementsData>(m, name, out) ||
+      TryAs<InterstitialData>(m, name, out) || TryAs<DailyReactionPlatformerData>(m, name, out)) {
+    return out;
+  }
+  out.error = "the file holds a " + name + ", which is none of the game's records";
+  return out;
+}
+
+}  // namespace tav

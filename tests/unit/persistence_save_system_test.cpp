@@ -1,0 +1,184 @@
+// SaveSystem: defaults on a fresh install, records that load back equal, damaged files moved
+// aside with one log line, and hand-edited values read as the nearest sound value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "persistence/record_codec.h"
+#include "persistence/save_system.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveSystem::ResetForTests(dir.str(), [this](std::string_view line) { log.emplace_back(line); });
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  testing::TempDir dir;
+  std::vector<std::string> log;
+};
+
+TEST_F(SaveSystemTest, FreshInstallLoadsDefaultsAndCreatesNoFile) {
+  const SettingData s = SaveSystem::LoadSettingData();
+  EXPECT_EQ(s.repeatTraining, 5);
+  EXPECT_TRUE(s.countdown);
+  EXPECT_EQ(s.language, NullableString("en"));
+  const MenuData m = SaveSystem::LoadMenuData();
+  EXPECT_EQ(m.levelsUnlocked, std::vector<std::int32_t>{0});
+  EXPECT_TRUE(m.levelsDone.empty());
+  const AchievementsData a = SaveSystem::LoadAchievementsData();
+  EXPECT_TRUE(a.achievementsTexts.empty() && a.achievementsSortingIds.empty() && a.levelIds.empty());
+  const InterstitialData i = SaveSystem::LoadInterstitialData();
+  EXPECT_EQ(i.adFrequency, 5);
+  EXPECT_EQ(i.menuVisitsFromGameSinceLastInterstitial, 0);
+  const DailyReactionPlatformerData d = SaveSystem::LoadDailyReactionPlatformerData();
+  EXPECT_EQ(d.runsLeft, 3);
+  EXPECT_EQ(d.lastTimeWhenPlayerGot2RunsLeft, NullableString("01.01.2000 00:00:00"));
+  EXPECT_EQ(d.recordInSeconds, 0);
+  EXPECT_TRUE(d.canRechargeRuns);
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveSystemTest, PathsAreTheDataDirectoryAndTheFileNames) {
+  EXPECT_EQ(SaveSystem::settingDataPath(), dir.str() + "/setting.data");
+  EXPECT_EQ(SaveSystem::menuDataPath(), dir.str() + "/menu.data");
+  EXPECT_EQ(SaveSystem::achievementsDataPath(), dir.str() + "/achievements.data");
+  EXPECT_EQ(SaveSystem::interstitialDataPath(), dir.str() + "/interstitial.data");
+  EXPECT_EQ(SaveSystem::dailyReactionPlatformerDataPath(), dir.str() + "/dailyReactionPlatformer.data");
+  // The app's Configure after the first use does not move them.
+  SaveSystem::Configure("/somewhere/else", {});
+  EXPECT_EQ(SaveSystem::settingDataPath(), dir.str() + "/setting.data");
+}
+
+TEST_F(SaveSystemTest, SavedRecordsLoadBackEqual) {
+  SettingData s{20, false, std::nullopt};
+  MenuData m{{0, 5, 1, 2, 3, 4, 25, 6, 7}, {3, 0, 1}};
+  AchievementsData a{{"0:45", std::nullopt, "12:34", "0:45", std::nullopt, std::nullopt, "ÿ-ü漢"},
+                     {45, 0, 1234, 45, 0, 0, 7},
+                     {0, 1, 2, 3, 4, 5, 25}};
+  InterstitialData i{9, 123456};
+  DailyReactionPlatformerData d{-1, std::nullopt, 2147483647, false};
+  SaveSystem::SaveSettingData(s);
+  SaveSystem::SaveMenuData(m);
+  SaveSystem::SaveAchievementsData(a);
+  SaveSystem::SaveInterstitialData(i);
+  SaveSystem::SaveDailyReactionPlatformerData(d);
+  EXPECT_EQ(SaveSystem::LoadSettingData(), s);
+  EXPECT_EQ(SaveSystem::LoadMenuData(), m);
+  EXPECT_EQ(SaveSystem::LoadAchievementsData(), a);
+  EXPECT_EQ(SaveSystem::LoadInterstitialData(), i);
+  EXPECT_EQ(SaveSystem::LoadDailyReactionPlatformerData(), d);
+  // Only the five records: no temporary file is left behind.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"achievements.data", "dailyReactionPlatformer.data", "interstitial.data",
+                                               "menu.data", "setting.data"}));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveSystemTest, TwoLoadsAreIndependentUntilSaved) {
+  MenuData first = SaveSystem::LoadMenuData();
+  MenuData second = SaveSystem::LoadMenuData();
+  first.levelsUnlocked.push_back(1);
+  EXPECT_EQ(second.levelsUnlocked, std::vector<std::int32_t>{0});
+  SaveSystem::SaveMenuData(first);
+  EXPECT_EQ(second.levelsUnlocked, std::vector<std::int32_t>{0});
+  EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST_F(SaveSystemTest, DamagedFileLoadsDefaultsIsMovedAsideAndLoggedOnce) {
+  const std::string path = SaveSystem::settingDataPath();
+  const std::string junk = "not a record at all";
+  testing::WriteFile(path, junk);
+  EXPECT_EQ(SaveSystem::LoadSettingData(), SettingData{});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("setting.data.corrupt"), std::string::npos) << log[0];
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(testing::ReadFile(path + ".corrupt"), junk);
+  // The next load finds no file: defaults, and nothing more in the log.
+  EXPECT_EQ(SaveSystem::LoadSettingData(), SettingData{});
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(SaveSystemTest, MovingAsideNeverOverwritesAnOlderCopy) {
+  const std::string path = SaveSystem::menuDataPath();
+  for (int n = 0; n < 3; ++n) {
+    testing::WriteFile(path, "damage " + std::to_string(n));
+    EXPECT_EQ(SaveSystem::LoadMenuData(), MenuData{});
+  }
+  EXPECT_EQ(testing::ReadFile(path + ".corrupt"), "damage 0");
+  EXPECT_EQ(testing::ReadFile(path + ".corrupt.1"), "damage 1");
+  EXPECT_EQ(testing::ReadFile(path + ".corrupt.2"), "damage 2");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_NE(log[2].find("menu.data.corrupt.2"), std::string::npos) << log[2];
+}
+
+TEST_F(SaveSystemTest, AnotherRecordsClassCountsAsDamage) {
+  // A settings record in the progress file.
+  testing::WriteFile(SaveSystem::menuDataPath(), EncodeRecord(SettingData{}));
+  EXPECT_EQ(SaveSystem::LoadMenuData(), MenuData{});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("SettingData"), std::string::npos) << log[0];
+  EXPECT_TRUE(fs::exists(SaveSystem::menuDataPath() + ".corrupt"));
+}
+
+TEST_F(SaveSystemTest, RepetitionsAreClampedIntoTheirRange) {
+  struct Case {
+    std::int32_t stored, loaded;
+  };
+  for (Case c : {Case{-2147483647 - 1, 3}, Case{0, 3}, Case{2, 3}, Case{3, 3}, Case{12, 12}, Case{20, 20}, Case{21, 20},
+                 Case{2147483647, 20}}) {
+    SaveSystem::SaveSettingData(SettingData{c.stored, true, "fr"});
+    EXPECT_EQ(SaveSystem::LoadSettingData().repeatTraining, c.loaded) << c.stored;
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveSystemTest, UnequalHistoryArraysAreCutToTheCommonLength) {
+  SaveSystem::SaveAchievementsData(AchievementsData{{"0:45", "0:50", "1:00"}, {45, 50}, {1, 2, 3, 4}});
+  EXPECT_EQ(SaveSystem::LoadAchievementsData(), (AchievementsData{{"0:45", "0:50"}, {45, 50}, {1, 2}}));
+  SaveSystem::SaveAchievementsData(AchievementsData{{"0:45"}, {}, {1}});
+  EXPECT_EQ(SaveSystem::LoadAchievementsData(), AchievementsData{});
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveSystemTest, NullStringsStayNull) {
+  SaveSystem::SaveDailyReactionPlatformerData(DailyReactionPlatformerData{2, std::nullopt, 14, true});
+  EXPECT_EQ(SaveSystem::LoadDailyReactionPlatformerData().lastTimeWhenPlayerGot2RunsLeft, std::nullopt);
+  SaveSystem::SaveSettingData(SettingData{5, true, std::nullopt});
+  EXPECT_EQ(SaveSystem::LoadSettingData().language, std::nullopt);
+}
+
+TEST_F(SaveSystemTest, SaveIntoAMissingDirectoryCreatesIt) {
+  const std::string sub = dir.str() + "/a/b";
+  SaveSystem::ResetForTests(sub, [this](std::string_view line) { log.emplace_back(line); });
+  SaveSystem::SaveInterstitialData(InterstitialData{3, 1});
+  EXPECT_EQ(SaveSystem::LoadInterstitialData(), (InterstitialData{3, 1}));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveSystemTest, AFailedSaveKeepsTheOldRecordAndSaysSo) {
+  SaveSystem::SaveInterstitialData(InterstitialData{3, 1});
+  // A directory where the temporary file would go makes the save fail.
+  fs::create_directory(SaveSystem::interstitialDataPath() + ".tmp");
+  fs::create_directory(SaveSystem::interstitialDataPath() + ".tmp/x");
+  SaveSystem::SaveInterstitialData(InterstitialData{7, 7});
+  EXPECT_EQ(SaveSystem::LoadInterstitialData(), (InterstitialData{3, 1}));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("interstitial.data"), std::string::npos) << log[0];
+}
+
+}  // namespace
+}  // namespace tav
