@@ -1,6 +1,8 @@
 #include "i18n/registry.h"
 
 #include "levelflow/texts.h"
+#include "levels/counting_levels.h"
+#include "levels/search_levels.h"
 #include "levels/visual_levels.h"
 #include "scenes/scene_texts.h"
 
@@ -8,7 +10,7 @@ namespace tav {
 
 std::vector<const Localized*> AllTexts() {
   std::vector<const Localized*> all;
-  for (auto* group : {&LevelFlowTexts(), &VisualLevelTexts(), &SceneTexts()})
+  for (auto* group : {&LevelFlowTexts(), &VisualLevelTexts(), &SearchLevelTexts(), &CountingLevelTexts(), &SceneTexts()})
     all.insert(all.end(), group->begin(), group->end());
   return all;
 }

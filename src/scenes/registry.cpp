@@ -9,8 +9,13 @@ void RegisterScenes(Runtime& rt) {
   auto names = SceneBuildList();
   rt.SetBuildList({names.begin(), names.end()});
   rt.RegisterScene("Menu", BuildMenu);
+  rt.RegisterScene("Level1", BuildLevel1);
   rt.RegisterScene("Level2", BuildLevel2);
+  rt.RegisterScene("Level4", BuildLevel4);
+  rt.RegisterScene("Level15", BuildLevel15);
   rt.RegisterScene("Level18", BuildLevel18);
+  rt.RegisterScene("Level24", BuildLevel24);
+  rt.RegisterScene("Level26", BuildLevel26);
 }
 
 }  // namespace tav

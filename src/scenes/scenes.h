@@ -7,7 +7,12 @@
 namespace tav {
 
 void BuildMenu(Scene& scene);
+void BuildLevel1(Scene& scene);
 void BuildLevel2(Scene& scene);
+void BuildLevel4(Scene& scene);
+void BuildLevel15(Scene& scene);
 void BuildLevel18(Scene& scene);
+void BuildLevel24(Scene& scene);
+void BuildLevel26(Scene& scene);
 
 }  // namespace tav

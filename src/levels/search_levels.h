@@ -1,0 +1,118 @@
+#pragma once
+// The three search levels: nine buttons on a freshly shuffled 3 x 3 grid, one target shown
+// beside it (a colour, a number word, a shape); the round's result is the time to the right tap.
+// The grid shuffle here is shared with the counting levels.
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/services.h"
+#include "i18n/language.h"
+#include "levelflow/level_script.h"
+
+namespace tav {
+
+// The cell coordinates of the search grid (x and y alike), in the buttons' parent's units.
+inline constexpr std::array<float, 3> kSearchGridValues = {-60, 0, 60};
+
+// The cells of a square grid, x outside and y inside: (v0, v0), (v0, v1), ... (vn, vn).
+std::vector<Vec2> GridCells(std::span<const float> values);
+
+// Puts the buttons on the cells in a uniformly random arrangement, one button per cell, then shows
+// every button. Each button in list order takes a cell drawn from those still free. Extra buttons
+// beyond the number of cells keep their places (a grid always holds one button per cell).
+void PlaceButtonsOnGrid(const std::vector<Object*>& buttons, std::span<const float> values, SeedSource& seeds);
+
+class ColorSearch : public LevelScript {
+ public:
+  static constexpr int kLevelId = 14;
+  // The nine colours, in button order.
+  static constexpr std::array<Color, 9> kColors = {{{1, 0, 0, 1},
+                                                    {1, 1, 0, 1},
+                                                    {1, 0, 1, 1},
+                                                    {0, 1, 0, 1},
+                                                    {0, 0, 0, 1},
+                                                    {0, 1, 1, 1},
+                                                    {0, 0, 1, 1},
+                                                    {1, 0.5f, 0, 1},
+                                                    {0.5f, 0.5f, 0.5f, 1}}};
+
+  Object* colorViewer = nullptr;      // the sample field; its fill is the colour to find
+  std::vector<Object*> colorButtons;  // the grid buttons; button i shows colors[i]
+  std::vector<Color> colors;          // built when the scene starts
+  bool pause = false;
+  bool running = false;
+  float time = 0;
+  int colorIndex = 0;
+
+  void Start() override;
+  void Update(float dt) override;
+  void Pause() override { pause = true; }
+  void PauseEnd() override { pause = false; }
+  void StartNewLevel() override;
+  void CheckLanguage() override;
+  void PlaceButtonsRandomly();
+  void SetColor();
+  void ButtonClick(int index);
+};
+
+class NumberSearch : public LevelScript {
+ public:
+  static constexpr int kLevelId = 3;
+
+  Object* numberText = nullptr;        // shows the number to find as a word
+  std::vector<Object*> numberButtons;  // the button at position n - 1 stands for n
+  std::vector<std::string> numberTexts = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+  bool pause = false;
+  bool running = false;
+  float time = 0;
+  int numberToSearch = 1;
+
+  void Start() override;
+  void Update(float dt) override;
+  void Pause() override { pause = true; }
+  void PauseEnd() override { pause = false; }
+  void StartNewLevel() override;
+  void CheckLanguage() override;
+  void PlaceButtonsRandomly();
+  void SetNumberToFind();
+  void ButtonClick(int number);
+};
+
+// Digits 1 to 9 on a keyboard press the number buttons. It is created before the level, so a key
+// is handled before the level's clock takes in the frame, exactly as a tap is.
+class NumberKeys : public Component {
+ public:
+  NumberSearch* level = nullptr;
+  void Update(float dt) override;
+};
+
+class ShapeSearch : public LevelScript {
+ public:
+  static constexpr int kLevelId = 25;
+
+  Object* givenShape = nullptr;   // shows the shape to find
+  std::vector<Object*> buttons;   // the button at position n - 1 shows shape n
+  std::vector<tav::Picture> shapes;  // position n - 1: the picture of shape n
+  bool pause = false;
+  bool running = false;
+  float time = 0;
+  int shapeIndexToSearch = 1;
+
+  void Start() override;
+  void Update(float dt) override;
+  void Pause() override { pause = true; }
+  void PauseEnd() override { pause = false; }
+  void StartNewLevel() override;
+  void CheckLanguage() override;
+  void PlaceButtonsRandomly();
+  void SetNumberToFind();
+  void ButtonClick(int number);
+};
+
+const std::vector<const Localized*>& SearchLevelTexts();
+
+}  // namespace tav

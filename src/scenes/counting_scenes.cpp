@@ -1,0 +1,58 @@
+// "Level1" (Counting) and "Level24" (CountingBackwards): sixteen numbered buttons on a
+// thumb-sized 4 x 4 grid, with the order to tap them in above.
+#include <string>
+
+#include "levels/counting_levels.h"
+#include "levels/search_levels.h"
+#include "scenes/grid_widgets.h"
+#include "scenes/level_scene.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace tav {
+namespace {
+
+using namespace style;
+
+// Cells 50 units apart drawn 230 apart: buttons of 204 with a 26 gap (894 wide).
+constexpr float kGridScale = 4.6f;
+constexpr float kButtonSize = 204;
+constexpr Vec2 kGridCentre{0, -150};
+constexpr float kDigitSize = 96;
+
+template <class L>
+void BuildCountingContent(LevelSceneParts& parts, L& level, const std::string& order) {
+  ui::Label(*parts.play, "Order", order, kTitle, kTextMuted, {kDialogWidth, 120}, {0, 560}, Align::Center, true);
+  Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+  std::vector<Vec2> cells = GridCells(kCountingGridValues);
+  for (int n = 1; n <= 16; ++n) {
+    Object& b = ui::GridButton(grid, "Number" + std::to_string(n), kButtonSize, kRadius, kPrimary);
+    ui::Label(ui::FaceOf(b), "Label", std::to_string(n), kDigitSize, kOnPrimary, {kButtonSize, kButtonSize}, {0, 0},
+              Align::Center, true);
+    b.control->onPress = [&level, n] { level.ButtonClick(n); };
+    b.rect.position = cells[static_cast<size_t>(n - 1)];
+    level.numberButtons.push_back(&b);
+  }
+}
+
+}  // namespace
+
+void BuildLevel1(Scene& scene) {
+  BuildLevelScene(scene, Counting::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Counting& level = s.Add<Counting>(*parts.play);
+    level.levelDescription = "Click on the number buttons in ascending order as fast as you can!";
+    BuildCountingContent(parts, level, "1 \xE2\x86\x92 16");
+    return level;
+  });
+}
+
+void BuildLevel24(Scene& scene) {
+  BuildLevelScene(scene, CountingBackwards::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    CountingBackwards& level = s.Add<CountingBackwards>(*parts.play);
+    level.levelDescription = "Click on the number buttons in descending order as fast as you can!";
+    BuildCountingContent(parts, level, "16 \xE2\x86\x92 1");
+    return level;
+  });
+}
+
+}  // namespace tav

@@ -1,0 +1,125 @@
+// "Level15" (ColorSearch), "Level4" (NumberSearch) and "Level26" (ShapeSearch): a card at the top
+// shows what to find, the nine buttons stand on a thumb-sized 3 x 3 grid below it.
+#include <array>
+#include <string>
+
+#include "levels/search_levels.h"
+#include "scenes/grid_widgets.h"
+#include "scenes/level_scene.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace tav {
+namespace {
+
+using namespace style;
+
+// The grid: cells 60 units apart drawn 300 apart, buttons of 270 with a 30 gap (870 wide).
+constexpr float kGridScale = 5;
+constexpr float kButtonSize = 270;
+constexpr Vec2 kGridCentre{0, -250};
+// The card that shows the target, above the grid.
+constexpr Vec2 kTargetSize{kDialogWidth, 460};
+constexpr Vec2 kTargetCentre{0, 500};
+// A number word large enough to read at a glance, small enough for "Dziewięć".
+constexpr float kWordSize = 150;
+constexpr float kDigitSize = 120;
+// A thin dark rim, so that light colours (yellow, cyan) stand out from the white around them.
+constexpr Color kRim{kText.r, kText.g, kText.b, 0.35f};
+constexpr float kRimWidth = 8;
+
+Object& TargetCard(Object& play) { return ui::Card(play, "Target", kTargetSize, kTargetCentre); }
+
+// A colour swatch with its rim: the rim is `rimObject`, the swatch a child of its face.
+Object& Swatch(Object& face, std::string name, float size, Color color) {
+  Object& s = ui::Picture(face, std::move(name), Picture::RoundedRect, color,
+                          {size - 2 * kRimWidth, size - 2 * kRimWidth});
+  s.image->cornerRadius = kRadius - kRimWidth;
+  return s;
+}
+
+}  // namespace
+
+void BuildLevel15(Scene& scene) {
+  BuildLevelScene(scene, ColorSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    static constexpr std::array<const char*, 9> kNames = {"Red",  "Yellow", "Magenta", "Green", "Black",
+                                                          "Cyan", "Blue",   "Orange",  "Grey"};
+    ColorSearch& level = s.Add<ColorSearch>(*parts.play);
+    level.levelDescription = "Tap the indicated colour as quickly as possible.";
+
+    Object& card = TargetCard(*parts.play);
+    constexpr float kViewer = 340;
+    Object& rim = ui::Picture(card, "ViewerRim", Picture::RoundedRect, kRim, {kViewer, kViewer});
+    rim.image->cornerRadius = kRadius;
+    Object& viewer = ui::Picture(card, "ColorViewer", Picture::RoundedRect, kSurfaceAlt,
+                                 {kViewer - 2 * kRimWidth, kViewer - 2 * kRimWidth});
+    viewer.image->cornerRadius = kRadius - kRimWidth;
+    level.colorViewer = &viewer;
+
+    Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+    for (int i = 0; i < 9; ++i) {
+      Object& b = ui::GridButton(grid, kNames[static_cast<size_t>(i)], kButtonSize, kRadius, kRim);
+      Swatch(ui::FaceOf(b), "Swatch", kButtonSize, ColorSearch::kColors[static_cast<size_t>(i)]);
+      b.control->onPress = [&level, i] { level.ButtonClick(i); };
+      level.colorButtons.push_back(&b);
+    }
+    // The cells before the first round, in list order.
+    std::vector<Vec2> cells = GridCells(kSearchGridValues);
+    for (size_t i = 0; i < level.colorButtons.size(); ++i) level.colorButtons[i]->rect.position = cells[i];
+    return level;
+  });
+}
+
+void BuildLevel4(Scene& scene) {
+  BuildLevelScene(scene, NumberSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    // Created before the level, so that a digit key is taken before the level's clock moves on.
+    NumberKeys& keys = s.Add<NumberKeys>(*parts.play);
+    NumberSearch& level = s.Add<NumberSearch>(*parts.play);
+    keys.level = &level;
+    level.levelDescription = "Tap the number given in text as quickly as possible.";
+
+    Object& card = TargetCard(*parts.play);
+    level.numberText = &ui::Label(card, "NumberText", "", kWordSize, kText, {kTargetSize.x - 2 * kSpaceM, 300},
+                                  {0, 0}, Align::Center, true);
+
+    Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+    std::vector<Vec2> cells = GridCells(kSearchGridValues);
+    for (int n = 1; n <= 9; ++n) {
+      Object& b = ui::GridButton(grid, "Number" + std::to_string(n), kButtonSize, kRadius, kPrimary);
+      ui::Label(ui::FaceOf(b), "Label", std::to_string(n), kDigitSize, kOnPrimary, {kButtonSize, kButtonSize},
+                {0, 0}, Align::Center, true);
+      b.control->onPress = [&level, n] { level.ButtonClick(n); };
+      b.rect.position = cells[static_cast<size_t>(n - 1)];
+      level.numberButtons.push_back(&b);
+    }
+    return level;
+  });
+}
+
+void BuildLevel26(Scene& scene) {
+  BuildLevelScene(scene, ShapeSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    // Nine outlines that differ at a glance: round, angular, pointed, curved and crossed ones.
+    static constexpr std::array<Picture, 9> kShapes = {Picture::Circle, Picture::Square, Picture::Triangle,
+                                                       Picture::Star,   Picture::Heart,  Picture::Moon,
+                                                       Picture::Cross,  Picture::Arrow,  Picture::Diamond};
+    ShapeSearch& level = s.Add<ShapeSearch>(*parts.play);
+    level.levelDescription = "Tap the shape you are looking for as quickly as possible.";
+    level.shapes.assign(kShapes.begin(), kShapes.end());
+
+    Object& card = TargetCard(*parts.play);
+    level.givenShape = &ui::Picture(card, "GivenShape", kShapes[0], kPrimaryDark, {280, 280});
+
+    Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+    std::vector<Vec2> cells = GridCells(kSearchGridValues);
+    for (int n = 1; n <= 9; ++n) {
+      Object& b = ui::GridButton(grid, "Shape" + std::to_string(n), kButtonSize, kRadius, kSecondary);
+      ui::Picture(ui::FaceOf(b), "Picture", kShapes[static_cast<size_t>(n - 1)], kPrimaryDark, {160, 160});
+      b.control->onPress = [&level, n] { level.ButtonClick(n); };
+      b.rect.position = cells[static_cast<size_t>(n - 1)];
+      level.buttons.push_back(&b);
+    }
+    return level;
+  });
+}
+
+}  // namespace tav
