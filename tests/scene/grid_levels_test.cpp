@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -426,6 +427,93 @@ TEST_F(GridLevels, CountingAttemptsPlayToTheEndPanel) {
     // Fifteen frames of 0.25 s before the last tap.
     EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>(5, 375)));
     EXPECT_EQ(Find("EndPanelInfoText").text->text, "3:75");
+  }
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// ---- Texts ----
+
+void StoreLanguage(const std::string& code) {
+  SettingData s = SaveSystem::LoadSettingData();
+  s.language = code;
+  SaveSystem::SaveSettingData(s);
+}
+
+TEST_F(GridLevels, SpanishNumberWordsAndDescription) {
+  StoreLanguage("sp");
+  auto& level = Load<NumberSearch>("Level4");
+  EXPECT_EQ(level.numberTexts, (std::vector<std::string>{"Uno", "Dos", "Tres", "Cuatro", "Cinco", "Seis", "Siete",
+                                                          "Ocho", "Nueve"}));
+  EXPECT_EQ(Find("Description").text->text, "Toca lo más rápido posible el número escrito con letras.");
+  StartRound(level);
+  EXPECT_EQ(Find("NumberText").text->text, level.numberTexts[static_cast<size_t>(level.numberToSearch - 1)]);
+}
+
+// The word for five in every language; "pt" and "pt-br" share their words, not their texts.
+TEST_F(GridLevels, NumberWordsFollowTheStoredLanguage) {
+  struct Case {
+    const char* code;
+    const char* five;
+  };
+  std::map<std::string, std::string> descriptions;
+  for (Case c : {Case{"en", "Five"}, Case{"us", "Five"}, Case{"sp", "Cinco"}, Case{"fr", "Cinq"}, Case{"de", "Fünf"},
+                 Case{"da", "Fem"}, Case{"nl", "Vijf"}, Case{"pl", "Pięć"}, Case{"pt", "Cinco"},
+                 Case{"pt-br", "Cinco"}}) {
+    StoreLanguage(c.code);
+    auto& level = Load<NumberSearch>("Level4");
+    EXPECT_EQ(level.numberTexts.size(), 9u) << c.code;
+    EXPECT_EQ(level.numberTexts[4], c.five) << c.code;
+    descriptions[c.code] = level.levelDescription;
+  }
+  EXPECT_EQ(descriptions["en"], "Tap the number given in text as quickly as possible.");
+  EXPECT_EQ(descriptions["us"], "Tap as fast as possible on the number given in text.");
+  EXPECT_NE(descriptions["pt"], descriptions["pt-br"]);
+}
+
+// A code that is none of the ten ("EN", "") leaves the texts the scene was built with.
+TEST_F(GridLevels, UnknownLanguageCodeChangesNoText) {
+  for (const char* code : {"EN", "", "pt-BR"}) {
+    SCOPED_TRACE(code);
+    StoreLanguage(code);
+    auto& numbers = Load<NumberSearch>("Level4");
+    EXPECT_EQ(numbers.levelDescription, "Tap the number given in text as quickly as possible.");
+    EXPECT_EQ(numbers.numberTexts[8], "Nine");
+    EXPECT_EQ(Load<Counting>("Level1").levelDescription,
+              "Click on the number buttons in ascending order as fast as you can!");
+    EXPECT_EQ(Load<ShapeSearch>("Level26").levelDescription,
+              "Tap the shape you are looking for as quickly as possible.");
+  }
+}
+
+// The descriptions in English, American and one other language for each of the five levels.
+TEST_F(GridLevels, DescriptionsFollowTheStoredLanguage) {
+  struct Case {
+    const char* scene;
+    const char* code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Level15", "en", "Tap the indicated colour as quickly as possible."},
+      {"Level15", "us", "Tap the specified color as quickly as possible."},
+      {"Level15", "da", "Tryk så hurtigt som muligt på den viste farve."},
+      {"Level26", "us", "Tap the shape you are looking for as quickly as possible."},
+      {"Level26", "de", "Tippe so schnell wie möglich auf die gesuchte Form."},
+      {"Level1", "us", "Click the number buttons in ascending order as fast as you can!"},
+      {"Level1", "pt-br", "Clique nos botões numerados em ordem crescente o mais rápido que puder!"},
+      {"Level24", "en", "Click on the number buttons in descending order as fast as you can!"},
+      {"Level24", "us", "Click the number buttons in descending order as fast as you can!"},
+      {"Level24", "pl", "Klikaj przyciski z liczbami w kolejności malejącej tak szybko, jak potrafisz!"},
+  };
+  for (const Case& c : cases) {
+    StoreLanguage(c.code);
+    rt.LoadScene(c.scene);
+    rt.Step(0);
+    EXPECT_EQ(Find("Description").text->text, c.text) << c.scene << " " << c.code;
   }
 }
 
