@@ -1,9 +1,94 @@
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "engine/script/runner.h"
+#include "scenes/registry.h"
+
+#ifdef TAVRINDO_HAVE_SDL
+#include "platform/sdl/sdl_platform.h"
+#endif
+
+namespace {
+
+#ifdef TAVRINDO_HAVE_SDL
+// The game in a window: played with the mouse, or driven by --script, or drawn once offscreen
+// for --screenshot.
+int RunWindow(tav::Options options) {
+  using namespace tav;
+  sdl::WindowConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  if (options.font) config.font = *options.font;
+  config.offscreen = options.screenshot.has_value();
+  config.seed = options.seed;
+  if (options.now) {
+    UtcTime now;
+    if (!ParseIsoUtc(*options.now, now)) {
+      std::cerr << "tavrindo: --now needs an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, not \"" << *options.now
+                << "\"\n";
+      return 2;
+    }
+    config.now = now;
+  }
+  sdl::SdlPlatform platform;
+  std::string error;
+  if (!platform.Init(config, error)) {
+    std::cerr << "tavrindo: " << error << "\n";
+    return 1;
+  }
+  if (!options.dataDir) {
+    std::string pref = sdl::SdlPlatform::PrefPath();
+    if (!pref.empty()) options.dataDir = pref;
+  }
+  Runtime rt(platform.services());
+  if (!PrepareData(options, rt, error)) {
+    std::cerr << "tavrindo: " << error << "\n";
+    return 2;
+  }
+  RegisterScenes(rt);
+  std::string first = options.scene.value_or("Menu");
+  if (!rt.IsBuilt(first)) {
+    std::cerr << "tavrindo: scene \"" << first << "\" is not built\n";
+    return 2;
+  }
+  rt.LoadScene(first);
+  rt.ApplyPendingLoad();
+
+  sdl::WindowScriptHost host(platform, rt);
+  int status = 0;
+  if (options.script) {
+    ScriptRunner runner(rt, host, std::cout, std::cerr);
+    if (*options.script == "-") {
+      status = runner.Run(std::cin);
+    } else {
+      std::ifstream file(*options.script);
+      if (!file) {
+        std::cerr << "tavrindo: cannot read the script \"" << *options.script << "\"\n";
+        return 2;
+      }
+      status = runner.Run(file);
+    }
+  }
+  if (options.screenshot) {
+    if (!options.script)
+      for (int i = 0; i < options.frames; ++i) rt.Step(1.0f / 60);
+    platform.Draw(rt, 0);
+    if (!platform.SavePng(*options.screenshot, error)) {
+      std::cerr << "tavrindo: " << error << "\n";
+      return 1;
+    }
+    return status;
+  }
+  if (options.script) return status;
+  return platform.Play(rt);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +106,11 @@ int main(int argc, char** argv) {
     std::cout << "tavrindo " << TAVRINDO_VERSION << "\n";
     return 0;
   }
-  return tav::RunHeadless(*options, std::cout, std::cerr);
+  if (options->headless) return tav::RunHeadless(*options, std::cout, std::cerr);
+#ifdef TAVRINDO_HAVE_SDL
+  return RunWindow(*options);
+#else
+  std::cerr << "tavrindo: this build has no window (built without SDL); run with --headless --script FILE\n";
+  return 2;
+#endif
 }

@@ -1,0 +1,76 @@
+#pragma once
+// The desktop's answers to what the game asks of a phone: the log on standard error, links in
+// the browser (store links on the store's web site), sharing through the clipboard, and
+// vibration as controller rumble or a shake of the drawn screen.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+
+namespace tav::sdl {
+
+// The store's web host, used for the app's store links on the desktop.
+inline constexpr const char* kStoreWebHost = "play.google.com";
+
+// "market://details?id=X" becomes https://<kStoreWebHost>/store/apps/details?id=X; http, https
+// and mailto links pass unchanged; anything else is refused (empty result).
+std::string DesktopUrl(const std::string& url);
+
+class StderrLog final : public Log {
+ public:
+  void Write(std::string_view line) override;
+  std::function<void(const std::string&)> alsoTo;  // tests listen here
+};
+
+class DesktopUrlOpener final : public UrlOpener {
+ public:
+  explicit DesktopUrlOpener(Log& log) : log_(log) {}
+  void Open(const std::string& url) override;
+  // What actually opens a link; SDL_OpenURL unless a test replaces it. Returns success.
+  std::function<bool(const std::string&)> launch;
+
+ private:
+  Log& log_;
+};
+
+// Things the window shows on top of the scene, driven by the services.
+struct ScreenEffects {
+  std::string toast;
+  float toastTime = 0;  // seconds left
+  float shakeTime = 0;  // seconds left
+  void Advance(float dt) {
+    toastTime = toastTime > dt ? toastTime - dt : 0;
+    shakeTime = shakeTime > dt ? shakeTime - dt : 0;
+  }
+};
+
+inline constexpr float kToastSeconds = 2.5f;
+inline constexpr float kShakeSeconds = 0.35f;
+
+class ClipboardShare final : public Share {
+ public:
+  explicit ClipboardShare(ScreenEffects& effects) : effects_(effects) {}
+  bool Available() override { return true; }
+  void ShareText(const std::string& subject, const std::string& text) override;
+
+ private:
+  ScreenEffects& effects_;
+};
+
+class RumbleVibration final : public Vibration {
+ public:
+  explicit RumbleVibration(ScreenEffects& effects) : effects_(effects) {}
+  void Vibrate() override;
+  // Called when controllers come and go.
+  void OpenControllers();
+  void CloseControllers();
+  ~RumbleVibration() override { CloseControllers(); }
+
+ private:
+  ScreenEffects& effects_;
+  std::vector<void*> controllers_;
+};
+
+}  // namespace tav::sdl

@@ -1,0 +1,420 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace tav::sdl {
+namespace {
+
+constexpr SDL_Color kBars{14, 16, 22, 255};       // around the canvas
+constexpr SDL_Color kCanvasFill{244, 246, 250, 255};  // under a scene without a background
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  float dx = bx - ax, dy = by - ay;
+  float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// The game's icon: a stopwatch on a blue rounded square, drawn with 4x4 supersampling.
+SDL_Surface* MakeIcon() {
+  const int n = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          float fx = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4;
+          float fy = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4;
+          // Rounded square, radius 14, 2 px margin.
+          float qx = std::max(std::fabs(fx - 32) - 16, 0.0f), qy = std::max(std::fabs(fy - 32) - 16, 0.0f);
+          if (std::hypot(qx, qy) > 14) continue;
+          float d = std::hypot(fx - 32, fy - 35);
+          bool white = (d <= 17 && d >= 12.5f) || (fx >= 28.5f && fx <= 35.5f && fy >= 10 && fy <= 16) ||
+                       SegmentDistance(fx, fy, 32, 35, 39, 28) <= 2.2f || d <= 3;
+          if (white) {
+            r += 1, g += 1, b += 1;
+          } else {
+            r += 61 / 255.0f, g += 90 / 255.0f, b += 254 / 255.0f;
+          }
+          a += 1;
+        }
+      Uint32 A = static_cast<Uint32>(std::lround(a / 16 * 255));
+      auto ch = [&](float v) { return a > 0 ? static_cast<Uint32>(std::lround(v / a * 255)) : 0u; };
+      px[y * (s->pitch / 4) + x] = (A << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+    }
+  return s;
+}
+
+}  // namespace
+
+std::string KeyName(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+  if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
+  switch (key) {
+    case SDLK_KP_0: return "0";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "Escape";
+    case SDLK_SPACE: return "Space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Return";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_TAB: return "Tab";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    default: break;
+  }
+  const char* name = SDL_GetKeyName(key);
+  return name ? name : std::string();
+}
+
+Vec2 WindowToPixel(Vec2 point, int windowW, int windowH, int pixelW, int pixelH) {
+  float sx = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
+  float sy = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
+  return {point.x * sx, point.y * sy};
+}
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+  sceneRenderer_.reset();
+  vibration_.CloseControllers();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+std::string SdlPlatform::PrefPath() {
+  char* p = SDL_GetPrefPath("tavrindo", "Tavrindo");
+  if (!p) return {};
+  std::string path = p;
+  SDL_free(p);
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  return path;
+}
+
+bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
+  if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
+  // A tap on a touch screen comes as touch events; the mouse events SDL makes from it are ignored.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError() +
+            " (without a display, set SDL_VIDEODRIVER=offscreen, or run with --headless)";
+    return false;
+  }
+  sdlStarted_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) vibration_.OpenControllers();
+
+  if (!fonts_.Load(config.font, error)) {
+    error = "cannot draw texts: " + error;
+    return false;
+  }
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  SetIcon();
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  UpdateSizes();
+  if (!EnsureTarget()) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, fonts_);
+
+  if (config.sound) {
+    std::string why;
+    if (!audio_.Open(why)) log_.Write("Sound is off: " + why);
+  }
+  if (config.now) manualClock_ = std::make_unique<ManualClock>(*config.now);
+  if (config.seed) {
+    seeds_ = std::make_unique<GeneratorSeeds>(*config.seed);
+    random_ = std::make_unique<EngineRandom>(static_cast<std::uint32_t>(*config.seed * 2654435761u));
+  } else {
+    seeds_ = GeneratorSeeds::FromEntropy();
+    random_ = std::make_unique<EngineRandom>(seeds_->NextSeed());
+  }
+  return true;
+}
+
+void SdlPlatform::SetIcon() {
+  if (SDL_Surface* icon = MakeIcon()) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+Services SdlPlatform::services() {
+  Services s;
+  s.clock = manualClock_ ? static_cast<Clock*>(manualClock_.get()) : &systemClock_;
+  s.log = &log_;
+  s.audio = &audio_;
+  s.vibration = &vibration_;
+  s.urls = &urls_;
+  s.share = &share_;
+  s.random = random_.get();
+  s.seeds = seeds_.get();
+  s.ads = &ads_;
+  return s;
+}
+
+void SdlPlatform::UpdateSizes() {
+  SDL_GetWindowSize(window_, &windowW_, &windowH_);
+  if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
+    pixelW_ = windowW_;
+    pixelH_ = windowH_;
+  }
+}
+
+bool SdlPlatform::EnsureTarget() {
+  if (target_ && targetW_ == pixelW_ && targetH_ == pixelH_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  if (!SDL_RenderTargetSupported(renderer_)) return false;
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, pixelW_),
+                              std::max(1, pixelH_));
+  targetW_ = pixelW_;
+  targetH_ = pixelH_;
+  if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  return target_ != nullptr;
+}
+
+Vec2 SdlPlatform::WindowToCanvas(Vec2 windowPoint) const {
+  return letterbox().ToCanvas(WindowToPixel(windowPoint, windowW_, windowH_, pixelW_, pixelH_));
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  UpdateSizes();
+}
+
+bool SdlPlatform::Away() const {
+  Uint32 f = SDL_GetWindowFlags(window_);
+  return (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint) {
+  PointerEvent e;
+  e.type = type;
+  e.position = WindowToCanvas(windowPoint);
+  rt.input().QueuePointer(e);
+}
+
+void SdlPlatform::UpdateAxes(Runtime& rt) {
+  rt.input().SetAxis("Horizontal", static_cast<float>(right_) - static_cast<float>(left_));
+  rt.input().SetAxis("Vertical", static_cast<float>(up_) - static_cast<float>(down_));
+}
+
+void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = nullptr;
+        targetW_ = targetH_ = 0;
+        sceneRenderer_->ClearCache();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        vibration_.OpenControllers();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        bool down = ev.type == SDL_KEYDOWN;
+        SDL_Keycode k = ev.key.keysym.sym;
+        if (down && !ev.key.repeat && k == SDLK_F11) SetFullscreen(!fullscreen_);
+        if (!forGame) break;
+        if (k == SDLK_LEFT || k == SDLK_a) left_ = down;
+        if (k == SDLK_RIGHT || k == SDLK_d) right_ = down;
+        if (k == SDLK_UP || k == SDLK_w) up_ = down;
+        if (k == SDLK_DOWN || k == SDLK_s) down_ = down;
+        UpdateAxes(rt);
+        if (down && !ev.key.repeat) {
+          std::string name = KeyName(k);
+          if (!name.empty()) rt.input().QueueKey(name);
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (!forGame || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+        mouseDown_ = true;
+        lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
+        HandlePointer(rt, PointerEvent::Type::Down, lastMouse_);
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        lastMouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+        if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
+        if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_);
+        break;
+      case SDL_MOUSEWHEEL: {
+        if (!forGame || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float y = ev.wheel.preciseY;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        PointerEvent e;
+        e.type = PointerEvent::Type::Wheel;
+        e.position = WindowToCanvas(lastMouse_);
+        e.wheel = -y * kWheelUnits;  // wheel away from the player shows what is above
+        rt.input().QueuePointer(e);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (!forGame) break;
+        Vec2 at{ev.tfinger.x * static_cast<float>(windowW_), ev.tfinger.y * static_cast<float>(windowH_)};
+        if (ev.type == SDL_FINGERDOWN) {
+          if (fingerDown_ || mouseDown_) break;  // only the first finger counts
+          fingerDown_ = true;
+          finger_ = ev.tfinger.fingerId;
+          HandlePointer(rt, PointerEvent::Type::Down, at);
+        } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+          if (ev.type == SDL_FINGERUP) fingerDown_ = false;
+          HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void SdlPlatform::StepAndDraw(Runtime& rt, float dt) {
+  if (!audio_.hasDevice()) audio_.AdvanceSilent(dt);
+  rt.Step(dt);
+  Draw(rt, dt);
+}
+
+void SdlPlatform::Draw(Runtime& rt, float dt) {
+  effects_.Advance(dt);
+  if (rt.sceneGeneration() != lastGeneration_) {
+    // The first scene comes without a fade; every later change fades in.
+    if (lastGeneration_ != 0) fade_ = 1;
+    lastGeneration_ = rt.sceneGeneration();
+  } else {
+    fade_ = std::max(0.0f, fade_ - dt / kFadeSeconds);
+  }
+  UpdateSizes();
+  EnsureTarget();
+  Letterbox lb = letterbox();
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderClear(renderer_);
+  SDL_FRect canvas{lb.offsetX, lb.offsetY, kCanvasWidth * lb.scale, kCanvasHeight * lb.scale};
+  SDL_SetRenderDrawColor(renderer_, kCanvasFill.r, kCanvasFill.g, kCanvasFill.b, kCanvasFill.a);
+  SDL_RenderFillRectF(renderer_, &canvas);
+  Vec2 shake{0, 0};
+  if (effects_.shakeTime > 0) {
+    float f = effects_.shakeTime / kShakeSeconds;
+    shake.x = std::sin(effects_.shakeTime * 2 * 3.14159265f * 28) * 16 * lb.scale * 2 * f;
+  }
+  if (Scene* scene = rt.activeScene()) sceneRenderer_->Draw(scene->root(), lb, shake);
+  if (effects_.toastTime > 0) sceneRenderer_->DrawToast(effects_.toast, lb, std::min(1.0f, effects_.toastTime / 0.3f));
+  if (fade_ > 0) sceneRenderer_->DrawVeil(lb, {kBars.r, kBars.g, kBars.b, static_cast<Uint8>(std::lround(fade_ * 235))});
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlPlatform::ReadFrame(std::vector<std::uint32_t>& argb, int& width, int& height) {
+  if (!target_) return false;
+  width = targetW_;
+  height = targetH_;
+  argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  SDL_SetRenderTarget(renderer_, target_);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return rc == 0;
+}
+
+bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
+  std::vector<std::uint32_t> px;
+  int w = 0, h = 0;
+  if (!ReadFrame(px, w, h)) {
+    error = std::string("cannot read the frame back: ") + SDL_GetError();
+    return false;
+  }
+  for (auto& p : px) p |= 0xFF000000u;  // the screen is opaque
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    error = std::string("cannot make the picture: ") + SDL_GetError();
+    return false;
+  }
+  int rc = IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    error = "cannot write \"" + file + "\": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+int SdlPlatform::Play(Runtime& rt) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool wasAway = false;
+  while (!quit_) {
+    PumpEvents(rt, true);
+    if (quit_) break;
+    if (Away()) {
+      // Minimised or hidden: the game waits, and the time away is not a frame.
+      wasAway = true;
+      SDL_WaitEventTimeout(nullptr, 200);
+      continue;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (wasAway) {
+      last = now - static_cast<Uint64>(freq / 60);
+      wasAway = false;
+    }
+    float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    dt = std::clamp(dt, 0.0f, kMaxFrameSeconds);
+    StepAndDraw(rt, dt);
+    // Where presenting does not wait for the display, do not spin faster than it would.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < 0.005) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  }
+  return 0;
+}
+
+void WindowScriptHost::StepFrame(float dt) {
+  platform_.PumpEvents(rt_, false);
+  platform_.StepAndDraw(rt_, dt);
+}
+
+}  // namespace tav::sdl

@@ -1,0 +1,148 @@
+#pragma once
+// The SDL2 back-end: a portrait window (or an offscreen one), the frame loop, input turned into
+// the engine's pointer events, keys and axes, the audio channels, and every service a Runtime
+// needs. The game never sees any of it: it gets `Services` and an `Input`.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/script/runner.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/platform_services.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/text.h"
+
+namespace tav::sdl {
+
+inline constexpr const char* kWindowTitle = "Tavrindo";
+inline constexpr float kMaxFrameSeconds = 0.1f;
+inline constexpr float kFadeSeconds = 0.25f;
+inline constexpr float kWheelUnits = 120.0f;  // layout units per wheel notch
+
+struct WindowConfig {
+  int width = 540;
+  int height = 960;
+  std::string font = kDefaultFont;
+  bool offscreen = false;  // no display: the offscreen video driver, a hidden window
+  bool sound = true;
+  std::optional<std::uint64_t> seed;  // fixed random draws
+  std::optional<UtcTime> now;         // a clock the script can set; otherwise the system's UTC
+};
+
+// Stable names for key presses: "Escape", "Space", "Return", "0".."9", "A".."Z", "F1".."F12",
+// "Left", "Right", "Up", "Down", "Backspace", "Tab"; others as SDL names them.
+std::string KeyName(SDL_Keycode key);
+
+// Window points to drawable pixels (they differ on HiDPI screens).
+Vec2 WindowToPixel(Vec2 point, int windowW, int windowH, int pixelW, int pixelH);
+
+class SdlPlatform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Opens the window, the renderer, the font and the sound. False with a message for the player.
+  bool Init(const WindowConfig& config, std::string& error);
+  Services services();
+  // The user's data folder for the game (SDL_GetPrefPath), empty if there is none.
+  static std::string PrefPath();
+
+  // Plays until the window closes. Returns the exit status.
+  int Play(Runtime& rt);
+  // Reads the window's events; with `forGame`, pointer, keys and axes go to the game.
+  void PumpEvents(Runtime& rt, bool forGame);
+  // One frame as the window runs it: the game steps `dt`, then the frame is drawn and shown.
+  void StepAndDraw(Runtime& rt, float dt);
+  // Draws the current state (effects advance by `dt`) and presents it.
+  void Draw(Runtime& rt, float dt);
+
+  // The last drawn frame.
+  bool SavePng(const std::string& file, std::string& error);
+  bool ReadFrame(std::vector<std::uint32_t>& argb, int& width, int& height);  // 0xAARRGGBB
+  Letterbox letterbox() const { return Letterbox::Fit(pixelW_, pixelH_); }
+  // A window point (mouse coordinates) on the canvas, y up.
+  Vec2 WindowToCanvas(Vec2 windowPoint) const;
+
+  bool quitRequested() const { return quit_; }
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+
+  SceneRenderer& renderer() { return *sceneRenderer_; }
+  FontSet& fonts() { return fonts_; }
+  SdlAudio& audio() { return audio_; }
+  StderrLog& log() { return log_; }
+  DesktopUrlOpener& urls() { return urls_; }
+  ScreenEffects& effects() { return effects_; }
+  ManualClock* manualClock() { return manualClock_.get(); }
+  SDL_Window* window() { return window_; }
+  SDL_Renderer* sdlRenderer() { return renderer_; }
+
+ private:
+  bool EnsureTarget();
+  void UpdateSizes();
+  void SetIcon();
+  void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint);
+  void UpdateAxes(Runtime& rt);
+  bool Away() const;
+
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+  int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
+  bool fullscreen_ = false;
+  bool quit_ = false;
+
+  FontSet fonts_;
+  std::unique_ptr<SceneRenderer> sceneRenderer_;
+  SdlAudio audio_;
+  StderrLog log_;
+  DesktopUrlOpener urls_{log_};
+  ScreenEffects effects_;
+  ClipboardShare share_{effects_};
+  RumbleVibration vibration_{effects_};
+  SystemClock systemClock_;
+  std::unique_ptr<ManualClock> manualClock_;
+  std::unique_ptr<GeneratorSeeds> seeds_;
+  std::unique_ptr<EngineRandom> random_;
+  NoAdsSdk ads_;
+
+  // Pointer: the mouse button or the first finger that is down.
+  bool mouseDown_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+  Vec2 lastMouse_;
+  // Keys behind the two axes.
+  bool left_ = false, right_ = false, up_ = false, down_ = false;
+
+  std::uint64_t lastGeneration_ = 0;
+  float fade_ = 0;
+};
+
+// Runs the scripted commands in the window: each step is drawn and shown; `screenshot FILE`
+// writes the frame as a PNG.
+class WindowScriptHost final : public ScriptHost {
+ public:
+  WindowScriptHost(SdlPlatform& platform, Runtime& rt) : platform_(platform), rt_(rt) {}
+  void StepFrame(float dt) override;
+  ManualClock* manualClock() override { return platform_.manualClock(); }
+  bool Screenshot(const std::string& file, std::string& error) override { return platform_.SavePng(file, error); }
+
+ private:
+  SdlPlatform& platform_;
+  Runtime& rt_;
+};
+
+}  // namespace tav::sdl

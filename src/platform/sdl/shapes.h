@@ -1,0 +1,51 @@
+#pragma once
+// Anti-aliased vector shapes as triangle meshes for SDL_RenderGeometry. Every edge gets a
+// one-pixel feather that fades to transparent, so shapes stay smooth at any size and rotation.
+//
+// Pictures fill their object's rectangle (a square rectangle gives the regular shape):
+//   Solid, Square        the rectangle           RoundedRect  corners of Image::cornerRadius
+//   Circle, Ring         ellipse / its outline   Triangle     pointing up; Spike: a row of them
+//   Diamond, Star, Hexagon, Pentagon, Heart, Moon (a crescent opening to the right)
+//   Cross                a plus sign (turn it 45 degrees for an X)
+//   Arrow                pointing right (turn it for the other directions)
+//   CheckBox             a rounded square outline; CheckMark: a tick
+//   AdSign               a screen outline with a play sign; Lock: a padlock
+//   Figure               a little person; Pause: two bars; Back: a chevron pointing left
+//   Chart                a polyline through Image::points (0..1 across and up the rectangle)
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/object.h"
+
+namespace tav::sdl {
+
+class Mesh {
+ public:
+  // All points in pixels.
+  void FillPolygon(const std::vector<Vec2>& points, SDL_Color color);
+  // The band between two closed outlines of equal point count (outer, inner).
+  void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, SDL_Color color);
+  void StrokePolyline(const std::vector<Vec2>& points, float width, SDL_Color color, bool roundJoins = true);
+
+  bool empty() const { return indices_.empty(); }
+  void Clear() {
+    vertices_.clear();
+    indices_.clear();
+  }
+  // Draws and clears.
+  void Flush(SDL_Renderer* renderer);
+  std::size_t vertexCount() const { return vertices_.size(); }
+
+ private:
+  int Add(Vec2 p, SDL_Color c);
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+// Adds `image` drawn in the rectangle [localMin, localMax] of an object whose local space maps to
+// pixels through `toPixel`.
+void AddPicture(Mesh& mesh, const Image& image, const Affine& toPixel, Vec2 localMin, Vec2 localMax, SDL_Color color);
+
+}  // namespace tav::sdl

@@ -1,0 +1,247 @@
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tav::sdl {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+// The byte length of the UTF-8 sequence that starts with `c`.
+size_t Utf8Length(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c >> 5) == 0x6) return 2;
+  if ((c >> 4) == 0xE) return 3;
+  if ((c >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+int WidthOf(TTF_Font* font, const std::string& s) {
+  if (s.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+}  // namespace
+
+bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error) {
+  std::error_code ec;
+  if (pattern.find('/') != std::string::npos) {
+    if (!std::filesystem::is_regular_file(pattern, ec)) {
+      error = "the font file \"" + pattern + "\" does not exist";
+      return false;
+    }
+    path = pattern;
+    return true;
+  }
+  if (!FcInit()) {
+    error = "fontconfig could not be started, so no font can be found";
+    return false;
+  }
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) {
+    error = "\"" + pattern + "\" is not a font name fontconfig understands";
+    return false;
+  }
+  std::string wantedFamily;
+  if (FcChar8* fam = nullptr; FcPatternGetString(pat, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+    wantedFamily = reinterpret_cast<const char*>(fam);
+  if (bold) {
+    FcPatternDel(pat, FC_WEIGHT);
+    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
+  }
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) {
+    error = "no font matches \"" + pattern + "\" (is a font package such as fonts-dejavu-core installed?)";
+    return false;
+  }
+  bool familyOk = wantedFamily.empty();
+  std::string offered;
+  FcChar8* fam = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+    std::string f = reinterpret_cast<const char*>(fam);
+    if (offered.empty()) offered = f;
+    if (Lower(f) == Lower(wantedFamily)) familyOk = true;
+  }
+  FcChar8* file = nullptr;
+  bool haveFile = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (haveFile) path = reinterpret_cast<const char*>(file);
+  FcPatternDestroy(match);
+  if (!familyOk) {
+    error = "the font \"" + wantedFamily + "\" is not installed" +
+            (offered.empty() ? std::string() : " (the nearest is \"" + offered + "\"; pass --font \"" + offered + "\")");
+    return false;
+  }
+  if (!haveFile) {
+    error = "fontconfig found \"" + pattern + "\" but not its file";
+    return false;
+  }
+  return true;
+}
+
+FontSet::~FontSet() {
+  CloseAll();
+  if (ttfStarted_) TTF_Quit();
+}
+
+void FontSet::CloseAll() {
+  for (auto& [key, face] : faces_)
+    if (face) TTF_CloseFont(face);
+  faces_.clear();
+}
+
+bool FontSet::Load(const std::string& pattern, std::string& error) {
+  CloseAll();
+  regular_.clear();
+  bold_.clear();
+  if (!ttfStarted_) {
+    if (TTF_Init() != 0) {
+      error = std::string("the font library could not start: ") + TTF_GetError();
+      return false;
+    }
+    ttfStarted_ = true;
+  }
+  if (!FindFontFile(pattern, false, regularPath_, error)) return false;
+  if (!ReadAll(regularPath_, regular_)) {
+    error = "cannot read the font file \"" + regularPath_ + "\"";
+    return false;
+  }
+  // A family without a bold face is drawn emboldened.
+  std::string boldError;
+  if (!FindFontFile(pattern, true, boldPath_, boldError) || boldPath_ == regularPath_ || !ReadAll(boldPath_, bold_)) {
+    boldPath_ = regularPath_;
+    bold_ = regular_;
+    syntheticBold_ = true;
+  }
+  if (!Get(48, false)) {
+    error = "the font file \"" + regularPath_ + "\" cannot be used: " + TTF_GetError();
+    regular_.clear();
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* FontSet::Get(int pixelSize, bool bold) {
+  if (regular_.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 1024);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  // A window being resized passes through many sizes: keep the set small.
+  if (faces_.size() > 48) CloseAll();
+  const auto& bytes = bold ? bold_ : regular_;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (face) {
+    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    if (bold && syntheticBold_) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
+  }
+  faces_[key] = face;
+  return face;
+}
+
+TextLines LayOutText(TTF_Font* font, const std::string& text, int maxWidth) {
+  TextLines out;
+  if (!font) return out;
+  out.lineSkip = TTF_FontLineSkip(font);
+  auto push = [&](const std::string& line) {
+    out.lines.push_back(line);
+    int w = WidthOf(font, line);
+    out.widths.push_back(w);
+    out.width = std::max(out.width, w);
+  };
+  std::istringstream paragraphs(text);
+  std::string paragraph;
+  while (std::getline(paragraphs, paragraph)) {
+    if (maxWidth <= 0) {
+      push(paragraph);
+      continue;
+    }
+    std::vector<std::string> words;
+    std::istringstream ws(paragraph);
+    for (std::string w; ws >> w;) words.push_back(w);
+    std::string line;
+    for (std::string word : words) {
+      std::string candidate = line.empty() ? word : line + " " + word;
+      if (WidthOf(font, candidate) <= maxWidth) {
+        line = candidate;
+        continue;
+      }
+      if (!line.empty()) {
+        push(line);
+        line.clear();
+      }
+      // A word wider than the line on its own: break it between characters.
+      while (WidthOf(font, word) > maxWidth) {
+        out.wordTooWide = true;
+        size_t cut = 0;
+        for (size_t i = 0; i < word.size();) {
+          size_t n = Utf8Length(static_cast<unsigned char>(word[i]));
+          if (WidthOf(font, word.substr(0, i + n)) > maxWidth) break;
+          i += n;
+          cut = i;
+        }
+        if (cut == 0) cut = Utf8Length(static_cast<unsigned char>(word[0]));
+        push(word.substr(0, cut));
+        word = word.substr(cut);
+      }
+      line = word;
+    }
+    push(line);
+  }
+  if (out.lines.empty()) push("");
+  out.height = static_cast<int>(out.lines.size() - 1) * out.lineSkip + TTF_FontHeight(font);
+  return out;
+}
+
+TextMeasurer::Extent TextMeasurer::Measure(const Text& text, float boxWidth) {
+  Extent e;
+  TTF_Font* face = fonts_.Get(static_cast<int>(std::lround(text.fontSize)), text.bold);
+  if (!face) return e;
+  TextLines lines = LayOutText(face, text.text, text.wrap ? std::max(1, static_cast<int>(std::floor(boxWidth))) : 0);
+  // The face is opened at the rounded size; scale back to the exact one.
+  float k = text.fontSize / static_cast<float>(std::max(1L, std::lround(text.fontSize)));
+  e.size = {static_cast<float>(lines.width) * k, static_cast<float>(lines.height) * k};
+  e.lines = static_cast<int>(lines.lines.size());
+  e.wordTooWide = lines.wordTooWide;
+  return e;
+}
+
+bool TextMeasurer::Fits(const Text& text, Vec2 box, std::string* why) {
+  Extent e = Measure(text, box.x);
+  auto num = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  std::string reason;
+  if (e.wordTooWide) reason = "a word is wider than the box (" + num(box.x) + ")";
+  else if (e.size.x > box.x + 0.5f) reason = "it is " + num(e.size.x) + " wide in a box " + num(box.x) + " wide";
+  else if (e.size.y > box.y + 0.5f)
+    reason = std::to_string(e.lines) + (e.lines == 1 ? " line is " : " lines are ") + num(e.size.y) +
+             " high in a box " + num(box.y) + " high";
+  if (why) *why = reason;
+  return reason.empty();
+}
+
+}  // namespace tav::sdl

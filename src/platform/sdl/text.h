@@ -1,0 +1,79 @@
+#pragma once
+// Fonts and texts: the font found through fontconfig, faces opened at the exact pixel size they
+// are drawn at, our own line breaking (the same for drawing and for measuring), and a measurer
+// that tells whether a text fits its box with the real font.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/object.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace tav::sdl {
+
+inline constexpr const char* kDefaultFont = "DejaVu Sans";
+
+// A fontconfig pattern ("DejaVu Sans", "Noto Sans:bold") or the path of a font file. False, with
+// a message for the player, when no installed font has that family.
+bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error);
+
+// The regular and bold faces of one family, kept in memory and opened per pixel size.
+class FontSet {
+ public:
+  FontSet() = default;
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  bool Load(const std::string& pattern, std::string& error);
+  bool loaded() const { return !regular_.empty(); }
+  // The face at that pixel size (clamped to 4..1024); null if the font cannot be opened.
+  TTF_Font* Get(int pixelSize, bool bold);
+  const std::string& regularPath() const { return regularPath_; }
+  const std::string& boldPath() const { return boldPath_; }
+
+ private:
+  void CloseAll();
+  bool ttfStarted_ = false;
+  bool syntheticBold_ = false;
+  std::string regularPath_, boldPath_;
+  std::vector<unsigned char> regular_, bold_;
+  std::map<std::pair<int, bool>, TTF_Font*> faces_;
+};
+
+// A text broken into lines, in pixels of the face it was laid out with.
+struct TextLines {
+  std::vector<std::string> lines;
+  std::vector<int> widths;
+  int width = 0;       // the widest line
+  int height = 0;      // (lines - 1) line skips plus one font height
+  int lineSkip = 0;
+  bool wordTooWide = false;  // a single word had to be broken inside itself
+};
+
+// Breaks at spaces so that no line is wider than `maxWidth` pixels (0: only at line breaks).
+// A word wider than the whole width is broken between characters.
+TextLines LayOutText(TTF_Font* font, const std::string& text, int maxWidth);
+
+// Measures texts in layout units, as they are drawn on a window of the canvas' own size.
+class TextMeasurer {
+ public:
+  explicit TextMeasurer(FontSet& fonts) : fonts_(fonts) {}
+  struct Extent {
+    Vec2 size;
+    int lines = 0;
+    bool wordTooWide = false;
+  };
+  // `boxWidth` is the width a wrapping text may use.
+  Extent Measure(const Text& text, float boxWidth);
+  // Whether the text fits inside `box`; otherwise `why` says by how much it does not.
+  bool Fits(const Text& text, Vec2 box, std::string* why = nullptr);
+
+ private:
+  FontSet& fonts_;
+};
+
+}  // namespace tav::sdl

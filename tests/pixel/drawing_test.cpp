@@ -1,0 +1,264 @@
+// The SDL back-end draws scenes as they are laid out: colours where the objects are, texts inside
+// their boxes, every picture inside its rectangle and smooth at its edges.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "pixel_support.h"
+#include "support/test_support.h"
+
+namespace tav::testing {
+namespace {
+
+bool IsRed(Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool IsWhite(Rgb p) { return p.r > 250 && p.g > 250 && p.b > 250; }
+
+TEST(SdlDrawing, ARedImageDrawsRedPixelsWhereItIs) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    ColouredBox(bg, "Red", {300, 200}, {-200, 400}, {1, 0, 0, 1});
+  });
+  // The box spans x 190..490 and y 1260..1460 on the canvas (centre 340, 1360).
+  EXPECT_EQ(game.CanvasPixel({340, 1360}), (Rgb{255, 0, 0}));
+  EXPECT_EQ(game.CanvasPixel({200, 1270}), (Rgb{255, 0, 0}));
+  EXPECT_EQ(game.CanvasPixel({480, 1450}), (Rgb{255, 0, 0}));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({170, 1360})));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({510, 1360})));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({340, 1240})));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 960})));
+}
+
+TEST(SdlDrawing, LaterChildrenDrawOnTopAndHiddenOnesNotAtAll) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    ColouredBox(bg, "Under", {400, 400}, {0, 0}, {1, 0, 0, 1});
+    ColouredBox(bg, "Over", {200, 200}, {0, 0}, {0, 0, 1, 1});
+    Object& hidden = ColouredBox(bg, "Hidden", {100, 100}, {0, 0}, {0, 1, 0, 1});
+    hidden.SetShown(false);
+    Object& parent = ColouredBox(bg, "HiddenParent", {100, 100}, {300, 0}, {0, 1, 0, 1});
+    parent.SetShown(false);
+    ColouredBox(parent, "ChildOfHidden", {100, 100}, {0, 0}, {0, 1, 0, 1});
+  });
+  EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{0, 0, 255}));
+  EXPECT_EQ(game.CanvasPixel({540 + 150, 960}), (Rgb{255, 0, 0}));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540 + 300, 960})));
+}
+
+TEST(SdlDrawing, RotationScaleAndAnchorsPlaceTheImage) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    // A thin bar turned upright by a rotation of 90 degrees.
+    Object& bar = ColouredBox(bg, "Bar", {600, 40}, {0, 0}, {1, 0, 0, 1});
+    bar.rect.rotation = 90;
+    // Anchored to the top-right corner, pivot there, doubled by its scale.
+    Object& corner = ColouredBox(bg, "Corner", {50, 50}, {0, 0}, {0, 0, 1, 1});
+    corner.rect.anchorMin = corner.rect.anchorMax = {1, 1};
+    corner.rect.pivot = {1, 1};
+    corner.rect.scale = {2, 2};
+  });
+  EXPECT_TRUE(IsRed(game.CanvasPixel({540, 960 + 250})));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540 + 250, 960})));
+  EXPECT_EQ(game.CanvasPixel({1080 - 90, 1920 - 90}), (Rgb{0, 0, 255}));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({1080 - 110, 1920 - 110})));
+}
+
+// The bounds of the pixels that differ from white, in pixels.
+struct Ink {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool any() const { return x1 >= 0; }
+};
+Ink InkIn(OffscreenGame& game, int x0, int y0, int x1, int y1) {
+  Ink ink;
+  for (int y = std::max(0, y0); y < std::min(game.height(), y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(game.width(), x1); ++x)
+      if (!IsWhite(game.Pixel(x, y))) {
+        ink.x0 = std::min(ink.x0, x);
+        ink.y0 = std::min(ink.y0, y);
+        ink.x1 = std::max(ink.x1, x);
+        ink.y1 = std::max(ink.y1, y);
+      }
+  return ink;
+}
+
+TEST(SdlDrawing, ATextLandsInsideItsBoxWhereItsAlignmentPutsIt) {
+  struct Case {
+    Align align;
+    const char* where;
+  };
+  for (Case c : {Case{Align::Left, "left"}, Case{Align::Center, "centre"}, Case{Align::Right, "right"},
+                 Case{Align::TopLeft, "top left"}, Case{Align::BottomRight, "bottom right"}}) {
+    SCOPED_TRACE(c.where);
+    OffscreenGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    game.Open([&](Scene& s) {
+      Object& bg = WhiteBackground(s);
+      Object& label = bg.AddChild("Label");
+      label.rect.size = {800, 300};
+      label.rect.position = {0, 200};
+      Text& t = label.SetText("Reaction 12:34");
+      t.fontSize = 72;
+      t.color = {0, 0, 0, 1};
+      t.align = c.align;
+    });
+    // The box on the canvas: x 140..940, y 1010..1310; in pixels at half scale: 70..470, 305..455.
+    Ink all = InkIn(game, 0, 0, game.width(), game.height());
+    ASSERT_TRUE(all.any());
+    EXPECT_GE(all.x0, 70);
+    EXPECT_LE(all.x1, 470);
+    EXPECT_GE(all.y0, 305);
+    EXPECT_LE(all.y1, 455);
+    int left = all.x0 - 70, right = 470 - all.x1, top = all.y0 - 305, bottom = 455 - all.y1;
+    if (c.align == Align::Left || c.align == Align::TopLeft) {
+      EXPECT_LE(left, 6);
+    }
+    if (c.align == Align::Right || c.align == Align::BottomRight) {
+      EXPECT_LE(right, 6);
+    }
+    if (c.align == Align::Center) {
+      EXPECT_NEAR(left, right, 4);
+      EXPECT_NEAR(top, bottom, 12);
+    }
+    if (c.align == Align::TopLeft) {
+      EXPECT_LT(top, bottom);
+    }
+    if (c.align == Align::BottomRight) {
+      EXPECT_GT(top, bottom);
+    }
+  }
+}
+
+TEST(SdlDrawing, AWrappingTextBreaksIntoLinesInsideItsBox) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    Object& label = bg.AddChild("Label");
+    label.rect.size = {500, 600};
+    Text& t = label.SetText("Click on the frame as soon as the colour changes!");
+    t.fontSize = 60;
+    t.color = {0, 0, 0, 1};
+  });
+  // Box: x 290..790, y 660..1260 on the canvas; pixels 145..395, 330..630.
+  Ink ink = InkIn(game, 0, 0, game.width(), game.height());
+  ASSERT_TRUE(ink.any());
+  EXPECT_GE(ink.x0, 145);
+  EXPECT_LE(ink.x1, 395);
+  EXPECT_GE(ink.y0, 330);
+  EXPECT_LE(ink.y1, 630);
+  EXPECT_GT(ink.y1 - ink.y0, 3 * 30);  // several lines of 30-pixel text
+}
+
+TEST(SdlDrawing, AnUnchangedTextIsRenderedOnceAndAChangedOneAgain) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* label = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    label = &bg.AddChild("Label");
+    label->rect.size = {600, 200};
+    label->SetText("3").fontSize = 120;
+  });
+  long first = game.platform.renderer().texturesRendered();
+  for (int i = 0; i < 5; ++i) game.Frame();
+  EXPECT_EQ(game.platform.renderer().texturesRendered(), first);
+  label->text->text = "2";
+  game.Frame();
+  EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 1);
+  label->text->color = {1, 0, 0, 1};  // a colour change reuses the texture
+  game.Frame();
+  EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 1);
+}
+
+TEST(SdlDrawing, EveryPictureDrawsInsideItsRectangleWithSmoothEdges) {
+  std::vector<Picture> pictures;
+  for (int i = 0; i <= static_cast<int>(Picture::Chart); ++i) pictures.push_back(static_cast<Picture>(i));
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  // Five columns of 200x200 cells, each picture in a 160x160 box.
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      float x = -400 + static_cast<float>(i % 5) * 200, y = 800 - static_cast<float>(i / 5) * 200;
+      Object& o = ColouredBox(bg, "P" + std::to_string(i), {160, 160}, {x, y}, {1, 0, 0, 1}, pictures[i]);
+      o.image->cornerRadius = 40;
+      if (pictures[i] == Picture::Chart) o.image->points = {{0, 0.1f}, {0.3f, 0.8f}, {0.6f, 0.4f}, {1, 0.9f}};
+    }
+  });
+  if (const char* dump = std::getenv("TAVRINDO_PIXEL_DUMP")) {
+    std::string err;
+    game.platform.SavePng(std::string(dump) + "/pictures.png", err);
+  }
+  const float half = 0.5f;  // pixels per layout unit at 540x960
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE("picture " + std::to_string(i));
+    float cx = 540 - 400 + static_cast<float>(i % 5) * 200, cy = 960 + 800 - static_cast<float>(i / 5) * 200;
+    Vec2 c = game.platform.letterbox().ToPixel({cx, cy});
+    int inside = 0, partial = 0, outside = 0;
+    int r = static_cast<int>(100 * half);
+    for (int y = static_cast<int>(c.y) - r; y < static_cast<int>(c.y) + r; ++y)
+      for (int x = static_cast<int>(c.x) - r; x < static_cast<int>(c.x) + r; ++x) {
+        Rgb p = game.Pixel(x, y);
+        bool inBox = std::fabs(static_cast<float>(x) + 0.5f - c.x) <= 80 * half + 1 &&
+                     std::fabs(static_cast<float>(y) + 0.5f - c.y) <= 80 * half + 1;
+        if (IsWhite(p)) continue;
+        if (!inBox) ++outside;
+        else if (IsRed(p)) ++inside;
+        else ++partial;
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 60);   // something solid is drawn
+    // Its edges are blended, not jagged (a rectangle on whole pixels is exact as it is).
+    if (pictures[i] != Picture::Solid && pictures[i] != Picture::Square) {
+      EXPECT_GT(partial, 8);
+    }
+  }
+}
+
+TEST(SdlDrawing, APressedControlIsDarkerAndADisabledOneFaded) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* pressed = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    Object& a = ColouredBox(bg, "Normal", {200, 200}, {-300, 0}, {0.2f, 0.4f, 1, 1});
+    a.control.emplace();
+    pressed = &ColouredBox(bg, "Pressed", {200, 200}, {0, 0}, {0.2f, 0.4f, 1, 1});
+    pressed->control.emplace();
+    Object& d = ColouredBox(bg, "Disabled", {200, 200}, {300, 0}, {0.2f, 0.4f, 1, 1});
+    d.control.emplace().enabled = false;
+  });
+  pressed->control->pressed = true;
+  game.Redraw();
+  Rgb normal = game.CanvasPixel({240, 960}), down = game.CanvasPixel({540, 960}), off = game.CanvasPixel({840, 960});
+  EXPECT_EQ(normal, (Rgb{51, 102, 255}));
+  EXPECT_LT(down.r + down.g + down.b, normal.r + normal.g + normal.b - 30);
+  EXPECT_GT(off.r + off.g + off.b, normal.r + normal.g + normal.b + 150);  // nearer the white behind
+}
+
+TEST(SdlDrawing, AScreenshotIsAPngOfTheWindow) {
+  OffscreenGame game(360, 640);
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) { ColouredBox(WhiteBackground(s), "Red", {300, 300}, {0, 0}, {1, 0, 0, 1}); });
+  TempDir dir;
+  std::string file = (dir.path() / "shot.png").string(), err;
+  ASSERT_TRUE(game.platform.SavePng(file, err)) << err;
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->w, 360);
+  EXPECT_EQ(png->h, 640);
+  SDL_FreeSurface(png);
+  EXPECT_FALSE(game.platform.SavePng((dir.path() / "no" / "such" / "dir.png").string(), err));
+  EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace tav::testing

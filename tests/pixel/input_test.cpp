@@ -1,0 +1,234 @@
+// The window's pointer, touch and keys reach the game as the engine's events, in canvas units
+// through the letterbox.
+
+#include <gtest/gtest.h>
+
+#include "pixel_support.h"
+
+namespace tav::testing {
+namespace {
+
+TEST(Letterbox, APortraitWindowOfTheCanvasShapeHasNoBars) {
+  sdl::Letterbox lb = sdl::Letterbox::Fit(540, 960);
+  EXPECT_FLOAT_EQ(lb.scale, 0.5f);
+  EXPECT_FLOAT_EQ(lb.offsetX, 0);
+  EXPECT_FLOAT_EQ(lb.offsetY, 0);
+  // y turns over: the canvas' bottom-left is the window's bottom-left pixel row.
+  EXPECT_EQ(lb.ToPixel({0, 0}), (Vec2{0, 960}));
+  EXPECT_EQ(lb.ToPixel({1080, 1920}), (Vec2{540, 0}));
+}
+
+TEST(Letterbox, WindowPointsMapToTheCanvasAndBackInEveryShape) {
+  struct Case {
+    int w, h;
+    float scale, offsetX, offsetY;
+  };
+  for (Case c : {Case{1000, 1000, 1000.0f / 1920, (1000 - 1080 * 1000.0f / 1920) / 2, 0},
+                 Case{1080, 3000, 1, 0, (3000 - 1920) / 2.0f}, Case{2160, 3840, 2, 0, 0},
+                 Case{1920, 1080, 1080.0f / 1920, (1920 - 1080 * 1080.0f / 1920) / 2, 0}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    sdl::Letterbox lb = sdl::Letterbox::Fit(c.w, c.h);
+    EXPECT_NEAR(lb.scale, c.scale, 1e-5);
+    EXPECT_NEAR(lb.offsetX, c.offsetX, 1e-3);
+    EXPECT_NEAR(lb.offsetY, c.offsetY, 1e-3);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1080, 1920}, Vec2{540, 960}, Vec2{100, 1800}}) {
+      Vec2 back = lb.ToCanvas(lb.ToPixel(p));
+      EXPECT_NEAR(back.x, p.x, 1e-2);
+      EXPECT_NEAR(back.y, p.y, 1e-2);
+    }
+    // The middle of the window is the middle of the canvas; a point in a bar is off the canvas.
+    float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+    Vec2 mid = lb.ToCanvas({w / 2, h / 2});
+    EXPECT_NEAR(mid.x, 540, 1e-2);
+    EXPECT_NEAR(mid.y, 960, 1e-2);
+    if (c.offsetX > 1) {
+      EXPECT_FALSE(sdl::Letterbox::OnCanvas(lb.ToCanvas({1, h / 2})));
+    }
+    if (c.offsetY > 1) {
+      EXPECT_FALSE(sdl::Letterbox::OnCanvas(lb.ToCanvas({w / 2, 1})));
+    }
+  }
+}
+
+TEST(Letterbox, HiDpiWindowPointsBecomeDrawablePixels) {
+  Vec2 p = sdl::WindowToPixel({270, 480}, 540, 960, 1080, 1920);
+  EXPECT_EQ(p, (Vec2{540, 960}));
+  EXPECT_EQ(sdl::WindowToPixel({10, 20}, 540, 960, 540, 960), (Vec2{10, 20}));
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+  }
+  SDL_PushEvent(&e);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+// A button in the upper half of the canvas and a tap target in the lower half.
+struct Buttons {
+  int released = 0;
+  int pressedDown = 0;
+  Object* button = nullptr;
+};
+void BuildButtons(Scene& s, Buttons& b) {
+  Object& bg = WhiteBackground(s);
+  b.button = &ColouredBox(bg, "Button", {400, 200}, {0, 400}, {0.2f, 0.4f, 1, 1});
+  b.button->control.emplace().onPress = [&b] { ++b.released; };
+  Object& target = ColouredBox(bg, "Target", {400, 200}, {0, -400}, {1, 0, 0, 1});
+  Control& c = target.control.emplace();
+  c.actOnPress = true;
+  c.onPress = [&b] { ++b.pressedDown; };
+}
+
+void Pump(OffscreenGame& game) {
+  game.platform.PumpEvents(*game.rt, true);
+  game.Frame();
+}
+
+TEST(SdlInput, AMouseClickPressesTheButtonUnderItThroughTheLetterbox) {
+  OffscreenGame game(800, 960);  // bars left and right: the canvas is 540 wide in the middle
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  // Canvas (540, 1360) is the button; in the window: x = 130 + 270, y = (1920 - 1360) / 2.
+  PushMouse(SDL_MOUSEBUTTONDOWN, 400, 280);
+  Pump(game);
+  EXPECT_TRUE(b.button->control->pressed);
+  EXPECT_EQ(b.released, 0);
+  Rgb held = game.CanvasPixel({540, 1360});
+  EXPECT_LT(held.b, 250);  // drawn darker while held
+  PushMouse(SDL_MOUSEBUTTONUP, 400, 280);
+  Pump(game);
+  EXPECT_EQ(b.released, 1);
+  EXPECT_FALSE(b.button->control->pressed);
+  // A release outside the button does not press it; a click in the bar reaches nothing.
+  PushMouse(SDL_MOUSEBUTTONDOWN, 400, 280);
+  PushMouse(SDL_MOUSEMOTION, 400, 600);
+  PushMouse(SDL_MOUSEBUTTONUP, 400, 600);
+  Pump(game);
+  EXPECT_EQ(b.released, 1);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, 280);
+  PushMouse(SDL_MOUSEBUTTONUP, 20, 280);
+  Pump(game);
+  EXPECT_EQ(b.released, 1);
+}
+
+TEST(SdlInput, ATapTargetActsWhenTheButtonGoesDown) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  PushMouse(SDL_MOUSEBUTTONDOWN, 270, 680);  // canvas (540, 560)
+  Pump(game);
+  EXPECT_EQ(b.pressedDown, 1);
+  PushMouse(SDL_MOUSEBUTTONUP, 270, 680);
+  Pump(game);
+  EXPECT_EQ(b.pressedDown, 1);
+}
+
+TEST(SdlInput, TheFirstFingerIsThePointerAndOthersAreIgnored) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 1, 0.5f, 0.29f);  // on the button
+  finger(SDL_FINGERDOWN, 2, 0.5f, 0.71f);   // a second finger on the tap target: ignored
+  Pump(game);
+  EXPECT_TRUE(b.button->control->pressed);
+  EXPECT_EQ(b.pressedDown, 0);
+  finger(SDL_FINGERUP, 2, 0.5f, 0.71f);
+  Pump(game);
+  EXPECT_EQ(b.released, 0);
+  finger(SDL_FINGERUP, 1, 0.5f, 0.29f);
+  Pump(game);
+  EXPECT_EQ(b.released, 1);
+}
+
+TEST(SdlInput, KeysArriveByNameAndArrowsAndWasdDriveTheAxes) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+  PushKey(SDL_KEYDOWN, SDLK_RIGHT);
+  PushKey(SDL_KEYDOWN, SDLK_w);
+  Pump(game);
+  EXPECT_TRUE(game.rt->input().KeyPressed("Escape"));
+  EXPECT_TRUE(game.rt->input().KeyPressed("Right"));
+  EXPECT_TRUE(game.rt->input().KeyPressed("W"));
+  EXPECT_EQ(game.rt->input().GetAxis("Horizontal"), 1);
+  EXPECT_EQ(game.rt->input().GetAxis("Vertical"), 1);
+  PushKey(SDL_KEYDOWN, SDLK_a);  // left and right together cancel out
+  PushKey(SDL_KEYUP, SDLK_w);
+  Pump(game);
+  EXPECT_FALSE(game.rt->input().KeyPressed("Escape"));  // a press lasts one frame
+  EXPECT_EQ(game.rt->input().GetAxis("Horizontal"), 0);
+  EXPECT_EQ(game.rt->input().GetAxis("Vertical"), 0);
+  PushKey(SDL_KEYUP, SDLK_RIGHT);
+  Pump(game);
+  EXPECT_EQ(game.rt->input().GetAxis("Horizontal"), -1);
+}
+
+TEST(SdlInput, KeyNamesAreStable) {
+  struct Case {
+    SDL_Keycode key;
+    const char* name;
+  };
+  for (Case c : {Case{SDLK_ESCAPE, "Escape"}, Case{SDLK_SPACE, "Space"}, Case{SDLK_RETURN, "Return"},
+                 Case{SDLK_KP_ENTER, "Return"}, Case{SDLK_1, "1"}, Case{SDLK_9, "9"}, Case{SDLK_KP_7, "7"},
+                 Case{SDLK_a, "A"}, Case{SDLK_z, "Z"}, Case{SDLK_F11, "F11"}, Case{SDLK_LEFT, "Left"},
+                 Case{SDLK_BACKSPACE, "Backspace"}, Case{SDLK_AC_BACK, "Escape"}})
+    EXPECT_EQ(sdl::KeyName(c.key), c.name);
+}
+
+TEST(SdlInput, TheWheelScrollsAScrollViewUnderTheMouse) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* view = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    view = &ColouredBox(bg, "List", {800, 800}, {0, 0}, {0.9f, 0.9f, 0.9f, 1});
+    view->scroll.emplace();
+    Object& content = view->AddChild("Content");
+    content.rect.anchorMin = {0, 1};
+    content.rect.anchorMax = {1, 1};
+    content.rect.pivot = {0.5f, 1};
+    content.rect.size = {0, 3000};
+  });
+  PushMouse(SDL_MOUSEMOTION, 270, 480);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = -2;  // towards the player: further down the list
+  e.wheel.preciseY = -2;
+  SDL_PushEvent(&e);
+  Pump(game);
+  EXPECT_FLOAT_EQ(view->scroll->offset, 2 * sdl::kWheelUnits);
+}
+
+}  // namespace
+}  // namespace tav::testing
