@@ -1,0 +1,86 @@
+#!/bin/sh
+# tavrindo-save through the real executable: dump and write round trips, and the error exits.
+set -u
+: "${TAVRINDO_SAVE:?}" "${SOURCE_DIR:?}"
+records="$SOURCE_DIR/tests/fixtures/records"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# 1. dump gives exactly the records of expected.jsonl, one line per file, in the order given.
+files=$(sed -n 's/^{"file":"\([^"]*\)".*/\1/p' "$records/expected.jsonl")
+sed 's/^{"file":"[^"]*","record":\(.*\)}$/\1/' "$records/expected.jsonl" >"$work/want"
+(cd "$records" && "$TAVRINDO_SAVE" dump $files) >"$work/got" 2>"$work/err" || fail "dump of the fixtures exited $?"
+cmp -s "$work/want" "$work/got" || { fail "dump of the fixtures differs"; diff "$work/want" "$work/got" | head; }
+[ -s "$work/err" ] && fail "dump of the fixtures wrote to stderr: $(cat "$work/err")"
+
+# 2. write then dump round-trips every fixture record, and for default/ and played/ the written
+#    file is the runtime's own file byte for byte.
+i=0
+while IFS= read -r record; do
+  i=$((i + 1))
+  file=$(echo "$files" | sed -n "${i}p")
+  printf '%s\n' "$record" | "$TAVRINDO_SAVE" write "$work/rt$i.data" || fail "write of $file exited $?"
+  back=$("$TAVRINDO_SAVE" dump "$work/rt$i.data") || fail "dump of rewritten $file exited $?"
+  [ "$back" = "$record" ] || fail "rewritten $file reads back as $back"
+  case "$file" in
+    default/* | played/*) cmp -s "$work/rt$i.data" "$records/$file" || fail "rewritten $file differs from the runtime's bytes" ;;
+  esac
+done <"$work/want"
+
+# 3. Keys in any order, nulls kept.
+printf '%s' '{"language":null,"countdown":false,"repeatTraining":7,"class":"SettingData"}' |
+  "$TAVRINDO_SAVE" write "$work/s.data" || fail "write with keys out of order exited $?"
+[ "$("$TAVRINDO_SAVE" dump "$work/s.data")" = '{"class":"SettingData","repeatTraining":7,"countdown":false,"language":null}' ] ||
+  fail "keys out of order: $("$TAVRINDO_SAVE" dump "$work/s.data")"
+
+# 4. dump of a missing file and a good one: the good one is printed, one error line, exit 1.
+"$TAVRINDO_SAVE" dump "$work/missing.data" "$records/played/setting.data" >"$work/out" 2>"$work/err"
+rc=$?
+[ $rc -eq 1 ] || fail "dump with a missing file exited $rc, not 1"
+[ "$(cat "$work/out")" = '{"class":"SettingData","repeatTraining":8,"countdown":false,"language":"de"}' ] ||
+  fail "dump with a missing file printed: $(cat "$work/out")"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "missing.data" "$work/err" || fail "dump error lines: $(cat "$work/err")"
+
+# 5. dump of a damaged file reports it and leaves it where it is.
+head -c 100 "$records/played/menu.data" >"$work/torn.data"
+"$TAVRINDO_SAVE" dump "$work/torn.data" >"$work/out" 2>"$work/err"
+rc=$?
+[ $rc -eq 1 ] || fail "dump of a torn file exited $rc"
+[ -s "$work/out" ] && fail "dump of a torn file printed: $(cat "$work/out")"
+grep -q "torn.data" "$work/err" || fail "dump of a torn file said: $(cat "$work/err")"
+[ -f "$work/torn.data" ] && [ ! -e "$work/torn.data.corrupt" ] || fail "dump moved the torn file"
+
+# 6. write with a bad record writes nothing and leaves an existing file alone.
+cp "$records/played/setting.data" "$work/keep.data"
+for bad in \
+  '{"class":"SettingData","repeatTraining":5,"countdown":true,"language":"en","extra":1}' \
+  '{"class":"SettingData","repeatTraining":5,"countdown":true}' \
+  '{"class":"SettingData","repeatTraining":"5","countdown":true,"language":"en"}' \
+  '{"class":"SettingData","repeatTraining":2147483648,"countdown":true,"language":"en"}' \
+  '{"class":"SettingData","repeatTraining":5.5,"countdown":true,"language":"en"}' \
+  '{"class":"MenuData","levelsUnlocked":[0,"1"],"levelsDone":[]}' \
+  '{"class":"NoSuchData"}' \
+  '{"class":"SettingData",' \
+  '[1,2]'; do
+  printf '%s' "$bad" | "$TAVRINDO_SAVE" write "$work/new.data" 2>"$work/err"
+  rc=$?
+  [ $rc -eq 1 ] || fail "write of $bad exited $rc"
+  [ -e "$work/new.data" ] && { fail "write of $bad created a file"; rm -f "$work/new.data"; }
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "write of $bad said: $(cat "$work/err")"
+  printf '%s' "$bad" | "$TAVRINDO_SAVE" write "$work/keep.data" 2>/dev/null
+  cmp -s "$work/keep.data" "$records/played/setting.data" || fail "write of $bad changed an existing file"
+done
+ls "$work" | grep -q '\.tmp$' && fail "a temporary file was left: $(ls "$work")"
+
+# 7. Help, version and usage errors.
+"$TAVRINDO_SAVE" --help | grep -q "tavrindo-save dump FILE" || fail "--help"
+"$TAVRINDO_SAVE" --version | grep -q "^tavrindo-save [0-9]" || fail "--version"
+"$TAVRINDO_SAVE" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "no arguments should exit 2"
+"$TAVRINDO_SAVE" frobnicate x >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown command should exit 2"
+
+[ $failures -eq 0 ] && echo "save tool: all checks passed"
+exit $((failures > 0))
