@@ -26,9 +26,22 @@ void Dropdown::SetValue(int v) {
 
 float ScrollView::MaxOffset(const Object& self) const {
   if (self.children().empty()) return 0;
-  float content = ComputePlacement(*self.children().front()).size.y;
-  float view = ComputePlacement(self).size.y;
-  return std::max(0.0f, content - view);
+  // How far the content's lower edge reaches below the view's lower edge when not scrolled, in
+  // the view's units. This holds for content of any anchoring, pivot and scale.
+  Placement view = ComputePlacement(self);
+  Placement content = ComputePlacement(*self.children().front());
+  Affine toView;
+  if (!view.toCanvas.Invert(toView)) return 0;
+  Vec2 mn = content.LocalMin(), mx = content.LocalMax();
+  float bottom = 0;
+  bool first = true;
+  for (Vec2 corner : {mn, mx, Vec2{mn.x, mx.y}, Vec2{mx.x, mn.y}}) {
+    float y = toView.Apply(content.toCanvas.Apply(corner)).y;
+    bottom = first ? y : std::min(bottom, y);
+    first = false;
+  }
+  bottom -= offset;  // the placement already holds the current offset
+  return std::max(0.0f, view.LocalMin().y - bottom);
 }
 
 void ScrollView::ScrollBy(Object& self, float delta) { offset = std::clamp(offset + delta, 0.0f, MaxOffset(self)); }

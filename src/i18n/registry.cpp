@@ -4,13 +4,15 @@
 #include "levels/counting_levels.h"
 #include "levels/search_levels.h"
 #include "levels/visual_levels.h"
+#include "menu/menu_texts.h"
 #include "scenes/scene_texts.h"
 
 namespace tav {
 
 std::vector<const Localized*> AllTexts() {
   std::vector<const Localized*> all;
-  for (auto* group : {&LevelFlowTexts(), &VisualLevelTexts(), &SearchLevelTexts(), &CountingLevelTexts(), &SceneTexts()})
+  for (auto* group : {&LevelFlowTexts(), &VisualLevelTexts(), &SearchLevelTexts(), &CountingLevelTexts(), &SceneTexts(),
+                      &MenuTexts()})
     all.insert(all.end(), group->begin(), group->end());
   return all;
 }

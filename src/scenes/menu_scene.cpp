@@ -1,25 +1,226 @@
-// A plain menu: one button per built level. The full menu with the level list replaces it.
+// "Menu": the top bar with the settings control, the daily test's card, the scrolling list of the
+// 26 level buttons, the unlock dialog, the result history page and the settings page.
+#include "ads/ad_manager.h"
+#include "i18n/language.h"
 #include "levelflow/catalogue.h"
+#include "menu/menu.h"
+#include "menu/menu_texts.h"
+#include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
 namespace tav {
+namespace {
+
+using namespace style;
+
+constexpr float kRowHeight = 150;
+constexpr float kRowGap = 22;
+constexpr float kRowWidth = 1000;
+constexpr float kListTop = 330;        // the list's upper edge, from the canvas centre
+constexpr float kListBottom = -960;    // it runs to the bottom of the screen
+constexpr float kHistoryScale = 3;     // history rows are laid out in small units, drawn this much larger
+
+std::string En(const Localized& text) { return std::string(text[kEn]); }
+
+// A small line chart as an icon: the history control of a level.
+void ChartIcon(Object& parent, Color color) {
+  Object& icon = ui::Picture(parent, "Icon", Picture::Chart, color, {62, 50});
+  icon.image->points = {{0, 0.15f}, {0.35f, 0.6f}, {0.62f, 0.35f}, {1, 0.9f}};
+}
+
+LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
+  float y = -kRowGap - kRowHeight / 2 - static_cast<float>(id) * (kRowHeight + kRowGap);
+  Object& row = ui::Picture(content, "LevelBtn" + std::to_string(id + 1), Picture::RoundedRect, kSurface,
+                            {kRowWidth, kRowHeight}, {0, y});
+  row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
+  row.image->cornerRadius = kRadius;
+  row.control.emplace();
+  row.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
+
+  Object& label = ui::Label(row, "Label", "", kBody, kText, {650, 124}, {-135, 0}, Align::Left, true);
+
+  Object& history = ui::Picture(row, "HistoryButton", Picture::RoundedRect, kSecondary, {112, 112}, {270, 0});
+  history.image->cornerRadius = 56;
+  history.control.emplace();
+  history.control->onPress = [&menu, id] { menu.OpenHistoryPage(id); };
+  ChartIcon(history, kOnSecondary);
+
+  // The cover lies over the label and the history control; a press on it asks to unlock.
+  Object& cover = ui::Picture(row, "Panel", Picture::RoundedRect, {kCover.r, kCover.g, kCover.b, 0.72f},
+                              {kRowWidth, kRowHeight});
+  cover.image->cornerRadius = kRadius;
+  cover.control.emplace();
+  cover.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
+  ui::Picture(cover, "Lock", Picture::Lock, kTextMuted, {66, 66}, {270, 0});
+
+  Object& sign = ui::Picture(row, "StatusSign", Picture::CheckMark, kSuccess, {84, 84}, {420, 0});
+
+  LevelBtn& btn = scene.Add<LevelBtn>(row);
+  btn.id = id;
+  btn.panel = &cover;
+  btn.statusSign = &sign;
+  btn.checkmark = Picture::CheckMark;
+  btn.ad = Picture::AdSign;
+  btn.checkmarkColor = kSuccess;
+  btn.adColor = kPrimary;
+  btn.levelDescription = &label;
+  for (std::string_view name : menutext::kLevelNames[static_cast<size_t>(id)].text) btn.levelDescriptions.emplace_back(name);
+  return btn;
+}
+
+void BuildDailyCard(Object& root, Menu& menu) {
+  Object& card = ui::Card(root, "DailyCard", {kRowWidth, 330}, {0, 960 - kTopBarHeight - kSpaceM - 165});
+  ui::Picture(card, "Icon", Picture::Figure, kPrimary, {70, 84}, {-430, 100});
+  Object& title = ui::Label(card, "Title", En(menutext::kDailyTitle), kHeading, kText, {800, 90}, {50, 100},
+                            Align::Left, true);
+  Object& runs = ui::Label(card, "RunsLeft", "3", kTitle, kPrimary, {230, 100}, {-355, -15}, Align::Left, true);
+  Object& runsCaption = ui::Label(card, "RunsLeftCaption", En(menutext::kRunsLeft), kCaption, kTextMuted, {290, 60},
+                                  {-325, -95}, Align::Left);
+  Object& best = ui::Label(card, "Record", "00:00", kTitle, kPrimary, {260, 100}, {-50, -15}, Align::Left, true);
+  Object& bestCaption = ui::Label(card, "RecordCaption", En(menutext::kBestRun), kCaption, kTextMuted, {260, 60},
+                                  {-50, -95}, Align::Left);
+  Object& play = ui::Button(card, "DailyTestButton", En(menutext::kPlay), {300, -55},
+                            [&menu] { menu.OpenDailyReactionTestScene(); }, ui::ButtonKind::Primary, 300, 130);
+  menu.dailyReactionPlatformerTicketsText = &runs;
+  menu.dailyReactionPlatformerHighScoreText = &best;
+  menu.sceneTexts.insert(menu.sceneTexts.end(), {{&title, &menutext::kDailyTitle},
+                                                 {&runsCaption, &menutext::kRunsLeft},
+                                                 {&bestCaption, &menutext::kBestRun},
+                                                 {&ui::LabelOf(play), &menutext::kPlay}});
+}
+
+void BuildUnlockDialog(Object& root, Menu& menu) {
+  Object& modal = ui::Modal(root, "AdvertiseModal", {kDialogWidth, 760});
+  Object& card = ui::CardOf(modal);
+  Object& badge = ui::Picture(card, "Badge", Picture::Circle, kSecondary, {150, 150}, {0, 250});
+  ui::Picture(badge, "Lock", Picture::Lock, kPrimary, {80, 80});
+  Object& name = ui::Label(card, "LevelName", "", kHeading, kText, {820, 90}, {0, 120}, Align::Center, true);
+  Object& info = ui::Label(card, "LevelUnlockedInfo", En(menutext::kLevelUnlockedInfo), kBody, kTextMuted, {820, 130},
+                           {0, 10});
+  Object& watch = ui::Button(card, "WatchAdButton", En(menutext::kWatchAd), {0, -150}, [&menu] { menu.UnlockLevel(); });
+  ui::Picture(watch, "AdSign", Picture::AdSign, kOnPrimary, {60, 60}, {-300, 0});
+  Object& cancel = ui::Button(card, "CancelButton", En(menutext::kCancel), {0, -305},
+                              [&menu] { menu.CloseAdvertisementModal(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
+  menu.advertiseModal = &modal;
+  menu.advertiseLevelName = &name;
+  menu.levelUnlockedInfo = &info;
+  menu.watchAdBtn = &ui::LabelOf(watch);
+  menu.breakBtn = &ui::LabelOf(cancel);
+}
+
+void BuildHistoryPage(Object& root, Menu& menu) {
+  Object& page = ui::Modal(root, "HistoryPage", {kRowWidth, 1780});
+  Object& card = ui::CardOf(page);
+  Object& title = ui::Label(card, "Title", "", kHeading, kText, {880, 90}, {0, 800}, Align::Center, true);
+  Object& subtitle = ui::Label(card, "Subtitle", En(menutext::kResults), kCaption, kTextMuted, {880, 56}, {0, 730});
+
+  // The chart: every result in the order played, the target as a line across.
+  Object& chartPanel = ui::Picture(card, "ChartPanel", Picture::RoundedRect, kSurfaceAlt, {900, 440}, {0, 470});
+  Object& targetLine = ui::Fill(chartPanel, "TargetLine", 44);
+  targetLine.image.emplace();
+  targetLine.image->picture = Picture::Chart;
+  targetLine.image->color = {kSuccess.r, kSuccess.g, kSuccess.b, 0.85f};
+  Object& chart = ui::Fill(chartPanel, "Chart", 44);
+  chart.image.emplace();
+  chart.image->picture = Picture::Chart;
+  chart.image->color = kPrimary;
+  Object& targetCaption = ui::Label(chartPanel, "TargetCaption", std::string(scenetext::kTarget[kEn]), kCaption,
+                                    kSuccess, {260, 50}, {-300, 190}, Align::Left, true);
+  Object& targetValue = ui::Label(chartPanel, "TargetValue", "", kCaption, kSuccess, {160, 50}, {-90, 190},
+                                  Align::Left, true);
+
+  // Best, mean and number of attempts.
+  struct Stat {
+    const char* name;
+    const Localized* caption;
+    float x;
+  } stats[] = {{"Best", &menutext::kBest, -300}, {"Mean", &menutext::kMean, 0}, {"Attempts", &menutext::kAttempts, 300}};
+  Object* values[3];
+  for (int i = 0; i < 3; ++i) {
+    const Stat& s = stats[i];
+    values[i] = &ui::Label(card, std::string(s.name) + "Value", "-", kHeading, kText, {280, 80}, {s.x, 185},
+                           Align::Center, true);
+    Object& caption = ui::Label(card, std::string(s.name) + "Caption", En(*s.caption), kCaption, kTextMuted,
+                                {290, 56}, {s.x, 120});
+    menu.sceneTexts.push_back({&caption, s.caption});
+  }
+  ui::Picture(card, "Divider", Picture::Solid, kSurfaceAlt, {900, 4}, {0, 70});
+
+  // The rows scroll inside the list; their content is drawn three times its own size.
+  Object& list = ui::Box(card, "HistoryList", {900, 760}, {0, -320});
+  list.scroll.emplace();
+  Object& content = list.AddChild("HistoryScrollPage");
+  content.rect.anchorMin = content.rect.anchorMax = {0.5f, 1};
+  content.rect.size = {900 / kHistoryScale, 0};
+  content.rect.position = {0, -10};
+  content.rect.scale = {kHistoryScale, kHistoryScale};
+  Object& empty = ui::Label(content, "NoResults", En(menutext::kNoResults), kBody / kHistoryScale, kTextMuted,
+                            {900 / kHistoryScale, 40}, {0, -40});
+  empty.tag = "Cross";  // it stays when the rows are removed
+
+  Object& close = ui::Button(card, "CloseButton", En(menutext::kClose), {0, -800}, [&menu] { menu.CloseHistoryPage(); },
+                             ui::ButtonKind::Secondary, kButtonWidth, 130);
+
+  menu.historyPage = &page;
+  menu.historyScrollPage = &content;
+  menu.historyTitle = &title;
+  menu.historyChart = &chart;
+  menu.historyTargetLine = &targetLine;
+  menu.historyTargetText = &targetValue;
+  menu.historyBestText = values[0];
+  menu.historyMeanText = values[1];
+  menu.historyAttemptsText = values[2];
+  menu.historyEmpty = &empty;
+  menu.textFont = {kBody / kHistoryScale, true};
+  menu.textColor = kText;
+  menu.sceneTexts.insert(menu.sceneTexts.end(), {{&subtitle, &menutext::kResults},
+                                                 {&targetCaption, &scenetext::kTarget},
+                                                 {&empty, &menutext::kNoResults},
+                                                 {&ui::LabelOf(close), &menutext::kClose}});
+}
+
+}  // namespace
 
 void BuildMenu(Scene& scene) {
   Object& root = scene.root();
-  ui::Fill(root, "Background").SetColor(style::kBackground);
-  ui::Label(root, "Title", "Tavrindo", style::kDisplay * 0.6f, style::kPrimary, {900, 200}, {0, 700}, Align::Center,
-            true);
-  Runtime* rt = &scene.rt();
-  float y = 300;
-  for (const LevelInfo& info : kLevels) {
-    if (!rt->IsBuilt(info.scene)) continue;
-    std::string sceneName(info.scene);
-    ui::Button(root, "Level" + std::to_string(info.id + 1) + "Button",
-               std::to_string(info.id + 1) + ". " + std::string(info.className), {0, y},
-               [rt, sceneName] { rt->LoadScene(sceneName); });
-    y -= 200;
-  }
+  ui::Fill(root, "Background").SetColor(kBackground);
+  Menu& menu = scene.Add<Menu>(root);
+
+  // The level list, under the daily card.
+  Object& header = ui::Label(root, "LevelsHeader", En(menutext::kLevelsHeader), kBody, kTextMuted, {kRowWidth, 70},
+                             {0, kListTop + 45}, Align::Left, true);
+  menu.sceneTexts.push_back({&header, &menutext::kLevelsHeader});
+  Object& list = ui::Box(root, "LevelList", {kCanvasWidth, kListTop - kListBottom}, {0, (kListTop + kListBottom) / 2});
+  list.scroll.emplace();
+  Object& content = list.AddChild("Content");
+  content.rect.anchorMin = {0, 1};
+  content.rect.anchorMax = {1, 1};
+  content.rect.pivot = {0.5f, 1};
+  content.rect.size = {0, kRowGap + kLevelAmount * (kRowHeight + kRowGap) + kSpaceL};
+  for (int id = 0; id < kLevelAmount; ++id) menu.levelBtns.push_back(&BuildLevelButton(scene, content, menu, id));
+
+  // The top bar and the daily card, above the list.
+  Object& top = root.AddChild("TopBar");
+  top.rect.anchorMin = {0, 1};
+  top.rect.anchorMax = {1, 1};
+  top.rect.pivot = {0.5f, 1};
+  top.rect.size = {0, kTopBarHeight};
+  top.SetColor(kSurface);
+  top.catchesPresses = true;
+  ui::Label(top, "Title", "Tavrindo", kTitle, kPrimary, {560, 120}, {-220, -kTopBarHeight / 2}, Align::Left, true);
+  Object& settings = ui::Button(top, "SettingsButton", En(menutext::kSettings), {330, -kTopBarHeight / 2},
+                                [&menu] { menu.OpenSettingsPage(); }, ui::ButtonKind::Secondary, 360, 110);
+  menu.sceneTexts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
+  BuildDailyCard(root, menu);
+
+  BuildHistoryPage(root, menu);
+  Object& settingsPage = ui::Fill(root, "SettingsPage");
+  BuildSettingsPage(scene, menu, settingsPage);
+  BuildUnlockDialog(root, menu);
+  menu.settingsPage = &settingsPage;
+
+  menu.adManager = &scene.Add<AdManager>(root);
 }
 
 }  // namespace tav

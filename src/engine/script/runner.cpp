@@ -140,19 +140,21 @@ Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {
     return nullptr;
   }
   if (Object* o = scene->root().FindPath(path)) return o;
-  if (path.find('/') == std::string::npos) {
-    // A unique name anywhere in the scene.
-    std::vector<Object*> found;
-    std::function<void(Object&)> walk = [&](Object& o) {
-      if (o.name == path) found.push_back(&o);
-      for (auto& c : o.children()) walk(*c);
-    };
-    walk(scene->root());
-    if (found.size() == 1) return found.front();
-    if (found.size() > 1) {
-      error = "\"" + path + "\" names " + std::to_string(found.size()) + " objects; give its path";
-      return nullptr;
-    }
+  // Otherwise the first part is a unique name anywhere in the scene ("LevelBtn2/Panel").
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  std::vector<Object*> found;
+  std::function<void(Object&)> walk = [&](Object& o) {
+    if (o.name == head && !o.destroyed()) found.push_back(&o);
+    for (auto& c : o.children()) walk(*c);
+  };
+  walk(scene->root());
+  if (found.size() == 1) {
+    if (slash == std::string::npos) return found.front();
+    if (Object* o = found.front()->FindPath(path.substr(slash + 1))) return o;
+  } else if (found.size() > 1) {
+    error = "\"" + head + "\" names " + std::to_string(found.size()) + " objects; give its path";
+    return nullptr;
   }
   error = "no object \"" + path + "\" in scene \"" + scene->name() + "\"";
   return nullptr;

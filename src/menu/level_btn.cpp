@@ -1,0 +1,36 @@
+#include "menu/level_btn.h"
+
+#include "i18n/language.h"
+
+namespace tav {
+
+void LevelBtn::ShowPanel() {
+  if (panel) panel->SetShown(true);
+}
+
+void LevelBtn::HidePanel() {
+  if (panel) panel->SetShown(false);
+}
+
+void LevelBtn::SetSign(LevelBtnSign type) {
+  if (!statusSign) return;
+  if (type == LevelBtnSign::NONE) {
+    statusSign->SetShown(false);
+    return;
+  }
+  if (!statusSign->image) statusSign->image.emplace();
+  statusSign->image->picture = type == LevelBtnSign::AD ? ad : checkmark;
+  statusSign->image->color = type == LevelBtnSign::AD ? adColor : checkmarkColor;
+  statusSign->SetShown(true);
+}
+
+void LevelBtn::CheckLanguage(const NullableString& language) {
+  if (!levelDescription) return;
+  size_t index = static_cast<size_t>(LanguageIndex(language).value_or(kEn));
+  std::string name;
+  if (index < levelDescriptions.size()) name = levelDescriptions[index];
+  else if (!levelDescriptions.empty()) name = levelDescriptions.front();
+  levelDescription->SetText(std::to_string(id + 1) + ". " + name);
+}
+
+}  // namespace tav

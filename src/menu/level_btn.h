@@ -1,0 +1,36 @@
+#pragma once
+// One button of the menu's level list: its lock cover, its status sign and its label in the
+// player's language.
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "persistence/records.h"
+
+namespace tav {
+
+enum class LevelBtnSign : int { AD = 0, CHECKMARK = 1, NONE = 2 };
+
+class LevelBtn : public Component {
+ public:
+  // Set in the scene.
+  int id = 0;                        // the level id; also the button's place in the menu's list
+  Object* panel = nullptr;           // the lock cover, shown while the level is locked
+  Object* statusSign = nullptr;      // an image that shows the sign
+  Picture checkmark = Picture::CheckMark;
+  Picture ad = Picture::AdSign;
+  Object* levelDescription = nullptr;  // the label
+  std::vector<std::string> levelDescriptions;  // ten names, one per language code, in code order
+  Color checkmarkColor{0.133f, 0.694f, 0.447f, 1};
+  Color adColor{0.239f, 0.353f, 0.996f, 1};
+
+  void ShowPanel();
+  void HidePanel();
+  // A sign with a picture shows the sign; NONE hides it.
+  void SetSign(LevelBtnSign type);
+  // "N. " and the name in that language; a code that is none of the ten takes the English name.
+  void CheckLanguage(const NullableString& language);
+};
+
+}  // namespace tav

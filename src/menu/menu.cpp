@@ -1,0 +1,318 @@
+#include "menu/menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "daily/daily_allowance.h"
+#include "engine/layout.h"
+#include "levelflow/catalogue.h"
+#include "menu/menu_texts.h"
+#include "persistence/save_system.h"
+
+namespace tav {
+
+const std::vector<const Localized*>& MenuTexts() {
+  using namespace menutext;
+  static const std::vector<const Localized*> all = [] {
+    std::vector<const Localized*> v = {&kLevelUnlockedInfo, &kWatchAd, &kCancel, &kDailyTitle, &kRunsLeft,
+                                       &kBestRun, &kPlay, &kLevelsHeader, &kSettings, &kResults, &kBest, &kMean,
+                                       &kAttempts, &kNoResults, &kClose};
+    for (const Localized& name : kLevelNames) v.push_back(&name);
+    return v;
+  }();
+  return all;
+}
+
+namespace {
+
+bool Contains(const std::vector<std::int32_t>& list, std::int32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void SetTextOf(Object* o, const std::string& s) {
+  if (o) o->SetText(s);
+}
+
+// Rows of a page that shows `rows` entries need this much content below its anchor point.
+float ContentHalfHeight(size_t rows) {
+  return Menu::kRowStep * static_cast<float>(rows) + Menu::kRowHeight / 2;
+}
+
+}  // namespace
+
+int Achievement::Compare(const Achievement& a1, const Achievement& a2) {
+  if (a1.sortingId < a2.sortingId) return -1;
+  if (a1.sortingId > a2.sortingId) return 1;
+  return 0;
+}
+
+// ---- scene start ----
+
+void Menu::Start() {
+  if (historyPage) historyPage->SetShown(false);
+  if (settingsPage) settingsPage->SetShown(false);
+  if (advertiseModal) advertiseModal->SetShown(false);
+  if (adManager) adManager->menu = this;
+  CheckUnlockNewLevelBecauseOfNewRelease();
+  UpdateDailyReactionPlatformerTexts();
+  UpdateLevelBtns();
+  CheckLanguage();
+}
+
+void Menu::Update(float) {
+  const Input& in = rt().input();
+  // Escape closes the topmost page or dialog.
+  if (in.KeyPressed("Escape")) {
+    if (advertiseModal && advertiseModal->shownSelf()) CloseAdvertisementModal();
+    else if (historyPage && historyPage->shownSelf()) CloseHistoryPage();
+    else if (settingsPage && settingsPage->shownSelf()) CloseSettingsPage();
+  }
+  if (historyPage && historyPage->ShownInHierarchy()) SyncHistoryRows();
+}
+
+void Menu::CheckUnlockNewLevelBecauseOfNewRelease() {
+  MenuData data = SaveSystem::LoadMenuData();
+  for (int i = 0; i < static_cast<int>(levelBtns.size()); ++i) {
+    if (Contains(data.levelsDone, i - 1) && !Contains(data.levelsUnlocked, i)) {
+      data.levelsUnlocked.push_back(i);
+      SaveSystem::SaveMenuData(data);
+    }
+  }
+}
+
+void Menu::UpdateLevelBtns() {
+  MenuData data = SaveSystem::LoadMenuData();
+  for (int i = 0; i < static_cast<int>(levelBtns.size()); ++i) {
+    LevelBtn* btn = levelBtns[static_cast<size_t>(i)];
+    if (!btn) continue;
+    if (Contains(data.levelsUnlocked, i)) {
+      btn->HidePanel();
+      btn->SetSign(Contains(data.levelsDone, i) ? LevelBtnSign::CHECKMARK : LevelBtnSign::NONE);
+    } else {
+      btn->ShowPanel();
+      btn->SetSign(LevelBtnSign::AD);
+    }
+  }
+}
+
+void Menu::UpdateDailyReactionPlatformerTexts() {
+  // Read only: the refill found here is saved by whoever saves the record next.
+  DailyReactionPlatformerData data = LoadDailyRecord(rt().log());
+  CheckIfRunsCanBeRecharged(data, rt().services().clock->NowUtc());
+  SetTextOf(dailyReactionPlatformerTicketsText, std::to_string(data.runsLeft));
+  SetTextOf(dailyReactionPlatformerHighScoreText, TimerFormatter::Format(data.recordInSeconds));
+}
+
+void Menu::CheckLanguage() {
+  NullableString language = SaveSystem::LoadSettingData().language;
+  if (std::optional<int> lang = LanguageIndex(language)) {
+    // "pt" and "pt-br" share the dialog's texts.
+    int set = *lang == kPtBr ? kPt : *lang;
+    SetTextOf(levelUnlockedInfo, std::string(menutext::kLevelUnlockedInfo[set]));
+    SetTextOf(watchAdBtn, std::string(menutext::kWatchAd[set]));
+    SetTextOf(breakBtn, std::string(menutext::kCancel[set]));
+    for (auto& [object, text] : sceneTexts) SetTextOf(object, std::string((*text)[*lang]));
+  }
+  for (LevelBtn* btn : levelBtns)
+    if (btn) btn->CheckLanguage(language);
+}
+
+// ---- levels and the unlock dialog ----
+
+void Menu::OpenLevelScene(int id) {
+  if (CheckLevelUnlocked(id)) rt().LoadScene("Level" + std::to_string(id + 1));
+}
+
+bool Menu::CheckLevelUnlocked(int id) {
+  MenuData data = SaveSystem::LoadMenuData();
+  if (Contains(data.levelsUnlocked, id)) return true;
+  if (advertiseModal) advertiseModal->SetShown(true);
+  levelIdToUnlock_ = id;
+  if (advertiseLevelName && id >= 0 && id < static_cast<int>(levelBtns.size()) && levelBtns[static_cast<size_t>(id)] &&
+      levelBtns[static_cast<size_t>(id)]->levelDescription && levelBtns[static_cast<size_t>(id)]->levelDescription->text)
+    advertiseLevelName->SetText(levelBtns[static_cast<size_t>(id)]->levelDescription->text->text);
+  return false;
+}
+
+void Menu::UnlockLevel() {
+  if (adManager) adManager->ShowUnlockLevelAd(levelIdToUnlock_);
+}
+
+void Menu::CloseAdvertisementModal() {
+  if (advertiseModal) advertiseModal->SetShown(false);
+}
+
+void Menu::OpenDailyReactionTestScene() { rt().LoadScene("DailyReactionTest"); }
+
+void Menu::OpenSettingsPage() {
+  if (settingsPage) settingsPage->SetShown(true);
+  if (openSettings) openSettings();
+}
+
+void Menu::CloseSettingsPage() {
+  if (settingsPage) settingsPage->SetShown(false);
+}
+
+// ---- result history ----
+
+std::vector<Achievement> Menu::GetAchievements(int levelId) const {
+  AchievementsData data = SaveSystem::LoadAchievementsData();
+  // Parallel arrays of unequal length (a hand-edited file) count up to their common length.
+  size_t n = std::min({data.levelIds.size(), data.achievementsSortingIds.size(), data.achievementsTexts.size()});
+  std::vector<Achievement> list;
+  for (size_t i = 0; i < n; ++i)
+    if (data.levelIds[i] == levelId) list.emplace_back(data.achievementsSortingIds[i], data.achievementsTexts[i]);
+  std::sort(list.begin(), list.end(),
+            [](const Achievement& a, const Achievement& b) { return Achievement::Compare(a, b) < 0; });
+  return list;
+}
+
+HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int target) {
+  size_t n = std::min({data.levelIds.size(), data.achievementsSortingIds.size(), data.achievementsTexts.size()});
+  std::vector<std::int32_t> played;
+  for (size_t i = 0; i < n; ++i)
+    if (data.levelIds[i] == levelId) played.push_back(data.achievementsSortingIds[i]);
+  HistorySummary s;
+  s.attempts = static_cast<int>(played.size());
+  // The chart runs from 0 to a little above the worst result or the target, whichever is higher.
+  double top = std::max(1, target);
+  if (!played.empty()) {
+    long long sum = 0;
+    int best = played.front(), worst = played.front();
+    for (std::int32_t v : played) {
+      sum += v;
+      best = std::min(best, v);
+      worst = std::max(worst, v);
+    }
+    s.best = best;
+    s.mean = static_cast<int>(sum / static_cast<long long>(played.size()));
+    top = std::max(top, static_cast<double>(worst));
+  }
+  top *= 1.15;
+  s.targetLine = static_cast<float>(std::clamp(target / top, 0.0, 1.0));
+  // Long histories: the mean of each equal run of entries, so the line stays readable.
+  size_t points = std::min(played.size(), static_cast<size_t>(kChartPoints));
+  for (size_t k = 0; k < points; ++k) {
+    size_t from = k * played.size() / points, to = (k + 1) * played.size() / points;
+    double mean = 0;
+    for (size_t i = from; i < to; ++i) mean += played[i];
+    mean /= static_cast<double>(to - from);
+    float x = points == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(points - 1);
+    s.chart.push_back({x, static_cast<float>(std::clamp(mean / top, 0.0, 1.0))});
+  }
+  return s;
+}
+
+void Menu::OpenHistoryPage(int levelId) {
+  if (historyPage) historyPage->SetShown(true);
+  HistorySet set;
+  set.entries = GetAchievements(levelId);
+  historySets_.push_back(std::move(set));
+
+  if (historyTitle && levelId >= 0 && levelId < static_cast<int>(levelBtns.size()) &&
+      levelBtns[static_cast<size_t>(levelId)] && levelBtns[static_cast<size_t>(levelId)]->levelDescription &&
+      levelBtns[static_cast<size_t>(levelId)]->levelDescription->text)
+    historyTitle->SetText(levelBtns[static_cast<size_t>(levelId)]->levelDescription->text->text);
+  int target = levelId >= 0 && levelId < kLevelAmount ? Level(levelId).achievementToReach : 0;
+  HistorySummary summary = Summarise(SaveSystem::LoadAchievementsData(), levelId, target);
+  if (historyChart) {
+    if (!historyChart->image) historyChart->image.emplace();
+    historyChart->image->points = summary.chart;
+  }
+  if (historyTargetLine) {
+    if (!historyTargetLine->image) historyTargetLine->image.emplace();
+    historyTargetLine->image->points = {{0, summary.targetLine}, {1, summary.targetLine}};
+  }
+  SetTextOf(historyTargetText, ResultText(target));
+  bool any = summary.attempts > 0;
+  SetTextOf(historyBestText, any ? ResultText(summary.best) : "-");
+  SetTextOf(historyMeanText, any ? ResultText(summary.mean) : "-");
+  SetTextOf(historyAttemptsText, std::to_string(summary.attempts));
+
+  // The content is as tall as the longest list on the page, so every row can be scrolled to.
+  if (historyScrollPage) {
+    size_t rows = 0;
+    for (const HistorySet& s : historySets_) rows = std::max(rows, s.entries.size());
+    historyScrollPage->rect.size.y = 2 * ContentHalfHeight(rows);
+  }
+  SyncHistoryRows();
+}
+
+Object* Menu::BuildHistoryRow(int place, const Achievement& entry) {
+  Object& row = historyScrollPage->AddChild("Achievement");
+  row.rect.position = {0, -kRowStep * static_cast<float>(place) - kFirstRow};
+  row.rect.size = {kRowWidth, kRowHeight};
+  // A text the file holds as null is shown from the sorting value.
+  std::string text = entry.achievementsText ? *entry.achievementsText : ResultText(entry.sortingId);
+  Text& t = row.SetText(std::to_string(place + 1) + ". " + text);
+  t.fontSize = textFont.fontSize;
+  t.bold = textFont.bold;
+  t.color = textColor;
+  return &row;
+}
+
+void Menu::SyncHistoryRows() {
+  if (!historyScrollPage) return;
+  bool any = false;
+  for (const HistorySet& s : historySets_) any = any || !s.entries.empty();
+  if (historyEmpty) historyEmpty->SetShown(!any);
+
+  // The part of the content that the scroll view shows, in the content's own units. Rows far
+  // outside it are not built; a few beyond each edge are, so a scroll never shows a gap.
+  float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+  if (Object* view = historyScrollPage->parent(); view && view->scroll) {
+    Placement content = ComputePlacement(*historyScrollPage);
+    Placement viewPlace = ComputePlacement(*view);
+    Affine toContent;
+    if (content.toCanvas.Invert(toContent)) {
+      Vec2 mn = viewPlace.LocalMin(), mx = viewPlace.LocalMax();
+      float a = toContent.Apply(viewPlace.toCanvas.Apply({mn.x, mx.y})).y;
+      float b = toContent.Apply(viewPlace.toCanvas.Apply({mn.x, mn.y})).y;
+      top = std::max(a, b);
+      bottom = std::min(a, b);
+    }
+  }
+  // Rows are placed from the centre of the content (their default anchor point).
+  Placement content = ComputePlacement(*historyScrollPage);
+  float anchorY = (content.LocalMin().y + content.LocalMax().y) / 2;
+  constexpr int kMargin = 3;
+  for (HistorySet& s : historySets_) {
+    int n = static_cast<int>(s.entries.size());
+    int first = 0, last = n - 1;
+    if (top != std::numeric_limits<float>::max()) {
+      // Row i spans anchorY - step*i - first -+ height/2.
+      first = static_cast<int>(std::floor((anchorY - kFirstRow - kRowHeight / 2 - top) / kRowStep)) - kMargin;
+      last = static_cast<int>(std::ceil((anchorY - kFirstRow + kRowHeight / 2 - bottom) / kRowStep)) + kMargin;
+      first = std::max(first, 0);
+      last = std::min(last, n - 1);
+    }
+    std::erase_if(s.built, [&](const std::pair<int, Object*>& r) {
+      if (r.first >= first && r.first <= last) return false;
+      r.second->Destroy();
+      return true;
+    });
+    for (int i = first; i <= last; ++i) {
+      bool have = std::any_of(s.built.begin(), s.built.end(), [i](const auto& r) { return r.first == i; });
+      if (!have) s.built.emplace_back(i, BuildHistoryRow(i, s.entries[static_cast<size_t>(i)]));
+    }
+  }
+}
+
+int Menu::historyRowsBuilt() const {
+  int n = 0;
+  for (const HistorySet& s : historySets_) n += static_cast<int>(s.built.size());
+  return n;
+}
+
+void Menu::CloseHistoryPage() {
+  if (historyPage) historyPage->SetShown(false);
+  historySets_.clear();
+  if (historyScrollPage) {
+    for (const auto& child : historyScrollPage->children())
+      if (child->tag != "Cross") child->Destroy();
+    if (Object* view = historyScrollPage->parent(); view && view->scroll) view->scroll->offset = 0;
+  }
+}
+
+}  // namespace tav

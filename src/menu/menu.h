@@ -1,0 +1,119 @@
+#pragma once
+// The menu: the level list with lock covers and signs, the unlock dialog, the daily test's
+// summary, the settings page and the result history of one level with its progress chart.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ad_manager.h"
+#include "engine/runtime.h"
+#include "i18n/language.h"
+#include "menu/level_btn.h"
+#include "persistence/records.h"
+
+namespace tav {
+
+// One entry of a level's history.
+struct Achievement {
+  Achievement(std::int32_t sortingIdValue, NullableString text)
+      : sortingId(sortingIdValue), achievementsText(std::move(text)) {}
+  std::int32_t sortingId;
+  NullableString achievementsText;
+  // Negative when a1 is better (smaller), 0 when equal, positive when worse.
+  static int Compare(const Achievement& a1, const Achievement& a2);
+};
+
+// The font of the history rows, in the rows' own units.
+struct TextFont {
+  float fontSize = 15;
+  bool bold = false;
+};
+
+// What the history page shows above its rows.
+struct HistorySummary {
+  std::vector<Vec2> chart;  // results in the order played, 0..1 across and up
+  float targetLine = 0;     // the target's height in the chart, 0..1
+  int best = 0;
+  int mean = 0;
+  int attempts = 0;
+};
+
+class Menu : public Component, public UnlockRewardListener {
+ public:
+  // Set in the scene.
+  AdManager* adManager = nullptr;
+  Object* historyPage = nullptr;
+  Object* historyScrollPage = nullptr;  // the scrolling content of the history page; parent of its rows
+  Object* settingsPage = nullptr;
+  Object* advertiseModal = nullptr;
+  std::vector<LevelBtn*> levelBtns;
+  Object* levelUnlockedInfo = nullptr;
+  Object* watchAdBtn = nullptr;
+  Object* breakBtn = nullptr;
+  Object* dailyReactionPlatformerTicketsText = nullptr;
+  Object* dailyReactionPlatformerHighScoreText = nullptr;
+  TextFont textFont;
+  Color textColor{0, 0, 0, 1};
+
+  // Also set in the scene: the rest of the history page and the dialog's level name.
+  Object* advertiseLevelName = nullptr;  // which level the dialog is about
+  Object* historyTitle = nullptr;
+  Object* historyChart = nullptr;       // an image with Picture::Chart: the results in played order
+  Object* historyTargetLine = nullptr;  // an image with Picture::Chart: the target as a line
+  Object* historyTargetText = nullptr;
+  Object* historyBestText = nullptr;
+  Object* historyMeanText = nullptr;
+  Object* historyAttemptsText = nullptr;
+  Object* historyEmpty = nullptr;  // shown while the page has no rows
+  // Further texts of the scene, re-texted by CheckLanguage with the dialog's texts.
+  std::vector<std::pair<Object*, const Localized*>> sceneTexts;
+  // Called after the settings page is shown (the settings page hooks itself in here).
+  std::function<void()> openSettings;
+
+  void Start() override;
+  void Update(float dt) override;
+
+  // Bound to the scene's controls.
+  void OpenLevelScene(int id);
+  void OpenDailyReactionTestScene();
+  void UnlockLevel();
+  void CloseAdvertisementModal();
+  void OpenSettingsPage();
+  void CloseSettingsPage();
+  void OpenHistoryPage(int levelId);
+  void CloseHistoryPage();
+
+  // Called by code.
+  void UpdateLevelBtns() override;
+  void UpdateDailyReactionPlatformerTexts();
+  void CheckLanguage();
+
+  int levelIdToUnlock() const { return levelIdToUnlock_; }
+  // The history rows are built only where they can be seen; this many at most exist at a time
+  // for one opening of the page.
+  int historyRowsBuilt() const;
+  std::vector<Achievement> GetAchievements(int levelId) const;
+  // The chart and figures of a level's history; at most kChartPoints points (longer histories are
+  // drawn as means of equal runs of entries).
+  static HistorySummary Summarise(const AchievementsData& data, int levelId, int target);
+  static constexpr int kChartPoints = 120;
+  // Row layout in the rows' own units: 30 apart, 40 high, the first one 15 below the anchor point.
+  static constexpr float kRowStep = 30, kRowHeight = 40, kRowWidth = 100, kFirstRow = 15;
+
+ private:
+  bool CheckLevelUnlocked(int id);
+  void CheckUnlockNewLevelBecauseOfNewRelease();
+  void SyncHistoryRows();
+  Object* BuildHistoryRow(int place, const Achievement& entry);
+  struct HistorySet {
+    std::vector<Achievement> entries;
+    std::vector<std::pair<int, Object*>> built;  // place in the list, its row
+  };
+  std::vector<HistorySet> historySets_;
+  int levelIdToUnlock_ = 0;
+};
+
+}  // namespace tav
