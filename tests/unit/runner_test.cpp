@@ -83,6 +83,14 @@ TEST_F(RunnerTest, PressesControlsByPathByLabelAndByPoint) {
   EXPECT_EQ(pressed, 3);
 }
 
+TEST_F(RunnerTest, PathsMayStartAtAUniqueName) {
+  EXPECT_EQ(Run("load Test\ntap Ok\nexpect Ok/Label text OK\n"), 0) << err.str();
+  EXPECT_EQ(pressed, 1);
+  err.str("");
+  EXPECT_EQ(Run("load Test\nexpect Ok/Nothing text OK\n"), 1);
+  EXPECT_NE(err.str().find("no object \"Ok/Nothing\""), std::string::npos) << err.str();
+}
+
 TEST_F(RunnerTest, ExitCodesTellABadScriptFromAFailedExpectation) {
   struct Case {
     std::string script;

@@ -1,0 +1,531 @@
+// The menu scene built headless: level buttons from the progress record, the catch-up rule, the
+// unlock dialog and its advert reward, the daily summary, languages, the result history page and
+// scrolling of the level list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "daily/daily_allowance.h"
+#include "engine/headless/headless_platform.h"
+#include "engine/layout.h"
+#include "levelflow/catalogue.h"
+#include "menu/menu.h"
+#include "menu/menu_texts.h"
+#include "persistence/save_system.h"
+#include "scenes/registry.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A rewarded advert that is ready at once and grants its reward when shown.
+class ReadyAdvert final : public Advert {
+ public:
+  ReadyAdvert(Kind k, std::string id) : kind_(k), id_(std::move(id)) {}
+  Kind kind() const override { return kind_; }
+  const std::string& unitId() const override { return id_; }
+  void Load(const AdRequest&) override {
+    loaded_ = true;
+    if (onLoaded) onLoaded();
+  }
+  bool IsLoaded() const override { return loaded_; }
+  void Show() override {
+    if (onRewardEarned) onRewardEarned();
+    if (onClosed) onClosed();
+  }
+
+ private:
+  Kind kind_;
+  std::string id_;
+  bool loaded_ = false;
+};
+
+class ReadyAdsSdk final : public AdSdk {
+ public:
+  void Initialize(std::function<void()> onComplete) override { onComplete(); }
+  std::shared_ptr<Advert> CreateRewarded(const std::string& id) override {
+    return std::make_shared<ReadyAdvert>(Advert::Kind::Rewarded, id);
+  }
+  std::shared_ptr<Advert> CreateInterstitial(const std::string& id) override {
+    return std::make_shared<ReadyAdvert>(Advert::Kind::Interstitial, id);
+  }
+};
+
+class MenuScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveSystem::ResetForTests(dir.str());
+    RegisterScenes(rt);
+  }
+
+  // Builds the menu; Start runs with the first frame.
+  Menu& Build() {
+    rt.LoadScene("Menu");
+    rt.ApplyPendingLoad();
+    menu = rt.activeScene()->FindComponent<Menu>();
+    EXPECT_NE(menu, nullptr);
+    return *menu;
+  }
+  Menu& Open() {
+    Build();
+    rt.Step(kFrame);
+    return *menu;
+  }
+
+  Object& Find(const std::string& path) {
+    Object* o = nullptr;
+    if (rt.activeScene()) {
+      size_t slash = path.find('/');
+      o = rt.FindObject(path.substr(0, slash));
+      if (o && slash != std::string::npos) o = o->FindPath(path.substr(slash + 1));
+    }
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  std::string TextOf(const std::string& path) {
+    Object& o = Find(path);
+    return o.text ? o.text->text : std::string("<no text>");
+  }
+
+  // A press and release on the object's centre; false if something else lies on top of it.
+  bool Tap(const Object& o) {
+    Vec2 at = CanvasCentre(o);
+    Object* hit = rt.HitTest(at);
+    bool under = false;
+    for (Object* x = hit; x; x = x->parent()) under = under || x == &o;
+    if (!under) return false;
+    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+    rt.Step(kFrame);
+    return true;
+  }
+  void Drag(Vec2 from, Vec2 to, int steps = 6) {
+    rt.input().QueuePointer({PointerEvent::Type::Down, from, 0});
+    rt.Step(kFrame);
+    for (int i = 1; i <= steps; ++i) {
+      float f = static_cast<float>(i) / static_cast<float>(steps);
+      rt.input().QueuePointer({PointerEvent::Type::Move, from + (to - from) * f, 0});
+      rt.Step(kFrame);
+    }
+    rt.input().QueuePointer({PointerEvent::Type::Up, to, 0});
+    rt.Step(kFrame);
+  }
+  void Wheel(const Object& o, float amount) {
+    rt.input().QueuePointer({PointerEvent::Type::Wheel, CanvasCentre(o), amount});
+    rt.Step(kFrame);
+  }
+
+  static void SaveLanguage(const NullableString& code) {
+    SettingData s;
+    s.language = code;
+    SaveSystem::SaveSettingData(s);
+  }
+  static void AddHistory(AchievementsData& d, int levelId, int value) {
+    d.achievementsTexts.push_back(ResultText(value));
+    d.achievementsSortingIds.push_back(value);
+    d.levelIds.push_back(levelId);
+  }
+  std::vector<Object*> Rows() {
+    std::vector<Object*> rows;
+    for (const auto& c : menu->historyScrollPage->children())
+      if (c->name == "Achievement" && !c->destroyed()) rows.push_back(c.get());
+    return rows;
+  }
+  std::vector<std::string> RowTexts() {
+    std::vector<Object*> rows = Rows();
+    std::sort(rows.begin(), rows.end(), [](Object* a, Object* b) { return a->rect.position.y > b->rect.position.y; });
+    std::vector<std::string> out;
+    for (Object* r : rows) out.push_back(r->text->text);
+    return out;
+  }
+
+  testing::TempDir dir;
+  HeadlessPlatform p;
+  Runtime rt{p.services()};
+  Menu* menu = nullptr;
+};
+
+TEST_F(MenuScene, EveryLevelButtonIsBoundInIdOrderWithTenNames) {
+  Menu& m = Build();
+  ASSERT_EQ(m.levelBtns.size(), static_cast<size_t>(kLevelAmount));
+  for (int i = 0; i < kLevelAmount; ++i) {
+    LevelBtn* b = m.levelBtns[static_cast<size_t>(i)];
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->id, i);
+    EXPECT_EQ(b->object().name, "LevelBtn" + std::to_string(i + 1));
+    EXPECT_TRUE(b->panel && b->statusSign && b->levelDescription);
+    ASSERT_EQ(b->levelDescriptions.size(), 10u);
+    for (const std::string& name : b->levelDescriptions) EXPECT_FALSE(name.empty()) << i;
+  }
+  for (Object* o : {m.historyPage, m.historyScrollPage, m.settingsPage, m.advertiseModal, m.levelUnlockedInfo,
+                    m.watchAdBtn, m.breakBtn, m.dailyReactionPlatformerTicketsText,
+                    m.dailyReactionPlatformerHighScoreText, m.historyChart, m.historyTargetLine})
+    EXPECT_NE(o, nullptr);
+  EXPECT_NE(m.adManager, nullptr);
+}
+
+TEST_F(MenuScene, FreshInstallOpensOnlyTheFirstLevel) {
+  Menu& m = Open();
+  EXPECT_FALSE(m.historyPage->shownSelf());
+  EXPECT_FALSE(m.settingsPage->shownSelf());
+  EXPECT_FALSE(m.advertiseModal->shownSelf());
+  EXPECT_FALSE(m.levelBtns[0]->panel->shownSelf());
+  EXPECT_FALSE(m.levelBtns[0]->statusSign->shownSelf());
+  for (int i = 1; i < kLevelAmount; ++i) {
+    LevelBtn& b = *m.levelBtns[static_cast<size_t>(i)];
+    EXPECT_TRUE(b.panel->shownSelf()) << i;
+    EXPECT_TRUE(b.statusSign->shownSelf()) << i;
+    EXPECT_EQ(b.statusSign->image->picture, Picture::AdSign) << i;
+  }
+  EXPECT_EQ(TextOf("LevelBtn1/Label"), "1. Count up");
+  EXPECT_EQ(TextOf("LevelBtn26/Label"), "26. Find the shape");
+  EXPECT_EQ(TextOf("DailyCard/RunsLeft"), "3");
+  EXPECT_EQ(TextOf("DailyCard/Record"), "00:00");
+  EXPECT_EQ(SaveSystem::LoadMenuData(), MenuData{});  // nothing to catch up, nothing saved
+}
+
+TEST_F(MenuScene, ButtonsShowCoverAndSignFromTheProgressRecord) {
+  MenuData d;
+  d.levelsUnlocked = {0, 1, 2, 7};
+  d.levelsDone = {0, 1};
+  SaveSystem::SaveMenuData(d);
+  Menu& m = Open();
+  struct Case {
+    int id;
+    bool covered;
+    bool signShown;
+    Picture sign;
+  } cases[] = {{0, false, true, Picture::CheckMark},
+               {1, false, true, Picture::CheckMark},
+               {2, false, false, Picture::CheckMark},
+               {7, false, false, Picture::CheckMark},
+               {3, true, true, Picture::AdSign},
+               {25, true, true, Picture::AdSign}};
+  for (const Case& c : cases) {
+    LevelBtn& b = *m.levelBtns[static_cast<size_t>(c.id)];
+    EXPECT_EQ(b.panel->shownSelf(), c.covered) << c.id;
+    EXPECT_EQ(b.statusSign->shownSelf(), c.signShown) << c.id;
+    if (c.signShown) {
+      EXPECT_EQ(b.statusSign->image->picture, c.sign) << c.id;
+    }
+  }
+  EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 1, 2, 7}));
+}
+
+TEST_F(MenuScene, CatchUpUnlocksTheLevelAfterEveryPassedOneWithoutChaining) {
+  struct Case {
+    std::vector<std::int32_t> unlocked, done, expected;
+  } cases[] = {
+      {{0, 1, 2, 3}, {3}, {0, 1, 2, 3, 4}},
+      {{0, 25}, {25}, {0, 25}},          // there is no button 26
+      {{0}, {0}, {0, 1}},                // level 1 is not passed, so level 2 stays locked
+      {{0, 5}, {5, 2}, {0, 5, 3, 6}},    // in increasing order of the new ids
+  };
+  for (const Case& c : cases) {
+    SaveSystem::SaveMenuData({c.unlocked, c.done});
+    Menu& m = Open();
+    EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, c.expected);
+    for (std::int32_t id : c.expected) EXPECT_FALSE(m.levelBtns[static_cast<size_t>(id)]->panel->shownSelf()) << id;
+  }
+}
+
+TEST_F(MenuScene, LockedLevelOpensTheDialogAndUnlockedLevelOpensItsScene) {
+  Menu& m = Open();
+  ASSERT_TRUE(Tap(Find("LevelBtn4")));
+  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  EXPECT_EQ(m.levelIdToUnlock(), 3);
+  EXPECT_EQ(TextOf("AdvertiseModal/Card/LevelName"), "4. Find the number");
+  EXPECT_EQ(rt.activeSceneName(), "Menu");
+  // The watch control without a ready advert does nothing; the dialog stays.
+  ASSERT_TRUE(Tap(Find("AdvertiseModal/Card/WatchAdButton")));
+  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  ASSERT_TRUE(Tap(Find("AdvertiseModal/Card/CancelButton")));
+  EXPECT_FALSE(m.advertiseModal->shownSelf());
+
+  ASSERT_TRUE(Tap(Find("LevelBtn1")));
+  rt.Step(kFrame);
+  EXPECT_EQ(rt.activeSceneName(), "Level1");
+}
+
+TEST_F(MenuScene, UnlockedLevelWithoutASceneOpensNothingAndLogsOneLine) {
+  SaveSystem::SaveMenuData({{0, 4}, {}});  // "Level5" is not in this build yet
+  ASSERT_FALSE(rt.IsBuilt("Level5"));
+  Open();
+  size_t before = p.recorder.logLines.size();
+  ASSERT_TRUE(Tap(Find("LevelBtn5")));
+  rt.Step(kFrame);
+  EXPECT_EQ(rt.activeSceneName(), "Menu");
+  ASSERT_EQ(p.recorder.logLines.size(), before + 1);
+  EXPECT_NE(p.recorder.logLines.back().find("Level5"), std::string::npos);
+}
+
+TEST_F(MenuScene, UnlockRewardRedrawsTheButtonWithoutReloading) {
+  ReadyAdsSdk sdk;
+  Services s = p.services();
+  s.ads = &sdk;
+  Runtime adRt(s);
+  RegisterScenes(adRt);
+  adRt.LoadScene("Menu");
+  adRt.Step(kFrame);
+  adRt.Step(kFrame);  // the "loaded" event reaches the main thread
+  Menu& m = *adRt.activeScene()->FindComponent<Menu>();
+  EXPECT_EQ(m.adManager->menu, &m);
+  std::uint64_t generation = adRt.sceneGeneration();
+  m.OpenLevelScene(5);
+  ASSERT_TRUE(m.advertiseModal->shownSelf());
+  m.UnlockLevel();
+  adRt.Step(kFrame);  // the reward is handled on the main thread
+  EXPECT_EQ(adRt.sceneGeneration(), generation);
+  EXPECT_FALSE(m.levelBtns[5]->panel->shownSelf());
+  EXPECT_FALSE(m.levelBtns[5]->statusSign->shownSelf());
+  EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 5}));
+  EXPECT_TRUE(m.levelBtns[6]->panel->shownSelf());
+}
+
+TEST_F(MenuScene, DailySummaryFromTheRecordAndTheWindow) {
+  UtcTime now = p.clock.NowUtc();
+  struct Case {
+    std::chrono::seconds sinceWindow;
+    int storedRuns;
+    int record;
+    const char* runs;
+    const char* best;
+  } cases[] = {
+      {std::chrono::hours{9} + std::chrono::minutes{59}, 0, 75, "0", "01:15"},
+      {std::chrono::hours{10}, 1, 700, "3", "11:40"},
+      {std::chrono::hours{2}, 2, 0, "2", "00:00"},
+  };
+  for (const Case& c : cases) {
+    DailyReactionPlatformerData d;
+    d.runsLeft = c.storedRuns;
+    d.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(now - c.sinceWindow);
+    d.recordInSeconds = c.record;
+    SaveSystem::SaveDailyReactionPlatformerData(d);
+    Open();
+    EXPECT_EQ(TextOf("DailyCard/RunsLeft"), c.runs);
+    EXPECT_EQ(TextOf("DailyCard/Record"), c.best);
+    EXPECT_EQ(SaveSystem::LoadDailyReactionPlatformerData().runsLeft, c.storedRuns);  // the menu only reads
+  }
+}
+
+TEST_F(MenuScene, UnreadableDailyMomentShowsThreeRunsAndLogsOnce) {
+  DailyReactionPlatformerData d;
+  d.runsLeft = 0;
+  d.lastTimeWhenPlayerGot2RunsLeft = "12/23/2026 7:00:00 AM";
+  SaveSystem::SaveDailyReactionPlatformerData(d);
+  Open();
+  for (int i = 0; i < 30; ++i) rt.Step(kFrame);
+  EXPECT_EQ(TextOf("DailyCard/RunsLeft"), "3");
+  int lines = 0;
+  for (const std::string& l : p.recorder.logLines) lines += l.find("12/23/2026") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(MenuScene, LanguageOfTheDialogAndTheButtons) {
+  struct Case {
+    NullableString code;
+    bool dialogChanges;
+    std::string info;
+    std::string firstButton;
+  } cases[] = {
+      {"pl", true, "Ten poziom nie został jeszcze odblokowany.", "1. Liczenie"},
+      {"us", true, "This level is not unlocked yet.", "1. Count up"},
+      {"pt-br", true, "Este nível ainda não está desbloqueado.", "1. Contagem"},
+      {"pt", true, "Este nível ainda não está desbloqueado.", "1. Contar"},
+      {"EN", false, "", "1. Count up"},
+      {"", false, "", "1. Count up"},
+      {std::nullopt, false, "", "1. Count up"},
+  };
+  for (const Case& c : cases) {
+    SaveLanguage(c.code);
+    Menu& m = Build();
+    m.levelUnlockedInfo->SetText("as built");
+    m.watchAdBtn->SetText("as built");
+    m.breakBtn->SetText("as built");
+    rt.Step(kFrame);
+    std::string label = c.code ? *c.code : "null";
+    if (c.dialogChanges) {
+      EXPECT_EQ(m.levelUnlockedInfo->text->text, c.info) << label;
+      EXPECT_NE(m.watchAdBtn->text->text, "as built") << label;
+    } else {
+      EXPECT_EQ(m.levelUnlockedInfo->text->text, "as built") << label;
+      EXPECT_EQ(m.watchAdBtn->text->text, "as built") << label;
+      EXPECT_EQ(m.breakBtn->text->text, "as built") << label;
+    }
+    EXPECT_EQ(m.levelBtns[0]->levelDescription->text->text, c.firstButton) << label;
+  }
+  // "pt" and "pt-br" share the dialog's texts, not the level names.
+  SaveLanguage("pt-br");
+  Menu& m = Open();
+  EXPECT_EQ(m.watchAdBtn->text->text, "Abrir com anúncio");
+  EXPECT_EQ(m.breakBtn->text->text, "Cancelar");
+}
+
+TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
+  AchievementsData h;
+  AddHistory(h, 1, 45);
+  AddHistory(h, 0, 10);
+  AddHistory(h, 1, 38);
+  AddHistory(h, 2, 20);
+  AddHistory(h, 1, 102);
+  SaveSystem::SaveAchievementsData(h);
+  Menu& m = Open();
+  // While level 2 is locked its cover lies over the history control and asks to unlock.
+  Vec2 at = CanvasCentre(Find("LevelBtn2/HistoryButton"));
+  rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+  rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+  rt.Step(kFrame);
+  EXPECT_FALSE(m.historyPage->shownSelf());
+  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  m.CloseAdvertisementModal();
+  SaveSystem::SaveMenuData({{0, 1}, {0}});
+  m.UpdateLevelBtns();
+  ASSERT_TRUE(Tap(Find("LevelBtn2/HistoryButton")));
+  ASSERT_TRUE(m.historyPage->shownSelf());
+  EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1. 0:38", "2. 0:45", "3. 1:02"}));
+  std::vector<Object*> rows = Rows();
+  std::sort(rows.begin(), rows.end(), [](Object* a, Object* b) { return a->rect.position.y > b->rect.position.y; });
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->rect.position, (Vec2{0, -30.0f * static_cast<float>(i) - 15}));
+    EXPECT_EQ(rows[i]->rect.size, (Vec2{100, 40}));
+    EXPECT_EQ(rows[i]->text->fontSize, m.textFont.fontSize);
+    EXPECT_EQ(rows[i]->text->color, m.textColor);
+  }
+  EXPECT_FALSE(m.historyEmpty->shownSelf());
+  EXPECT_EQ(TextOf("HistoryPage/Card/Title"), "2. Colour change");
+  EXPECT_EQ(TextOf("HistoryPage/Card/BestValue"), "0:38");
+  EXPECT_EQ(TextOf("HistoryPage/Card/MeanValue"), "0:61");  // (45 + 38 + 102) / 3
+  EXPECT_EQ(TextOf("HistoryPage/Card/AttemptsValue"), "3");
+  EXPECT_EQ(TextOf("HistoryPage/Card/ChartPanel/TargetValue"), "0:45");
+
+  // The chart: results in the order played, scaled together with the target line.
+  const std::vector<Vec2>& pts = m.historyChart->image->points;
+  ASSERT_EQ(pts.size(), 3u);
+  float line = m.historyTargetLine->image->points.at(0).y;
+  EXPECT_NEAR(pts[0].y, line, 1e-5);  // the first result equals the target
+  EXPECT_LT(pts[1].y, pts[0].y);
+  EXPECT_GT(pts[2].y, pts[0].y);
+  EXPECT_LE(pts[2].y, 1.0f);
+  EXPECT_EQ(pts[0].x, 0.0f);
+  EXPECT_EQ(pts[2].x, 1.0f);
+  EXPECT_NEAR(pts[1].y / pts[0].y, 38.0f / 45.0f, 1e-5);
+}
+
+TEST_F(MenuScene, HistoryWithoutEntriesOpeningTwiceAndClosing) {
+  AchievementsData h;
+  AddHistory(h, 0, 500);
+  AddHistory(h, 0, 450);
+  SaveSystem::SaveAchievementsData(h);
+  Menu& m = Open();
+  m.OpenHistoryPage(4);
+  EXPECT_TRUE(m.historyPage->shownSelf());
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(m.historyEmpty->ShownInHierarchy());
+  EXPECT_TRUE(m.historyChart->image->points.empty());
+  EXPECT_EQ(TextOf("HistoryPage/Card/AttemptsValue"), "0");
+  m.CloseHistoryPage();
+
+  m.OpenHistoryPage(0);
+  m.OpenHistoryPage(0);  // a second set of rows over the first
+  EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1. 4:50", "1. 4:50", "2. 5:00", "2. 5:00"}));
+  m.historyScrollPage->AddChild("Stray");  // untagged children go too
+  Object& kept = m.historyScrollPage->AddChild("Kept");
+  kept.tag = "Cross";
+  ASSERT_TRUE(Tap(Find("HistoryPage/Card/CloseButton")));
+  EXPECT_FALSE(m.historyPage->shownSelf());
+  std::vector<std::string> left;
+  for (const auto& c : m.historyScrollPage->children()) left.push_back(c->name);
+  EXPECT_EQ(left, (std::vector<std::string>{"NoResults", "Kept"}));
+}
+
+TEST_F(MenuScene, LongHistoryBuildsOnlyTheVisibleRowsAndScrollsToTheLast) {
+  AchievementsData h;
+  for (int i = 0; i < 10000; ++i) AddHistory(h, 1, 30 + (i * 7919) % 5000);
+  AddHistory(h, 1, 99999);  // the worst, last in the list
+  SaveSystem::SaveAchievementsData(h);
+  Menu& m = Open();
+  m.OpenHistoryPage(1);
+  rt.Step(kFrame);
+  EXPECT_LE(m.historyRowsBuilt(), 20);
+  EXPECT_EQ(RowTexts().front(), "1. 0:30");
+  EXPECT_LE(m.historyChart->image->points.size(), static_cast<size_t>(Menu::kChartPoints));
+  EXPECT_EQ(TextOf("HistoryPage/Card/AttemptsValue"), "10001");
+
+  Object& list = Find("HistoryPage/Card/HistoryList");
+  Wheel(list, 1e7f);  // to the end
+  EXPECT_GT(list.scroll->offset, 0);
+  EXPECT_LE(m.historyRowsBuilt(), 20);
+  std::vector<std::string> texts = RowTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "10001. 999:99");
+  // The last row lies inside the list, at its lower end.
+  Object* last = nullptr;
+  for (Object* r : Rows())
+    if (r->text->text == texts.back()) last = r;
+  ASSERT_NE(last, nullptr);
+  Vec2 rowMin, rowMax, listMin, listMax;
+  CanvasBounds(*last, {100, 40}, rowMin, rowMax);
+  CanvasBounds(list, ComputePlacement(list).size, listMin, listMax);
+  EXPECT_GE(rowMin.y, listMin.y - 0.5f);
+  EXPECT_LT(rowMin.y, listMin.y + 60);
+}
+
+TEST_F(MenuScene, LevelListScrollsByDragAndWheelAndADragIsNoPress) {
+  Menu& m = Open();
+  Object& list = Find("LevelList");
+  Object& first = Find("LevelBtn1");
+  Vec2 start = CanvasCentre(first);
+  Drag(start, start + Vec2{0, 400});
+  EXPECT_EQ(rt.activeSceneName(), "Menu");  // the drag began on level 1's button, and scrolled
+  EXPECT_NEAR(list.scroll->offset, 400, 0.5f);
+  EXPECT_FALSE(first.control->pressed);
+  rt.Step(kFrame);
+  EXPECT_EQ(rt.activeSceneName(), "Menu");
+
+  // A small wobble is still a tap.
+  Object& second = Find("LevelBtn3");
+  Vec2 at = CanvasCentre(second);
+  Drag(at, at + Vec2{6, 10}, 2);
+  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  m.CloseAdvertisementModal();
+
+  // The wheel reaches the end of the list, and the last button can be pressed there.
+  Wheel(list, 1e6f);
+  EXPECT_EQ(list.scroll->offset, list.scroll->MaxOffset(list));
+  Object& last = Find("LevelBtn26");
+  Vec2 lastMin, lastMax, listMin, listMax;
+  CanvasBounds(last, ComputePlacement(last).size, lastMin, lastMax);
+  CanvasBounds(list, ComputePlacement(list).size, listMin, listMax);
+  EXPECT_GE(lastMin.y, listMin.y);
+  ASSERT_TRUE(Tap(last));
+  EXPECT_EQ(m.levelIdToUnlock(), 25);
+  m.CloseAdvertisementModal();
+  Wheel(list, -1e6f);
+  EXPECT_EQ(list.scroll->offset, 0);
+}
+
+TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
+  Menu& m = Open();
+  ASSERT_TRUE(Tap(Find("SettingsButton")));
+  EXPECT_TRUE(m.settingsPage->shownSelf());
+  m.OpenLevelScene(9);
+  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  rt.input().QueueKey("Escape");
+  rt.Step(kFrame);
+  EXPECT_FALSE(m.advertiseModal->shownSelf());
+  EXPECT_TRUE(m.settingsPage->shownSelf());
+  ASSERT_TRUE(Tap(Find("SettingsPage/Card/CloseButton")));
+  EXPECT_FALSE(m.settingsPage->shownSelf());
+
+  ASSERT_TRUE(Tap(Find("DailyTestButton")));
+  rt.Step(kFrame);
+  // The daily test scene opens once it is built; until then the menu stays.
+  EXPECT_EQ(rt.activeSceneName(), rt.IsBuilt("DailyReactionTest") ? "DailyReactionTest" : "Menu");
+}
+
+}  // namespace
+}  // namespace tav
