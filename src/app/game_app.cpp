@@ -83,8 +83,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   rt.LoadScene(first);
-  rt.ApplyPendingLoad();
   HeadlessHost host(rt, platform.clock);
+  // The first scene has started before the first command, as after `load`.
+  host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);
   if (*options.script == "-") return runner.Run(std::cin);
   std::ifstream file(*options.script);
