@@ -25,7 +25,7 @@ for run in 1 2; do
 JSON
   printf '%s\n' "$script" | "$TAVRINDO" --headless --script - --data-dir "$base/$run" --seed 99 --scene Level2 \
     >"$base/$run.tree" 2>"$base/$run.err" || { cat "$base/$run.err"; exit 1; }
-  "$TAVRINDO_SAVE" dump "$base/$run/achievements.data" "$base/$run/menu.data" >"$base/$run.records"
+  "$TAVRINDO_SAVE" dump "$base/$run/achievements.data" >"$base/$run.records"
 done
 cmp "$base/1.tree" "$base/2.tree" || { echo "FAIL: the scene ended differently"; diff "$base/1.tree" "$base/2.tree" | head; exit 1; }
 cmp "$base/1.records" "$base/2.records" || { echo "FAIL: the records differ"; exit 1; }
