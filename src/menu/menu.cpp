@@ -175,8 +175,8 @@ HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int ta
     if (data.levelIds[i] == levelId) played.push_back(data.achievementsSortingIds[i]);
   HistorySummary s;
   s.attempts = static_cast<int>(played.size());
-  // The chart runs from 0 to a little above the worst result or the target, whichever is higher.
-  double top = std::max(1, target);
+  // The chart spans the results and the target, with some room above and below.
+  double lo = target, hi = target;
   if (!played.empty()) {
     long long sum = 0;
     int best = played.front(), worst = played.front();
@@ -187,10 +187,14 @@ HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int ta
     }
     s.best = best;
     s.mean = static_cast<int>(sum / static_cast<long long>(played.size()));
-    top = std::max(top, static_cast<double>(worst));
+    lo = std::min(lo, static_cast<double>(best));
+    hi = std::max(hi, static_cast<double>(worst));
   }
-  top *= 1.15;
-  s.targetLine = static_cast<float>(std::clamp(target / top, 0.0, 1.0));
+  double pad = std::max((hi - lo) * 0.15, std::max(std::fabs(hi) * 0.15, 10.0));
+  lo -= pad;
+  hi += pad;
+  auto height = [lo, hi](double v) { return static_cast<float>(std::clamp((v - lo) / (hi - lo), 0.0, 1.0)); };
+  s.targetLine = height(target);
   // Long histories: the mean of each equal run of entries, so the line stays readable.
   size_t points = std::min(played.size(), static_cast<size_t>(kChartPoints));
   for (size_t k = 0; k < points; ++k) {
@@ -199,7 +203,7 @@ HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int ta
     for (size_t i = from; i < to; ++i) mean += played[i];
     mean /= static_cast<double>(to - from);
     float x = points == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(points - 1);
-    s.chart.push_back({x, static_cast<float>(std::clamp(mean / top, 0.0, 1.0))});
+    s.chart.push_back({x, height(mean)});
   }
   return s;
 }
@@ -220,9 +224,10 @@ void Menu::OpenHistoryPage(int levelId) {
     if (!historyChart->image) historyChart->image.emplace();
     historyChart->image->points = summary.chart;
   }
-  if (historyTargetLine) {
-    if (!historyTargetLine->image) historyTargetLine->image.emplace();
-    historyTargetLine->image->points = {{0, summary.targetLine}, {1, summary.targetLine}};
+  // The target line lies across the chart's area, at the target's height from its lower edge.
+  if (historyTargetLine && historyTargetLine->parent()) {
+    float areaHeight = ComputePlacement(*historyTargetLine->parent()).size.y;
+    historyTargetLine->rect.position.y = summary.targetLine * areaHeight;
   }
   SetTextOf(historyTargetText, ResultText(target));
   bool any = summary.attempts > 0;

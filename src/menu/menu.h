@@ -34,8 +34,8 @@ struct TextFont {
 
 // What the history page shows above its rows.
 struct HistorySummary {
-  std::vector<Vec2> chart;  // results in the order played, 0..1 across and up
-  float targetLine = 0;     // the target's height in the chart, 0..1
+  std::vector<Vec2> chart;  // results in the order played, 0..1 across and up (up is slower)
+  float targetLine = 0;     // the target's height in the chart, 0..1, on the same scale
   int best = 0;
   int mean = 0;
   int attempts = 0;
@@ -62,7 +62,8 @@ class Menu : public Component, public UnlockRewardListener {
   Object* advertiseLevelName = nullptr;  // which level the dialog is about
   Object* historyTitle = nullptr;
   Object* historyChart = nullptr;       // an image with Picture::Chart: the results in played order
-  Object* historyTargetLine = nullptr;  // an image with Picture::Chart: the target as a line
+  Object* historyTargetLine = nullptr;  // the target as a line across the chart's area (its parent),
+                                        // anchored to the area's lower edge
   Object* historyTargetText = nullptr;
   Object* historyBestText = nullptr;
   Object* historyMeanText = nullptr;

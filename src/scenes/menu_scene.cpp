@@ -71,8 +71,8 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
 
 void BuildDailyCard(Object& root, Menu& menu) {
   Object& card = ui::Card(root, "DailyCard", {kRowWidth, 330}, {0, 960 - kTopBarHeight - kSpaceM - 165});
-  ui::Picture(card, "Icon", Picture::Figure, kPrimary, {70, 84}, {-430, 100});
-  Object& title = ui::Label(card, "Title", En(menutext::kDailyTitle), kHeading, kText, {800, 90}, {50, 100},
+  ui::Picture(card, "Icon", Picture::Figure, kPrimary, {64, 80}, {-440, 100});
+  Object& title = ui::Label(card, "Title", En(menutext::kDailyTitle), kHeading, kText, {850, 90}, {45, 100},
                             Align::Left, true);
   Object& runs = ui::Label(card, "RunsLeft", "3", kTitle, kPrimary, {230, 100}, {-355, -15}, Align::Left, true);
   Object& runsCaption = ui::Label(card, "RunsLeftCaption", En(menutext::kRunsLeft), kCaption, kTextMuted, {290, 60},
@@ -91,16 +91,16 @@ void BuildDailyCard(Object& root, Menu& menu) {
 }
 
 void BuildUnlockDialog(Object& root, Menu& menu) {
-  Object& modal = ui::Modal(root, "AdvertiseModal", {kDialogWidth, 760});
+  Object& modal = ui::Modal(root, "AdvertiseModal", {kDialogWidth, 820});
   Object& card = ui::CardOf(modal);
-  Object& badge = ui::Picture(card, "Badge", Picture::Circle, kSecondary, {150, 150}, {0, 250});
+  Object& badge = ui::Picture(card, "Badge", Picture::Circle, kSecondary, {150, 150}, {0, 290});
   ui::Picture(badge, "Lock", Picture::Lock, kPrimary, {80, 80});
-  Object& name = ui::Label(card, "LevelName", "", kHeading, kText, {820, 90}, {0, 120}, Align::Center, true);
+  Object& name = ui::Label(card, "LevelName", "", kHeading, kText, {820, 140}, {0, 150}, Align::Center, true);
   Object& info = ui::Label(card, "LevelUnlockedInfo", En(menutext::kLevelUnlockedInfo), kBody, kTextMuted, {820, 130},
-                           {0, 10});
-  Object& watch = ui::Button(card, "WatchAdButton", En(menutext::kWatchAd), {0, -150}, [&menu] { menu.UnlockLevel(); });
+                           {0, 0});
+  Object& watch = ui::Button(card, "WatchAdButton", En(menutext::kWatchAd), {0, -160}, [&menu] { menu.UnlockLevel(); });
   ui::Picture(watch, "AdSign", Picture::AdSign, kOnPrimary, {60, 60}, {-300, 0});
-  Object& cancel = ui::Button(card, "CancelButton", En(menutext::kCancel), {0, -305},
+  Object& cancel = ui::Button(card, "CancelButton", En(menutext::kCancel), {0, -320},
                               [&menu] { menu.CloseAdvertisementModal(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
   menu.advertiseModal = &modal;
   menu.advertiseLevelName = &name;
@@ -112,22 +112,26 @@ void BuildUnlockDialog(Object& root, Menu& menu) {
 void BuildHistoryPage(Object& root, Menu& menu) {
   Object& page = ui::Modal(root, "HistoryPage", {kRowWidth, 1780});
   Object& card = ui::CardOf(page);
-  Object& title = ui::Label(card, "Title", "", kHeading, kText, {880, 90}, {0, 800}, Align::Center, true);
-  Object& subtitle = ui::Label(card, "Subtitle", En(menutext::kResults), kCaption, kTextMuted, {880, 56}, {0, 730});
+  Object& title = ui::Label(card, "Title", "", kHeading, kText, {880, 140}, {0, 790}, Align::Center, true);
+  Object& subtitle = ui::Label(card, "Subtitle", En(menutext::kResults), kCaption, kTextMuted, {880, 56}, {0, 692});
 
   // The chart: every result in the order played, the target as a line across.
-  Object& chartPanel = ui::Picture(card, "ChartPanel", Picture::RoundedRect, kSurfaceAlt, {900, 440}, {0, 470});
-  Object& targetLine = ui::Fill(chartPanel, "TargetLine", 44);
-  targetLine.image.emplace();
-  targetLine.image->picture = Picture::Chart;
-  targetLine.image->color = {kSuccess.r, kSuccess.g, kSuccess.b, 0.85f};
-  Object& chart = ui::Fill(chartPanel, "Chart", 44);
+  Object& chartPanel = ui::Picture(card, "ChartPanel", Picture::RoundedRect, kSurfaceAlt, {900, 400}, {0, 445});
+  Object& area = ui::Fill(chartPanel, "ChartArea", 44);
+  area.rect.size.y -= 40;  // room for the legend at the top
+  area.rect.position.y = -20;
+  Object& targetLine = area.AddChild("TargetLine");
+  targetLine.rect.anchorMin = {0, 0};
+  targetLine.rect.anchorMax = {1, 0};
+  targetLine.rect.size = {0, 6};
+  targetLine.SetColor({kSuccess.r, kSuccess.g, kSuccess.b, 0.8f});
+  Object& chart = ui::Fill(area, "Chart");
   chart.image.emplace();
   chart.image->picture = Picture::Chart;
   chart.image->color = kPrimary;
   Object& targetCaption = ui::Label(chartPanel, "TargetCaption", std::string(scenetext::kTarget[kEn]), kCaption,
-                                    kSuccess, {260, 50}, {-300, 190}, Align::Left, true);
-  Object& targetValue = ui::Label(chartPanel, "TargetValue", "", kCaption, kSuccess, {160, 50}, {-90, 190},
+                                    kSuccess, {300, 50}, {140, 165}, Align::Right, true);
+  Object& targetValue = ui::Label(chartPanel, "TargetValue", "", kCaption, kSuccess, {140, 50}, {375, 165},
                                   Align::Left, true);
 
   // Best, mean and number of attempts.
@@ -208,9 +212,9 @@ void BuildMenu(Scene& scene) {
   top.rect.size = {0, kTopBarHeight};
   top.SetColor(kSurface);
   top.catchesPresses = true;
-  ui::Label(top, "Title", "Tavrindo", kTitle, kPrimary, {560, 120}, {-220, -kTopBarHeight / 2}, Align::Left, true);
-  Object& settings = ui::Button(top, "SettingsButton", En(menutext::kSettings), {330, -kTopBarHeight / 2},
-                                [&menu] { menu.OpenSettingsPage(); }, ui::ButtonKind::Secondary, 360, 110);
+  ui::Label(top, "Title", "Tavrindo", kTitle, kPrimary, {460, 120}, {-250, 0}, Align::Left, true);
+  Object& settings = ui::Button(top, "SettingsButton", En(menutext::kSettings), {260, 0},
+                                [&menu] { menu.OpenSettingsPage(); }, ui::ButtonKind::Secondary, 480, 110);
   menu.sceneTexts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
   BuildDailyCard(root, menu);
 

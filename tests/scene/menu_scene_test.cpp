@@ -402,17 +402,20 @@ TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
   EXPECT_EQ(TextOf("HistoryPage/Card/AttemptsValue"), "3");
   EXPECT_EQ(TextOf("HistoryPage/Card/ChartPanel/TargetValue"), "0:45");
 
-  // The chart: results in the order played, scaled together with the target line.
+  // The chart: results in the order played, on one scale with the target line.
   const std::vector<Vec2>& pts = m.historyChart->image->points;
   ASSERT_EQ(pts.size(), 3u);
-  float line = m.historyTargetLine->image->points.at(0).y;
+  float areaHeight = ComputePlacement(*m.historyTargetLine->parent()).size.y;
+  float line = m.historyTargetLine->rect.position.y / areaHeight;
   EXPECT_NEAR(pts[0].y, line, 1e-5);  // the first result equals the target
-  EXPECT_LT(pts[1].y, pts[0].y);
-  EXPECT_GT(pts[2].y, pts[0].y);
-  EXPECT_LE(pts[2].y, 1.0f);
+  EXPECT_NEAR((pts[1].y - line) / (pts[2].y - line), (38.0f - 45) / (102.0f - 45), 1e-4);
+  for (Vec2 q : pts) {
+    EXPECT_GT(q.y, 0.0f);
+    EXPECT_LT(q.y, 1.0f);
+  }
   EXPECT_EQ(pts[0].x, 0.0f);
+  EXPECT_EQ(pts[1].x, 0.5f);
   EXPECT_EQ(pts[2].x, 1.0f);
-  EXPECT_NEAR(pts[1].y / pts[0].y, 38.0f / 45.0f, 1e-5);
 }
 
 TEST_F(MenuScene, HistoryWithoutEntriesOpeningTwiceAndClosing) {
