@@ -99,6 +99,7 @@ class Decoder {
   explicit Decoder(std::string_view bytes)
       : p_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(bytes.size()) {
     msg_.inputSize = bytes.size();
+    slotBudget_ = 16 * bytes.size() + (std::size_t{1} << 16);
   }
 
   Message Run();
@@ -163,12 +164,20 @@ class Decoder {
   std::size_t ReadObjectRecord(RecordType rt, std::size_t at);
   void ReadSlot(std::size_t frameIndex);
   void CheckReferences() const;
+  // Every array element and class member held in memory counts against a budget in proportion
+  // to the file: runs of nulls let a few bytes stand for many elements, and without a bound a small
+  // file could claim any amount of memory.
+  void Claim(std::size_t slots, std::size_t at) {
+    if (slots > slotBudget_) Fail("the file declares more elements than it can hold", at);
+    slotBudget_ -= slots;
+  }
 
   const unsigned char* p_;
   std::size_t n_;
   std::size_t pos_ = 0;
   Message msg_;
   std::vector<Frame> frames_;
+  std::size_t slotBudget_ = 0;
 };
 
 std::string Decoder::String() {
@@ -311,6 +320,7 @@ std::size_t Decoder::ReadClass(RecordType rt, std::size_t at) {
     obj.classInfo = msg_.classes.size() - 1;
   }
   const std::size_t members = msg_.classes[obj.classInfo].memberTypes.size();
+  Claim(members, at);
   obj.values.resize(members);
   const std::size_t index = AddObject(std::move(obj), at);
   frames_.push_back(Frame{index, 0, members, true});
@@ -342,6 +352,7 @@ std::size_t Decoder::ReadStringArray(std::size_t at) {
   obj.id = I32();
   obj.elementType.binaryType = BinaryType::String;
   const std::size_t len = Count("an array length", 1);
+  Claim(len, at);
   obj.values.resize(len);
   const std::size_t index = AddObject(std::move(obj), at);
   frames_.push_back(Frame{index, 0, len, false});
@@ -373,6 +384,7 @@ std::size_t Decoder::ReadBinaryArray(std::size_t at) {
     return AddObject(std::move(obj), at);
   }
   obj.kind = Object::Kind::ValueArray;
+  Claim(len, at);
   obj.values.resize(len);
   const std::size_t index = AddObject(std::move(obj), at);
   frames_.push_back(Frame{index, 0, len, false});

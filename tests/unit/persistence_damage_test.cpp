@@ -246,5 +246,21 @@ TEST(PersistenceDamage, RepeatedTextCannotBlowUpMemory) {
   EXPECT_NE(d.error.find("repeats more text"), std::string::npos) << d.error;
 }
 
+TEST(PersistenceDamage, RunsOfNullsCannotBlowUpMemory) {
+  // Thousands of long string arrays, each filled by one five-byte run of nulls: refused once the
+  // elements exceed what the file could fairly hold, instead of claiming gigabytes.
+  std::string b = Fixture("default/achievements.data");
+  b.resize(b.size() - 1);  // drop the message end
+  const std::int32_t length = 100000;
+  const std::string len(reinterpret_cast<const char*>(&length), 4);
+  for (std::int32_t id = 100; id < 20100; ++id) {
+    b += "\x11"s + std::string(reinterpret_cast<const char*>(&id), 4) + len + "\x0e"s + len;
+  }
+  b += "\x0b"s;
+  Decoded<AchievementsData> d = DecodeRecord<AchievementsData>(b);
+  EXPECT_FALSE(d);
+  EXPECT_NE(d.error.find("more elements than it can hold"), std::string::npos) << d.error;
+}
+
 }  // namespace
 }  // namespace tav
