@@ -35,6 +35,11 @@ printf '%s' '{"language":null,"countdown":false,"repeatTraining":7,"class":"Sett
 [ "$("$TAVRINDO_SAVE" dump "$work/s.data")" = '{"class":"SettingData","repeatTraining":7,"countdown":false,"language":null}' ] ||
   fail "keys out of order: $("$TAVRINDO_SAVE" dump "$work/s.data")"
 
+# 3b. dump shows what the file holds, even values the game reads as the nearest sound one.
+raw='{"class":"SettingData","repeatTraining":99,"countdown":true,"language":"xx"}'
+printf '%s' "$raw" | "$TAVRINDO_SAVE" write "$work/raw.data" || fail "write of repeatTraining 99 exited $?"
+[ "$("$TAVRINDO_SAVE" dump "$work/raw.data")" = "$raw" ] || fail "dump of repeatTraining 99: $("$TAVRINDO_SAVE" dump "$work/raw.data")"
+
 # 4. dump of a missing file and a good one: the good one is printed, one error line, exit 1.
 "$TAVRINDO_SAVE" dump "$work/missing.data" "$records/played/setting.data" >"$work/out" 2>"$work/err"
 rc=$?
