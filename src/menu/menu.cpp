@@ -157,7 +157,10 @@ void Menu::CloseSettingsPage() {
 // ---- result history ----
 
 std::vector<Achievement> Menu::GetAchievements(int levelId) const {
-  AchievementsData data = SaveSystem::LoadAchievementsData();
+  return AchievementsOf(SaveSystem::LoadAchievementsData(), levelId);
+}
+
+std::vector<Achievement> Menu::AchievementsOf(const AchievementsData& data, int levelId) {
   // Parallel arrays of unequal length (a hand-edited file) count up to their common length.
   size_t n = std::min({data.levelIds.size(), data.achievementsSortingIds.size(), data.achievementsTexts.size()});
   std::vector<Achievement> list;
@@ -210,8 +213,10 @@ HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int ta
 
 void Menu::OpenHistoryPage(int levelId) {
   if (historyPage) historyPage->SetShown(true);
+  // One load serves the rows and the chart.
+  AchievementsData data = SaveSystem::LoadAchievementsData();
   HistorySet set;
-  set.entries = GetAchievements(levelId);
+  set.entries = AchievementsOf(data, levelId);
   historySets_.push_back(std::move(set));
 
   if (historyTitle && levelId >= 0 && levelId < static_cast<int>(levelBtns.size()) &&
@@ -219,7 +224,7 @@ void Menu::OpenHistoryPage(int levelId) {
       levelBtns[static_cast<size_t>(levelId)]->levelDescription->text)
     historyTitle->SetText(levelBtns[static_cast<size_t>(levelId)]->levelDescription->text->text);
   int target = levelId >= 0 && levelId < kLevelAmount ? Level(levelId).achievementToReach : 0;
-  HistorySummary summary = Summarise(SaveSystem::LoadAchievementsData(), levelId, target);
+  HistorySummary summary = Summarise(data, levelId, target);
   if (historyChart) {
     if (!historyChart->image) historyChart->image.emplace();
     historyChart->image->points = summary.chart;

@@ -97,6 +97,8 @@ class Menu : public Component, public UnlockRewardListener {
   // for one opening of the page.
   int historyRowsBuilt() const;
   std::vector<Achievement> GetAchievements(int levelId) const;
+  // The entries of one level in a history record, best first.
+  static std::vector<Achievement> AchievementsOf(const AchievementsData& data, int levelId);
   // The chart and figures of a level's history; at most kChartPoints points (longer histories are
   // drawn as means of equal runs of entries).
   static HistorySummary Summarise(const AchievementsData& data, int levelId, int target);
