@@ -59,6 +59,8 @@ int RunWindow(tav::Options options) {
   rt.ApplyPendingLoad();
 
   sdl::WindowScriptHost host(platform, rt);
+  // Offscreen, nobody sees the frames between screenshots.
+  host.drawEveryFrame = !platform.offscreen();
   int status = 0;
   if (options.script) {
     ScriptRunner runner(rt, host, std::cout, std::cerr);

@@ -80,7 +80,7 @@ void BuildLevelScene(Scene& scene, int levelId,
 
   // The fail notice: a red badge with a cross.
   Object& fail = ui::Picture(root, "Fail", Picture::Circle, kDanger, {380, 380}, {0, -kTopBarHeight / 2});
-  ui::Picture(fail, "Cross", Picture::Cross, kOnPrimary, {190, 190});
+  ui::Picture(fail, "Cross", Picture::Cross, kOnPrimary, {190, 190}).rect.rotation = 45;  // a plus turned into an X
   fail.SetShown(false);
 
   // The countdown: a big number over the play area.

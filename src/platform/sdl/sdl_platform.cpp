@@ -320,6 +320,11 @@ void SdlPlatform::StepAndDraw(Runtime& rt, float dt) {
 }
 
 void SdlPlatform::Draw(Runtime& rt, float dt) {
+  AdvanceEffects(rt, dt);
+  Render(rt);
+}
+
+void SdlPlatform::AdvanceEffects(Runtime& rt, float dt) {
   effects_.Advance(dt);
   if (rt.sceneGeneration() != lastGeneration_) {
     // The first scene comes without a fade; every later change fades in.
@@ -328,6 +333,9 @@ void SdlPlatform::Draw(Runtime& rt, float dt) {
   } else {
     fade_ = std::max(0.0f, fade_ - dt / kFadeSeconds);
   }
+}
+
+void SdlPlatform::Render(Runtime& rt) {
   UpdateSizes();
   EnsureTarget();
   Letterbox lb = letterbox();
@@ -412,9 +420,25 @@ int SdlPlatform::Play(Runtime& rt) {
   return 0;
 }
 
+bool SdlPlatform::offscreen() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string(driver) == "offscreen";
+}
+
 void WindowScriptHost::StepFrame(float dt) {
   platform_.PumpEvents(rt_, false);
-  platform_.StepAndDraw(rt_, dt);
+  if (drawEveryFrame) {
+    platform_.StepAndDraw(rt_, dt);
+    return;
+  }
+  if (!platform_.audio().hasDevice()) platform_.audio().AdvanceSilent(dt);
+  rt_.Step(dt);
+  platform_.AdvanceEffects(rt_, dt);
+}
+
+bool WindowScriptHost::Screenshot(const std::string& file, std::string& error) {
+  if (!drawEveryFrame) platform_.Render(rt_);
+  return platform_.SavePng(file, error);
 }
 
 }  // namespace tav::sdl

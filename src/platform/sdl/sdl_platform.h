@@ -66,6 +66,11 @@ class SdlPlatform {
   void StepAndDraw(Runtime& rt, float dt);
   // Draws the current state (effects advance by `dt`) and presents it.
   void Draw(Runtime& rt, float dt);
+  // The two halves of Draw: the fade, toast and shake move on; the frame is drawn and shown.
+  void AdvanceEffects(Runtime& rt, float dt);
+  void Render(Runtime& rt);
+  // Whether the window is on the offscreen video driver (nobody sees it but a screenshot).
+  bool offscreen() const;
 
   // The last drawn frame.
   bool SavePng(const std::string& file, std::string& error);
@@ -138,7 +143,9 @@ class WindowScriptHost final : public ScriptHost {
   WindowScriptHost(SdlPlatform& platform, Runtime& rt) : platform_(platform), rt_(rt) {}
   void StepFrame(float dt) override;
   ManualClock* manualClock() override { return platform_.manualClock(); }
-  bool Screenshot(const std::string& file, std::string& error) override { return platform_.SavePng(file, error); }
+  bool Screenshot(const std::string& file, std::string& error) override;
+  // Off: frames are stepped without drawing, and drawn only for a screenshot (offscreen runs).
+  bool drawEveryFrame = true;
 
  private:
   SdlPlatform& platform_;

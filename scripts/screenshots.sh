@@ -1,0 +1,45 @@
+#!/bin/sh
+# Writes one PNG per built scene and state, in English and German, into OUTDIR:
+# OUTDIR/SCENE-STATE-LANG.png. A scene with a script in scripts/screenshots/SCENE.txt is played
+# by it; other levels by level.txt, other scenes by scene.txt.
+# Usage: scripts/screenshots.sh BINARY OUTDIR
+set -e
+[ $# -eq 2 ] || { echo "usage: $0 BINARY OUTDIR" >&2; exit 2; }
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+[ -x "$bin" ] || { echo "$0: no game at $1 (run make build first)" >&2; exit 2; }
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)/screenshots
+size=${SCREENSHOT_SIZE:-540x960}
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+scenes="Menu DailyReactionTest"
+i=1
+while [ $i -le 26 ]; do scenes="$scenes Level$i"; i=$((i + 1)); done
+
+count=0
+for scene in $scenes; do
+  # Only the scenes that are built.
+  echo "load $scene" | "$bin" --headless --script - --data-dir "$work/probe" >/dev/null 2>&1 || continue
+  if [ -f "$here/$scene.txt" ]; then script="$here/$scene.txt"
+  elif [ "${scene#Level}" != "$scene" ]; then script="$here/level.txt"
+  else script="$here/scene.txt"; fi
+  for lang in en de; do
+    run="$work/$scene-$lang"
+    mkdir -p "$run/shots"
+    if ! (cd "$run/shots" && "$bin" --scene "$scene" --lang "$lang" --script "$script" --data-dir "$run/data" \
+          --seed 1 --now 2026-12-23T10:00:00Z --size "$size" >"$run/log" 2>&1); then
+      echo "$0: $scene ($lang) did not play through $(basename "$script"):" >&2
+      cat "$run/log" >&2
+      exit 1
+    fi
+    for shot in "$run/shots"/*.png; do
+      [ -f "$shot" ] || continue
+      mv "$shot" "$out/$scene-$(basename "$shot" .png)-$lang.png"
+      count=$((count + 1))
+    done
+  done
+done
+echo "Wrote $count screenshots to $out"
