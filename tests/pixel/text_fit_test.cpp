@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -41,10 +42,14 @@ class TextFitTest : public ::testing::Test {
       if (o.text && !o.text->text.empty()) {
         ++checked;
         std::string where = scene + " [" + lang + "] " + state + " " + o.Path() + " \"" + o.text->text + "\": ";
-        if (o.text->fontSize < style::kMinTextSize)
-          problems.push_back(where + "font size " + std::to_string(o.text->fontSize) + " is below the smallest size");
+        // The size as drawn on the canvas: a scaled parent scales its texts.
+        Placement pl = ComputePlacement(o);
+        float scale = std::sqrt(std::fabs(pl.toCanvas.a * pl.toCanvas.d - pl.toCanvas.b * pl.toCanvas.c));
+        float drawn = o.text->fontSize * scale;
+        if (drawn < style::kMinTextSize - 0.01f)
+          problems.push_back(where + "drawn at size " + std::to_string(drawn) + ", below the smallest size");
         std::string why;
-        Vec2 box = ComputePlacement(o).size;
+        Vec2 box = pl.size;
         if (!measurer->Fits(*o.text, box, &why)) problems.push_back(where + why);
       }
       for (auto& c : o.children()) walk(*c);
