@@ -1,6 +1,8 @@
 #include "ads/ad_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "persistence/save_system.h"
 
@@ -17,6 +19,12 @@ std::function<void()> AdManager::OnMain(void (AdManager::*handler)()) {
   // The SDK may call from any thread; the work is queued for the main thread and dropped if
   // this scene (and so this component) has gone by then.
   return [runtime, generation, this, handler] { runtime->PostToMainThread(generation, [this, handler] { (this->*handler)(); }); };
+}
+
+void AdManager::RequireMainThread(const char* handler) const {
+  if (rt().onMainThread()) return;
+  std::fprintf(stderr, "AdManager::%s ran off the main thread\n", handler);
+  std::abort();
 }
 
 void AdManager::Start() {
@@ -45,7 +53,9 @@ void AdManager::Update(float dt) {
 // ---- unlock level ----
 
 void AdManager::CreateAndLoadUnlockLevelAd() {
-  unlockLevelAd = rt().services().ads->CreateRewarded(unlockLevelId);
+  AdSdk* sdk = rt().services().ads;
+  if (!sdk) return;
+  unlockLevelAd = sdk->CreateRewarded(unlockLevelId);
   unlockLevelAd->onLoaded = OnMain(&AdManager::HandleUnlockLevelAdLoaded);
   unlockLevelAd->onRewardEarned = OnMain(&AdManager::HandleUserEarnedUnlockLevelReward);
   unlockLevelAd->Load(AdRequest{});
@@ -60,9 +70,13 @@ void AdManager::ShowUnlockLevelAd(int levelId) {
 
 bool AdManager::IsUnlockLevelAdLoaded() const { return unlockLevelAd && unlockLevelAd->IsLoaded(); }
 
-void AdManager::HandleUnlockLevelAdLoaded() { rt().log().Write("Loaded Unlock Level Ad"); }
+void AdManager::HandleUnlockLevelAdLoaded() {
+  RequireMainThread("HandleUnlockLevelAdLoaded");
+  rt().log().Write("Loaded Unlock Level Ad");
+}
 
 void AdManager::HandleUserEarnedUnlockLevelReward() {
+  RequireMainThread("HandleUserEarnedUnlockLevelReward");
   MenuData data = SaveSystem::LoadMenuData();
   data.levelsUnlocked.push_back(newLevelId);
   SaveSystem::SaveMenuData(data);
@@ -72,7 +86,9 @@ void AdManager::HandleUserEarnedUnlockLevelReward() {
 // ---- return to menu ----
 
 void AdManager::CreateAndLoadReturnToMenuAd() {
-  returnToMenuAd = rt().services().ads->CreateInterstitial(returnToMenuId);
+  AdSdk* sdk = rt().services().ads;
+  if (!sdk) return;
+  returnToMenuAd = sdk->CreateInterstitial(returnToMenuId);
   returnToMenuAd->onLoaded = OnMain(&AdManager::HandleReturnToMenuAdLoaded);
   returnToMenuAd->onClosed = OnMain(&AdManager::HandleReturnToMenuAdClosed);
   returnToMenuAd->onShowFailed = OnMain(&AdManager::HandleReturnToMenuAdShowFailed);
@@ -89,9 +105,13 @@ void AdManager::ShowReturnToMenuAd() {
 
 bool AdManager::IsReturnToMenuAdLoaded() const { return returnToMenuAd && returnToMenuAd->IsLoaded(); }
 
-void AdManager::HandleReturnToMenuAdLoaded() { rt().log().Write("Loaded Return To Menu Ad"); }
+void AdManager::HandleReturnToMenuAdLoaded() {
+  RequireMainThread("HandleReturnToMenuAdLoaded");
+  rt().log().Write("Loaded Return To Menu Ad");
+}
 
 void AdManager::HandleReturnToMenuAdClosed() {
+  RequireMainThread("HandleReturnToMenuAdClosed");
   InterstitialData data = SaveSystem::LoadInterstitialData();
   data.menuVisitsFromGameSinceLastInterstitial = 0;
   SaveSystem::SaveInterstitialData(data);
@@ -99,12 +119,17 @@ void AdManager::HandleReturnToMenuAdClosed() {
 }
 
 // The counter stays: the next return from a level tries again.
-void AdManager::HandleReturnToMenuAdShowFailed() { showFailedWait_ = kShowFailedWait; }
+void AdManager::HandleReturnToMenuAdShowFailed() {
+  RequireMainThread("HandleReturnToMenuAdShowFailed");
+  showFailedWait_ = kShowFailedWait;
+}
 
 // ---- recharge daily runs ----
 
 void AdManager::CreateAndLoadRechargeDailyReactionPlatformerAd() {
-  rechargeDailyReactionPlatformerAd = rt().services().ads->CreateRewarded(rechargeDailyReactionPlatformerId);
+  AdSdk* sdk = rt().services().ads;
+  if (!sdk) return;
+  rechargeDailyReactionPlatformerAd = sdk->CreateRewarded(rechargeDailyReactionPlatformerId);
   rechargeDailyReactionPlatformerAd->onLoaded = OnMain(&AdManager::HandleRechargeDailyReactionPlatformerAdLoaded);
   rechargeDailyReactionPlatformerAd->onRewardEarned =
       OnMain(&AdManager::HandleUserEarnedRechargeDailyReactionPlatformerReward);
@@ -122,10 +147,12 @@ bool AdManager::IsRechargeDailyReactionPlatformerAdLoaded() const {
 }
 
 void AdManager::HandleRechargeDailyReactionPlatformerAdLoaded() {
+  RequireMainThread("HandleRechargeDailyReactionPlatformerAdLoaded");
   rt().log().Write("Loaded Recharge Daily Reaction Platformer Ad");
 }
 
 void AdManager::HandleUserEarnedRechargeDailyReactionPlatformerReward() {
+  RequireMainThread("HandleUserEarnedRechargeDailyReactionPlatformerReward");
   DailyReactionPlatformerData data = SaveSystem::LoadDailyReactionPlatformerData();
   data.runsLeft = 3;  // the runs are refilled; the window's start stays where it is
   data.canRechargeRuns = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/build_settings.h"
 #include "engine/runtime.h"
 
 namespace tav {
@@ -25,11 +26,11 @@ class RechargeRewardListener {
   virtual void OpenStartModal() = 0;
 };
 
-// The build's advert settings: the ad-unit identifiers of the three placements.
+// The ad-unit identifiers of the three placements (settings of the build).
 struct AdUnits {
-  std::string unlockLevel = "tavrindo-house-unlock-level";
-  std::string returnToMenu = "tavrindo-house-return-to-menu";
-  std::string rechargeDaily = "tavrindo-house-recharge-daily";
+  std::string unlockLevel{build::kUnlockLevelAdUnit};
+  std::string returnToMenu{build::kReturnToMenuAdUnit};
+  std::string rechargeDaily{build::kRechargeDailyAdUnit};
 };
 
 class AdManager : public Component {
@@ -67,13 +68,16 @@ class AdManager : public Component {
   void HandleRechargeDailyReactionPlatformerAdLoaded();
   void HandleUserEarnedRechargeDailyReactionPlatformerReward();
 
-  // An interstitial the SDK failed to show: the player still reaches the menu, after this wait.
+  // An interstitial the SDK failed to show: the player still reaches the menu, after this wait
+  // (with the redirect notice up), and the visit counter stays, so the next return tries again.
   static constexpr float kShowFailedWait = 1.5f;
+  void HandleReturnToMenuAdShowFailed();
 
  private:
   // Binds an SDK event to a handler that runs on the main thread, while this scene lives.
   std::function<void()> OnMain(void (AdManager::*handler)());
-  void HandleReturnToMenuAdShowFailed();
+  // Every handler starts here: one that runs off the main thread stops the game with a message.
+  void RequireMainThread(const char* handler) const;
   float showFailedWait_ = -1;
 };
 

@@ -44,16 +44,41 @@ bool PrepareData(const Options& options, Runtime& rt, std::string& error) {
   return true;
 }
 
+std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window) {
+  OfflineAdSdk::Options ads;
+  std::string mode = options.ads.value_or(window ? "fill" : "nofill");
+  ads.fill = mode != "nofill";
+  ads.showFails = mode == "fail-show";
+  ads.loadDelaySeconds = options.adDelay.value_or(1.0);
+  // The SDK draws from a generator of its own: a fixed --seed fixes it too, without taking
+  // anything from the game's seeds.
+  ads.seed = options.seed ? static_cast<std::uint32_t>(*options.seed * 0x9e3779b9u + 0x7f4a7c15u)
+                          : std::random_device{}();
+  ads.language = [] { return LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn); };
+  return std::make_unique<OfflineAdSdk>(std::move(ads));
+}
+
 namespace {
 class HeadlessHost final : public ScriptHost {
  public:
-  HeadlessHost(Runtime& rt, ManualClock& clock) : rt_(rt), clock_(clock) {}
-  void StepFrame(float dt) override { rt_.Step(dt); }
+  HeadlessHost(Runtime& rt, ManualClock& clock, OfflineAdSdk& ads) : rt_(rt), clock_(clock), ads_(ads) {}
+  // Loads that are due have finished before the frame: with no delay a run repeats exactly.
+  void StepFrame(float dt) override {
+    ads_.WaitForDueLoads();
+    rt_.Step(dt);
+  }
   ManualClock* manualClock() override { return &clock_; }
 
  private:
   Runtime& rt_;
   ManualClock& clock_;
+  OfflineAdSdk& ads_;
+};
+
+// Stops the advert loaders before the Runtime they report to goes.
+struct AdSdkStop {
+  OfflineAdSdk& sdk;
+  ~AdSdkStop() { sdk.Shutdown(); }
 };
 }  // namespace
 
@@ -70,7 +95,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::uint64_t seed = options.seed.value_or(std::random_device{}());
   HeadlessPlatform platform(seed, now);
   platform.recorder.logSink = [&err](const std::string& line) { err << "log: " << line << "\n"; };
+  std::unique_ptr<OfflineAdSdk> sdk = MakeAdSdk(options, false);
+  OfflineAdSdk& ads = *sdk;
+  platform.ads = std::move(sdk);
   Runtime rt(platform.services());
+  ads.Attach(rt);
+  AdSdkStop stopAds{ads};
   std::string error;
   if (!PrepareData(options, rt, error)) {
     err << "tavrindo: " << error << "\n";
@@ -83,7 +113,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   rt.LoadScene(first);
-  HeadlessHost host(rt, platform.clock);
+  HeadlessHost host(rt, platform.clock, ads);
   // The first scene has started before the first command, as after `load`.
   host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);

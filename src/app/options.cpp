@@ -32,7 +32,8 @@ std::string UsageText() {
          "  --lang CODE             store the language CODE (en us sp fr de da nl pl pt pt-br) first\n"
          "  --screenshot FILE       render offscreen and write a PNG to FILE, then exit\n"
          "  --frames N              frames to play before the screenshot (default 30)\n"
-         "  --ads fill|nofill|fail-show   how the offline adverts behave (default fill)\n"
+         "  --ads fill|nofill|fail-show   how the offline adverts behave (default fill; nofill\n"
+         "                          with --headless)\n"
          "  --ad-delay SECONDS      how long an advert takes to load (default 1)\n"
          "  --font PATTERN          the font to draw texts with (default \"DejaVu Sans\")\n"
          "  --size WxH              the window size (default 540x960)\n"
@@ -103,7 +104,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--ad-delay") {
       double d;
       if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, d) || d < 0 || d > 3600) {
+      if (!ParseDouble(v, d) || !(d >= 0 && d <= 3600)) {  // also refuses "nan"
         error = "--ad-delay needs seconds from 0 to 3600, not \"" + v + "\"";
         return std::nullopt;
       }

@@ -20,8 +20,10 @@ struct Options {
   std::optional<std::string> lang;        // a language code to store before the first scene
   std::optional<std::string> screenshot;  // render offscreen and write a PNG
   int frames = 30;                        // frames to step before a screenshot
-  std::string ads = "fill";               // fill | nofill | fail-show
-  double adDelay = 1.0;                   // seconds until an advert has loaded
+  // How the offline adverts behave: fill | nofill | fail-show. Unset: fill in the window, nofill
+  // without one (a scripted run then never meets an advert unless it asks for them).
+  std::optional<std::string> ads;
+  std::optional<double> adDelay;          // seconds until an advert has loaded (default 1)
   std::optional<std::string> font;        // a fontconfig pattern
   int width = 540;
   int height = 960;

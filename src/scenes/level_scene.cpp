@@ -25,6 +25,8 @@ class LevelKeys : public Component {
   explicit LevelKeys(GameUI& ui) : ui_(ui) {}
   void Update(float) override {
     const Input& in = rt().input();
+    // While the way to the menu is under way (redirect notice, advert), keys do nothing.
+    if (ui_.redirectInfoPanel->shownSelf()) return;
     if (in.KeyPressed("Escape")) {
       if (ui_.pauseModal->shownSelf()) {
         if (ui_.breakContinueBtn->shownSelf()) ui_.PauseEnd();
@@ -32,7 +34,7 @@ class LevelKeys : public Component {
         ui_.MenuWithoutAdvertisementLogic();
       } else if (ui_.endPanel->shownSelf()) {
         ui_.Menu();
-      } else if (!ui_.redirectInfoPanel->shownSelf()) {
+      } else {
         ui_.Pause();
       }
     } else if (in.KeyPressed("Return") && ui_.startPanel->shownSelf() && !ui_.pauseModal->shownSelf()) {
@@ -121,11 +123,6 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& endMenu = ui::Button(endCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -460},
                                [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
 
-  // Redirect panel, while the return-to-menu advert is asked for.
-  Object& redirect = ui::Modal(root, "RedirectPanel", {kDialogWidth, 420});
-  Object& redirectText = ui::Label(ui::CardOf(redirect), "RedirectionPanelInfoText",
-                                   std::string(flowtext::kRedirect[kEn]), kBody, kText, {820, 300});
-
   // Pause dialog, above everything.
   Object& pause = ui::Modal(root, "PauseModal", {kDialogWidth, 760});
   Object& pauseCard = ui::CardOf(pause);
@@ -137,6 +134,12 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& pauseMenu = ui::Button(pauseCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -250},
                                  [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
   pause.SetShown(false);
+
+  // Redirect panel, while the return-to-menu advert is asked for: above the pause dialog, whose
+  // menu control may be the way out.
+  Object& redirect = ui::Modal(root, "RedirectPanel", {kDialogWidth, 420});
+  Object& redirectText = ui::Label(ui::CardOf(redirect), "RedirectionPanelInfoText",
+                                   std::string(flowtext::kRedirect[kEn]), kBody, kText, {820, 300});
 
   gameUI.pauseModal = &pause;
   gameUI.breakNotPossible = &notPossible;

@@ -1,0 +1,156 @@
+#include "ads/house_ad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/house_ad_texts.h"
+#include "scenes/widgets.h"
+
+namespace tav {
+
+const std::vector<const Localized*>& HouseAdTexts() {
+  using namespace houseadtext;
+  static const std::vector<const Localized*> all = {&kBadge,      &kRewardHint, &kRewardEarned, &kDailyTitle,
+                                                     &kDailyBody,  &kLevelsTitle, &kLevelsBody,  &kBestTitle,
+                                                     &kBestBody};
+  return all;
+}
+
+namespace {
+
+using namespace style;
+
+struct Creative {
+  const Localized* title;
+  const Localized* body;
+  Picture picture;
+  Color accent;
+};
+
+const Creative kCreatives[] = {
+    {&houseadtext::kDailyTitle, &houseadtext::kDailyBody, Picture::Figure, kPrimary},
+    {&houseadtext::kLevelsTitle, &houseadtext::kLevelsBody, Picture::Star, kSuccess},
+    {&houseadtext::kBestTitle, &houseadtext::kBestBody, Picture::Chart, kWarning},
+};
+
+constexpr float kBarWidth = 900;
+constexpr float kTopRow = 860;
+
+class HouseAdOverlay : public Component {
+ public:
+  HouseAdOverlay(const HouseAdLook& look, HouseAdEvents events) : look_(look), events_(std::move(events)) {}
+
+  Object* countdown = nullptr;       // the ring with the seconds left
+  Object* countdownValue = nullptr;
+  Object* closeButton = nullptr;
+  Object* rewardHint = nullptr;      // rewarded: what to do, then that it is done
+  Object* progressFill = nullptr;    // rewarded: how much has been watched
+
+  void Start() override { Apply(); }
+
+  void Update(float dt) override {
+    if (closed_) return;
+    elapsed_ += dt;
+    Apply();
+    if (closeButton->ShownInHierarchy() && rt().input().KeyPressed("Escape")) Close();
+  }
+
+  void Close() {
+    if (closed_) return;
+    closed_ = true;
+    object().Destroy();
+    if (events_.onClosed) events_.onClosed();
+  }
+
+ private:
+  void Apply() {
+    bool rewarded = look_.kind == Advert::Kind::Rewarded;
+    float until = rewarded ? look_.rewardAfter : look_.closeAfter;
+    float left = std::max(0.0f, until - elapsed_);
+    bool done = left <= 0;
+    countdownValue->SetText(std::to_string(static_cast<int>(std::ceil(left))));
+    if (rewarded) {
+      progressFill->rect.size.x = kBarWidth * std::clamp(until > 0 ? elapsed_ / until : 1.0f, 0.0f, 1.0f);
+      if (done && !rewarded_) {
+        rewarded_ = true;
+        countdown->image->picture = Picture::CheckMark;
+        countdown->image->color = kSuccess;
+        countdownValue->SetShown(false);
+        rewardHint->SetText(std::string(houseadtext::kRewardEarned[look_.language]));
+        rewardHint->text->color = kSuccess;
+        if (events_.onRewardEarned) events_.onRewardEarned();
+      }
+    } else if (done) {
+      countdown->SetShown(false);
+      closeButton->SetShown(true);
+    }
+  }
+
+  HouseAdLook look_;
+  HouseAdEvents events_;
+  float elapsed_ = 0;
+  bool rewarded_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+int HouseAdCount() { return static_cast<int>(std::size(kCreatives)); }
+
+Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents events) {
+  HouseAdLook look = lookIn;
+  look.creative = std::clamp(look.creative, 0, HouseAdCount() - 1);
+  look.language = std::clamp(look.language, 0, kLanguageCount - 1);
+  const Creative& c = kCreatives[look.creative];
+  int l = look.language;
+  bool rewarded = look.kind == Advert::Kind::Rewarded;
+
+  Object& ad = ui::Fill(scene.root(), "HouseAd");
+  ad.SetColor(kBackground);
+  ad.catchesPresses = true;
+  HouseAdOverlay& overlay = scene.Add<HouseAdOverlay>(ad, look, std::move(events));
+
+  // The advert's badge, top centre.
+  Object& badge = ui::Picture(ad, "Badge", Picture::RoundedRect, kWarning, {260, 72}, {0, kTopRow});
+  badge.image->cornerRadius = 36;
+  ui::Label(badge, "Label", std::string(houseadtext::kBadge[l]), kCaption, kText, {240, 64}, {0, 0}, Align::Center,
+            true);
+
+  // The countdown ring: until the close control (interstitial) or until the reward (rewarded).
+  Object& ring = ui::Picture(ad, "Countdown", Picture::Ring, kPrimary, {120, 120}, {430, kTopRow});
+  float until = rewarded ? look.rewardAfter : look.closeAfter;
+  Object& ringValue = ui::Label(ring, "Value", std::to_string(static_cast<int>(std::ceil(std::max(0.0f, until)))), kBody, kPrimary, {110, 110}, {0, 0}, Align::Center, true);
+
+  // The close control: at once for a rewarded advert (closing early earns nothing), after the
+  // countdown for an interstitial, in the countdown's place.
+  Object& close = ui::Button(ad, "CloseButton", "", {rewarded ? -430.0f : 430.0f, kTopRow},
+                             [&overlay] { overlay.Close(); }, ui::ButtonKind::Icon, 120, 120);
+  ui::Picture(close, "Icon", Picture::Cross, kOnSecondary, {52, 52});
+  close.SetShown(rewarded);
+
+  // The creative: a big badge with its picture, the headline, the line below and the name.
+  Object& hero = ui::Picture(ad, "Hero", Picture::Circle, c.accent, {560, 560}, {0, 360});
+  ui::Picture(hero, "Picture", c.picture, kOnPrimary, {300, 300});
+  ui::Label(ad, "Headline", std::string((*c.title)[l]), kTitle, kText, {960, 200}, {0, -80}, Align::Center, true);
+  ui::Label(ad, "Body", std::string((*c.body)[l]), kBody, kTextMuted, {920, 240}, {0, -300});
+  ui::Label(ad, "Brand", "Tavrindo", kHeading, kPrimary, {600, 90}, {0, -520}, Align::Center, true);
+
+  overlay.countdown = &ring;
+  overlay.countdownValue = &ringValue;
+  overlay.closeButton = &close;
+  if (rewarded) {
+    Object& hint = ui::Label(ad, "RewardHint", std::string(houseadtext::kRewardHint[l]), kCaption, kText,
+                             {kBarWidth, 110}, {0, -700});
+    Object& track = ui::Picture(ad, "Progress", Picture::RoundedRect, kSurfaceAlt, {kBarWidth, 28}, {0, -800});
+    track.image->cornerRadius = 14;
+    Object& fill = ui::Picture(track, "Fill", Picture::RoundedRect, kSuccess, {0, 28}, {-kBarWidth / 2, 0});
+    fill.rect.pivot = {0, 0.5f};
+    fill.image->cornerRadius = 14;
+    overlay.rewardHint = &hint;
+    overlay.progressFill = &fill;
+  }
+  return ad;
+}
+
+}  // namespace tav

@@ -1,0 +1,114 @@
+#pragma once
+// The settings page's texts in the ten languages.
+
+#include <vector>
+
+#include "i18n/language.h"
+
+namespace tav::settingstext {
+
+inline constexpr Localized kTitle{"SettingsUI.title",
+    {"Settings", "Settings", "Ajustes", "Paramètres", "Einstellungen", "Indstillinger", "Instellingen", "Ustawienia",
+     "Definições", "Configurações"},
+    Same({kUs})};
+inline constexpr Localized kRepetitions{"SettingsUI.repetitionText",
+    {"Repetitions during training", "Repetitions during training", "Repeticiones durante el entrenamiento",
+     "Répétitions pendant l'entraînement", "Wiederholungen im Training", "Gentagelser under træningen",
+     "Herhalingen tijdens de training", "Powtórzenia podczas treningu", "Repetições durante o treino",
+     "Repetições durante o treino"},
+    Same({kUs})};
+// "Countdown" is the everyday German word too.
+inline constexpr Localized kCountdown{"SettingsUI.countdownText",
+    {"Countdown", "Countdown", "Cuenta atrás", "Compte à rebours", "Countdown", "Nedtælling", "Aftellen",
+     "Odliczanie", "Contagem decrescente", "Contagem regressiva"},
+    Same({kUs, kDe})};
+inline constexpr Localized kLanguage{"SettingsUI.languageText",
+    {"Language", "Language", "Idioma", "Langue", "Sprache", "Sprog", "Taal", "Język", "Idioma", "Idioma"},
+    Same({kUs})};
+inline constexpr Localized kAdFrequency{"SettingsUI.adFrequency",
+    {"Ad Frequency", "Ad Frequency", "Frecuencia de anuncios", "Fréquence des publicités", "Werbehäufigkeit",
+     "Reklamefrekvens", "Advertentiefrequentie", "Częstotliwość reklam", "Frequência de anúncios",
+     "Frequência de anúncios"},
+    Same({kUs})};
+inline constexpr Localized kAlways{"SettingsUI.always",
+    {"Always", "Always", "Siempre", "Toujours", "Immer", "Altid", "Altijd", "Zawsze", "Sempre", "Sempre"},
+    Same({kUs})};
+inline constexpr Localized kNever{"SettingsUI.never",
+    {"Never", "Never", "Nunca", "Jamais", "Nie", "Aldrig", "Nooit", "Nigdy", "Nunca", "Nunca"}, Same({kUs})};
+inline constexpr Localized kAdConscience{"SettingsUI.adConscienceText",
+    {"I can understand if you want to turn off the advertising. I'm not going to do anything about that - I can't do "
+     "anything because you could just turn off the internet. But I've spent a lot of time on this app and I'd be "
+     "grateful if you'd at least look at an advert now and then.",
+     "I can understand if you want to turn off the ads. I'm not going to do anything about that - I can't do anything "
+     "because you could just turn off the internet. But I've spent a lot of time on this app, and I'd appreciate it "
+     "if you'd at least watch an ad now and then.",
+     "Entiendo que quieras desactivar los anuncios. No voy a hacer nada al respecto - no puedo hacer nada, porque "
+     "podrías simplemente desconectar internet. Pero he dedicado mucho tiempo a esta aplicación y te agradecería que "
+     "al menos vieras un anuncio de vez en cuando.",
+     "Je peux comprendre que tu veuilles désactiver la publicité. Je ne vais rien faire contre cela - je ne peux rien "
+     "faire, car tu pourrais simplement couper internet. Mais j'ai passé beaucoup de temps sur cette application et je "
+     "te serais reconnaissant de regarder au moins une publicité de temps en temps.",
+     "Ich kann verstehen, wenn du die Werbung ausschalten möchtest. Ich werde nichts dagegen unternehmen - ich kann "
+     "auch nichts tun, denn du könntest einfach das Internet ausschalten. Aber ich habe viel Zeit in diese App "
+     "gesteckt und wäre dir dankbar, wenn du dir wenigstens ab und zu eine Werbung ansiehst.",
+     "Jeg kan godt forstå, hvis du vil slå reklamerne fra. Det vil jeg ikke gøre noget ved - jeg kan ikke gøre noget, "
+     "for du kunne bare slå internettet fra. Men jeg har brugt meget tid på denne app, og jeg ville være taknemmelig, "
+     "hvis du i det mindste så en reklame en gang imellem.",
+     "Ik begrijp het als je de advertenties wilt uitzetten. Daar ga ik niets aan doen - ik kan er ook niets aan doen, "
+     "want je zou gewoon het internet kunnen uitzetten. Maar ik heb veel tijd in deze app gestoken en ik zou het fijn "
+     "vinden als je af en toe toch een advertentie bekijkt.",
+     "Rozumiem, że chcesz wyłączyć reklamy. Nie zamierzam nic z tym robić - nie mogę nic zrobić, bo możesz po prostu "
+     "wyłączyć internet. Ale poświęciłem tej aplikacji dużo czasu i byłbym wdzięczny, gdybyś choć od czasu do czasu "
+     "obejrzał reklamę.",
+     "Compreendo que queiras desligar a publicidade. Não vou fazer nada quanto a isso - não posso fazer nada, porque "
+     "podias simplesmente desligar a internet. Mas passei muito tempo nesta aplicação e ficaria grato se pelo menos "
+     "visses um anúncio de vez em quando.",
+     "Eu entendo se você quiser desativar os anúncios. Não vou fazer nada quanto a isso - não posso fazer nada, porque "
+     "você poderia simplesmente desligar a internet. Mas passei muito tempo neste aplicativo e ficaria grato se você "
+     "pelo menos assistisse a um anúncio de vez em quando."}};
+inline constexpr Localized kSwitchOffAnyway{"SettingsUI.switchOffAnywayText",
+    {"Switch off anyway", "Switch off anyway", "Desactivar de todos modos", "Désactiver quand même",
+     "Trotzdem ausschalten", "Slå fra alligevel", "Toch uitzetten", "Wyłącz mimo to", "Desligar na mesma",
+     "Desativar mesmo assim"},
+    Same({kUs})};
+inline constexpr Localized kSupportDeveloper{"SettingsUI.supportDeveloperText",
+    {"Support developer", "Support developer", "Apoyar al desarrollador", "Soutenir le développeur",
+     "Entwickler unterstützen", "Støt udvikleren", "Steun de ontwikkelaar", "Wesprzyj twórcę", "Apoiar o programador",
+     "Apoiar o desenvolvedor"},
+    Same({kUs})};
+inline constexpr Localized kRating{"SettingsUI.rating",
+    {"Rate the app!", "Rate the app!", "¡Valora la aplicación!", "Note l'application !", "Bewerte die App!",
+     "Bedøm appen!", "Beoordeel de app!", "Oceń aplikację!", "Avalia a aplicação!", "Avalie o aplicativo!"},
+    Same({kUs})};
+inline constexpr Localized kShare{"SettingsUI.share",
+    {"Share the app!", "Share the app!", "¡Comparte la aplicación!", "Partage l'application !", "Teile die App!",
+     "Del appen!", "Deel de app!", "Udostępnij aplikację!", "Partilha a aplicação!", "Compartilhe o aplicativo!"},
+    Same({kUs})};
+inline constexpr Localized kContact{"SettingsUI.contact",
+    {"Contact us!", "Contact us.", "¡Contáctanos!", "Contacte-nous !", "Kontaktiere uns!", "Kontakt os!",
+     "Neem contact op!", "Skontaktuj się z nami!", "Contacta-nos!", "Fale conosco!"}};
+// "Contact" is the French and the Dutch word as well.
+inline constexpr Localized kEmailSubject{"SettingsUI.emailSubject",
+    {"Contact (Tavrindo)", "Contact (Tavrindo)", "Contacto (Tavrindo)", "Contact (Tavrindo)", "Kontakt (Tavrindo)",
+     "Kontakt (Tavrindo)", "Contact (Tavrindo)", "Kontakt (Tavrindo)", "Contacto (Tavrindo)", "Contato (Tavrindo)"},
+    Same({kUs, kFr, kNl})};
+inline constexpr Localized kShareSubject{"SettingsUI.shareSubject",
+    {"Share Tavrindo", "Share Tavrindo", "Compartir Tavrindo", "Partager Tavrindo", "Tavrindo teilen", "Del Tavrindo",
+     "Tavrindo delen", "Udostępnij Tavrindo", "Partilhar Tavrindo", "Compartilhar Tavrindo"},
+    Same({kUs})};
+// The invitation ends in a colon, a blank and a line break; the store page's address follows.
+inline constexpr Localized kShareInvitation{"SettingsUI.shareMessage",
+    {"Train your reaction times with this cool app: \n", "Train your reaction times with this cool app: \n",
+     "Entrena tus tiempos de reacción con esta genial aplicación: \n",
+     "Entraîne tes temps de réaction avec cette application sympa: \n",
+     "Trainiere deine Reaktionszeiten mit dieser coolen App: \n", "Træn din reaktionstid med denne smarte app: \n",
+     "Train je reactievermogen met deze coole app: \n", "Trenuj swój czas reakcji dzięki tej fajnej aplikacji: \n",
+     "Treine os seus tempos de reacção com esta aplicação fixe: \n",
+     "Treine seus tempos de reação com este aplicativo legal: \n"},
+    Same({kUs})};
+
+}  // namespace tav::settingstext
+
+namespace tav {
+const std::vector<const Localized*>& SettingsTexts();
+}

@@ -1,0 +1,190 @@
+#include "settings/settings_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "i18n/language.h"
+#include "persistence/save_system.h"
+#include "settings/settings_texts.h"
+
+namespace tav {
+
+const std::vector<const Localized*>& SettingsTexts() {
+  using namespace settingstext;
+  static const std::vector<const Localized*> all = {
+      &kTitle,  &kRepetitions,      &kCountdown,        &kLanguage, &kAdFrequency, &kAlways,
+      &kNever,  &kAdConscience,     &kSwitchOffAnyway,  &kSupportDeveloper,        &kRating,
+      &kShare,  &kContact,          &kEmailSubject,     &kShareSubject,            &kShareInvitation};
+  return all;
+}
+
+namespace {
+void SetLabel(Object* o, std::string_view text) {
+  if (o) o->SetText(std::string(text));
+}
+}  // namespace
+
+void SettingsUI::Start() {
+  settingData = SaveSystem::LoadSettingData();
+  interstitialData = SaveSystem::LoadInterstitialData();
+  CheckLanguage();
+  ShowAll();
+}
+
+void SettingsUI::CheckLanguage() {
+  auto lang = LanguageIndex(settingData.language);
+  if (!lang) return;
+  int l = *lang;
+  using namespace settingstext;
+  SetLabel(title, kTitle[l]);
+  SetLabel(repetitionText, kRepetitions[l]);
+  SetLabel(countdownText, kCountdown[l]);
+  SetLabel(languageText, kLanguage[l]);
+  SetLabel(adFrequency, kAdFrequency[l]);
+  SetLabel(always, kAlways[l]);
+  SetLabel(never, kNever[l]);
+  SetLabel(adConscienceText, kAdConscience[l]);
+  SetLabel(switchOffAnywayText, kSwitchOffAnyway[l]);
+  SetLabel(supportDeveloperText, kSupportDeveloper[l]);
+  SetLabel(rating, kRating[l]);
+  SetLabel(share, kShare[l]);
+  SetLabel(contact, kContact[l]);
+  emailSubject = kEmailSubject[l];
+  shareSubject = kShareSubject[l];
+  shareMessage = std::string(kShareInvitation[l]) + googleGameURL + googleGameId;
+}
+
+void SettingsUI::ShowAll() {
+  SetLabel(repetitions, std::to_string(settingData.repeatTraining));
+  ShowCountdown();
+  // The controls show the stored values without reporting a change: opening the page saves
+  // nothing and opens no dialog.
+  if (languageDropdown && languageDropdown->dropdown)
+    if (auto lang = LanguageIndex(settingData.language)) languageDropdown->dropdown->value = *lang;
+  ShowLanguageCaption();
+  if (adFrequencySlider && adFrequencySlider->slider) {
+    Slider& s = *adFrequencySlider->slider;
+    s.value = std::clamp(static_cast<float>(interstitialData.adFrequency), s.minValue, s.maxValue);
+  }
+}
+
+void SettingsUI::ChangeRepetitions(std::int32_t number) {
+  // Wide arithmetic: no step, however large, wraps around into the range.
+  std::int64_t n = std::int64_t{settingData.repeatTraining} + number;
+  if (n < 3 || n > 20) return;
+  settingData.repeatTraining = static_cast<std::int32_t>(n);
+  SaveSystem::SaveSettingData(settingData);
+  SetLabel(repetitions, std::to_string(n));
+}
+
+void SettingsUI::ChangeCountdown() {
+  settingData.countdown = !settingData.countdown;
+  SaveSystem::SaveSettingData(settingData);
+  ShowCountdown();
+}
+
+void SettingsUI::ShowCountdown() {
+  if (!countdownBtn) return;
+  if (!countdownBtn->image) countdownBtn->image.emplace();
+  countdownBtn->image->picture = settingData.countdown ? checkboxTrue : checkboxFalse;
+}
+
+void SettingsUI::ChangeLanguage() {
+  if (languageDropdown && languageDropdown->dropdown) {
+    int index = languageDropdown->dropdown->value;
+    if (index >= 0 && index < kLanguageCount) settingData.language = std::string(kLanguageCodes[index]);
+  }
+  SaveSystem::SaveSettingData(settingData);
+  CheckLanguage();
+  ShowLanguageCaption();
+}
+
+void SettingsUI::ShowLanguageCaption() {
+  if (!languageCaption || !languageDropdown || !languageDropdown->dropdown) return;
+  int index = languageDropdown->dropdown->value;
+  if (index >= 0 && index < kLanguageCount) languageCaption->SetText(std::string(kLanguageNames[index]));
+}
+
+void SettingsUI::ChangeAdFrequency() {
+  if (!adFrequencySlider || !adFrequencySlider->slider) return;
+  auto v = static_cast<std::int32_t>(std::floor(adFrequencySlider->slider->value));
+  interstitialData.adFrequency = v;
+  SaveSystem::SaveInterstitialData(interstitialData);
+  if (v == 9 && adConscienceModal) adConscienceModal->SetShown(true);
+}
+
+void SettingsUI::CloseAdConscienceModalWithSettingAdFrequencyTo8() {
+  interstitialData.adFrequency = 8;
+  // Moved without reporting a change: the value is saved right here.
+  if (adFrequencySlider && adFrequencySlider->slider) adFrequencySlider->slider->value = 8;
+  SaveSystem::SaveInterstitialData(interstitialData);
+  CloseAdConscienceModal();
+}
+
+void SettingsUI::CloseAdConscienceModal() {
+  if (adConscienceModal) adConscienceModal->SetShown(false);
+}
+
+void SettingsUI::Rate() {
+  if (UrlOpener* urls = rt().services().urls) urls->Open(googleMarketURL + googleGameId);
+}
+
+void SettingsUI::SendEmail() {
+  if (UrlOpener* urls = rt().services().urls)
+    urls->Open("mailto:" + contactEmail + "?subject=" + MyEscapeURL(emailSubject));
+}
+
+std::string SettingsUI::MyEscapeURL(std::string_view url) {
+  // Every character that means something in a URL is escaped, so no subject can add a
+  // parameter, a fragment or another address to the link.
+  static constexpr std::string_view kEscaped = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(url.size() * 3);
+  for (char ch : url) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b == ' ') {
+      // A space is written "+" and every "+" of the escaped text then becomes "%20"; a plus of
+      // the input is already "%2b", so this is the only "+" there is.
+      out += "%20";
+    } else if (b < 32 || b > 126 || kEscaped.find(ch) != std::string_view::npos) {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+void SettingsUI::ShareText() {
+  if (isProcessing) {
+    rt().log().Write("No sharing set up for this platform.");
+    return;
+  }
+  ShareTextInAndroid();
+}
+
+void SettingsUI::ShareTextInAndroid() {
+  isProcessing = true;
+  Share* sheet = rt().services().share;
+  if (sheet && sheet->Available()) {
+    sheet->ShareText(shareSubject, shareMessage);
+  } else {
+    rt().log().Write("No sharing set up for this platform.");
+  }
+  FinishShare(rt().frameCount());
+}
+
+void SettingsUI::FinishShare(std::uint64_t tapFrame) {
+  rt().NextFrame([this, tapFrame] {
+    if (rt().frameCount() > tapFrame) {
+      isProcessing = false;
+    } else {
+      FinishShare(tapFrame);
+    }
+  });
+}
+
+}  // namespace tav

@@ -1,0 +1,90 @@
+#pragma once
+// A headless game with the offline advert SDK (no load delay), the real scene registry and a
+// fresh data directory, for the advert and settings tests.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/offline_ad_sdk.h"
+#include "engine/headless/headless_platform.h"
+#include "engine/layout.h"
+#include "persistence/save_system.h"
+#include "scenes/registry.h"
+#include "support/test_support.h"
+
+namespace tav::testing {
+
+inline OfflineAdOptions InstantAds() {
+  OfflineAdOptions o;
+  o.loadDelaySeconds = 0;
+  o.interstitialCloseAfter = 5;
+  o.rewardAfter = 15;
+  return o;
+}
+
+class AdWorld {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  explicit AdWorld(OfflineAdOptions options = InstantAds()) {
+    SaveSystem::ResetForTests(dir.str());
+    auto sdk = std::make_unique<OfflineAdSdk>(std::move(options));
+    ads = sdk.get();
+    platform.ads = std::move(sdk);
+    rt = std::make_unique<Runtime>(platform.services());
+    ads->Attach(*rt);
+    RegisterScenes(*rt);
+  }
+  ~AdWorld() {
+    ads->Shutdown();
+    rt.reset();
+  }
+  AdWorld(const AdWorld&) = delete;
+  AdWorld& operator=(const AdWorld&) = delete;
+
+  // One frame, after the loads that are due have reported (as the headless host does).
+  void Step(float dt = kDt) {
+    ads->WaitForDueLoads();
+    rt->Step(dt);
+  }
+  void Run(float seconds) {
+    double end = rt->gameTime() + seconds - 1e-6;
+    while (rt->gameTime() < end) Step();
+  }
+  void Load(const std::string& scene) {
+    rt->LoadScene(scene);
+    Step();
+    Step();  // the placement's load has reported
+  }
+  Object* Find(const std::string& name) { return rt->FindObject(name); }
+  Object& Get(const std::string& name) {
+    Object* o = Find(name);
+    if (!o) throw std::runtime_error("no object " + name + " in " + rt->activeSceneName());
+    return *o;
+  }
+  // Down and up at the object's centre within one frame, as a quick tap.
+  void QueueTap(Object& o) {
+    Vec2 at = CanvasCentre(o);
+    rt->input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    rt->input().QueuePointer({PointerEvent::Type::Up, at, 0});
+  }
+  void Tap(Object& o) {
+    QueueTap(o);
+    Step();
+  }
+  void Tap(const std::string& name) { Tap(Get(name)); }
+  int LogCount(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : platform.recorder.logLines)
+      if (l == line) ++n;
+    return n;
+  }
+
+  TempDir dir;
+  HeadlessPlatform platform;
+  OfflineAdSdk* ads = nullptr;
+  std::unique_ptr<Runtime> rt;
+};
+
+}  // namespace tav::testing

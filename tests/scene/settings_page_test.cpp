@@ -1,0 +1,301 @@
+// The settings page on its own in a scene: every setting saved at once, the dialog at "never",
+// the language list, the links and the share routine.
+
+#include <gtest/gtest.h>
+
+#include "common/build_settings.h"
+#include "scene/ad_world.h"
+#include "scenes/settings_page.h"
+#include "settings/settings_texts.h"
+
+namespace tav {
+namespace {
+
+using testing::AdWorld;
+
+class SettingsPage : public ::testing::Test {
+ protected:
+  void Open() {
+    world.rt->RegisterScene("Menu", [this](Scene& s) { ui = &AddSettingsPage(s, s.root()); });
+    world.Load("Menu");
+    world.Get("SettingsPage").SetShown(true);
+    world.Step();
+    ASSERT_TRUE(ui->started());
+  }
+  std::string TextOf(const std::string& name) { return world.Get(name).text->text; }
+  std::string Label(const std::string& button) { return world.Get(button).FindPath("Label")->text->text; }
+  bool Shown(const std::string& name) { return world.Get(name).ShownInHierarchy(); }
+  Slider& slider() { return *world.Get("AdFrequencySlider").slider; }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  AdWorld world;
+  SettingsUI* ui = nullptr;
+};
+
+TEST_F(SettingsPage, ShowsTheStoredValuesWithoutSavingAnything) {
+  SettingData s;
+  s.repeatTraining = 12;
+  s.countdown = false;
+  s.language = "fr";
+  SaveSystem::SaveSettingData(s);
+  InterstitialData d;
+  d.adFrequency = 9;
+  SaveSystem::SaveInterstitialData(d);
+  auto settingBytes = testing::ReadFile(SaveSystem::settingDataPath());
+  auto interstitialBytes = testing::ReadFile(SaveSystem::interstitialDataPath());
+
+  Open();
+  EXPECT_EQ(TextOf("Repetitions"), "12");
+  EXPECT_EQ(world.Get("CountdownButton").image->picture, Picture::CheckBox);
+  EXPECT_EQ(world.Get("LanguageDropdown").dropdown->value, 3);
+  EXPECT_EQ(Label("LanguageDropdown"), "Français");
+  EXPECT_EQ(slider().value, 9);
+  EXPECT_FALSE(Shown("AdConscienceModal")) << "a stored 9 opens no dialog";
+  EXPECT_EQ(TextOf("RepetitionText"), "Répétitions pendant l'entraînement");
+  EXPECT_EQ(testing::ReadFile(SaveSystem::settingDataPath()), settingBytes);
+  EXPECT_EQ(testing::ReadFile(SaveSystem::interstitialDataPath()), interstitialBytes);
+}
+
+TEST_F(SettingsPage, RepetitionsStayFromThreeToTwenty) {
+  struct Case {
+    int stored, step, shown;
+    bool saved;
+  };
+  const Case cases[] = {{20, 1, 20, false}, {3, -1, 3, false}, {18, 5, 18, false}, {5, 1, 6, true},
+                        {4, -1, 3, true},   {15, 5, 20, true}, {10, 2147483647, 10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.step));
+    std::filesystem::remove(SaveSystem::settingDataPath());
+    SettingsUI page;
+    page.settingData.repeatTraining = c.stored;
+    page.ChangeRepetitions(c.step);
+    EXPECT_EQ(page.settingData.repeatTraining, c.shown);
+    EXPECT_EQ(Exists(SaveSystem::settingDataPath()), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(SaveSystem::LoadSettingData().repeatTraining, c.shown);
+    }
+  }
+}
+
+TEST_F(SettingsPage, RepetitionButtonsStepByOneAndTheNumberFollows) {
+  Open();
+  world.Tap("RepetitionsPlusButton");
+  world.Tap("RepetitionsPlusButton");
+  EXPECT_EQ(TextOf("Repetitions"), "7");
+  EXPECT_EQ(SaveSystem::LoadSettingData().repeatTraining, 7);
+  for (int i = 0; i < 10; ++i) world.Tap("RepetitionsMinusButton");
+  EXPECT_EQ(TextOf("Repetitions"), "3");
+  EXPECT_EQ(SaveSystem::LoadSettingData().repeatTraining, 3);
+}
+
+TEST_F(SettingsPage, TheCheckBoxSwitchesTheCountdown) {
+  Open();
+  EXPECT_EQ(world.Get("CountdownButton").image->picture, Picture::CheckMark);
+  world.Tap("CountdownButton");
+  EXPECT_FALSE(SaveSystem::LoadSettingData().countdown);
+  EXPECT_EQ(world.Get("CountdownButton").image->picture, Picture::CheckBox);
+  world.Tap("CountdownButton");
+  EXPECT_TRUE(SaveSystem::LoadSettingData().countdown);
+  EXPECT_EQ(world.Get("CountdownButton").image->picture, Picture::CheckMark);
+}
+
+TEST_F(SettingsPage, NeverOpensTheDialogAndBothWaysOutKeepTheirFrequency) {
+  Open();
+  slider().SetValue(3);
+  EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, 3);
+  EXPECT_FALSE(Shown("AdConscienceModal"));
+
+  struct Way {
+    std::string button;
+    int kept;
+  };
+  for (const Way& way : {Way{"SupportDeveloperButton", 8}, Way{"SwitchOffAnywayButton", 9}}) {
+    SCOPED_TRACE(way.button);
+    slider().SetValue(9);
+    EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, 9);
+    ASSERT_TRUE(Shown("AdConscienceModal"));
+    world.Tap(way.button);
+    EXPECT_FALSE(Shown("AdConscienceModal"));
+    EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, way.kept);
+    EXPECT_EQ(slider().value, static_cast<float>(way.kept));
+    if (way.kept == 8) {
+      world.Step();
+      EXPECT_EQ(world.Get("AdFrequencySlider").FindPath("Handle/Value")->text->text, "8");
+    }
+    slider().SetValue(4);
+  }
+}
+
+TEST_F(SettingsPage, DraggingTheSliderToTheEndOpensTheDialog) {
+  Open();
+  Object& s = world.Get("AdFrequencySlider");
+  Vec2 c = CanvasCentre(s);
+  world.rt->input().QueuePointer({PointerEvent::Type::Down, c, 0});
+  world.Step();
+  world.rt->input().QueuePointer({PointerEvent::Type::Move, {c.x + 600, c.y}, 0});
+  world.Step();
+  world.rt->input().QueuePointer({PointerEvent::Type::Up, {c.x + 600, c.y}, 0});
+  world.Step();
+  EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, 9);
+  EXPECT_TRUE(Shown("AdConscienceModal"));
+  EXPECT_TRUE(world.rt->HitTest(c) != &s) << "the dialog covers the page";
+}
+
+TEST_F(SettingsPage, ChoosingGermanInTheListTurnsThePageGermanAtOnce) {
+  Open();
+  EXPECT_FALSE(Shown("LanguageList"));
+  world.Tap("LanguageDropdown");
+  ASSERT_TRUE(Shown("LanguageList"));
+  for (int i = 0; i < kLanguageCount; ++i)
+    EXPECT_EQ(Label("LanguageOption" + std::to_string(i)), kLanguageNames[i]);
+  world.Tap("LanguageOption4");
+  EXPECT_FALSE(Shown("LanguageList"));
+  EXPECT_EQ(SaveSystem::LoadSettingData().language, "de");
+  EXPECT_EQ(Label("LanguageDropdown"), "Deutsch");
+  EXPECT_EQ(TextOf("SettingsTitle"), "Einstellungen");
+  EXPECT_EQ(TextOf("RepetitionText"), "Wiederholungen im Training");
+  EXPECT_EQ(TextOf("AdFrequency"), "Werbehäufigkeit");
+  EXPECT_EQ(TextOf("Never"), "Nie");
+  EXPECT_EQ(Label("RatingButton"), "Bewerte die App!");
+  EXPECT_EQ(Label("SupportDeveloperButton"), "Entwickler unterstützen");
+  EXPECT_EQ(ui->emailSubject, "Kontakt (Tavrindo)");
+  EXPECT_EQ(ui->shareMessage, "Trainiere deine Reaktionszeiten mit dieser coolen App: \nhttps://play.google.com/store/apps/"
+                              "details?id=" + std::string(build::kStoreId));
+}
+
+TEST_F(SettingsPage, EveryLanguageWritesEveryText) {
+  Open();
+  const std::vector<std::string> labels = {"SettingsTitle", "RepetitionText", "CountdownText", "LanguageText",
+                                           "AdFrequency",   "Always",         "Never",         "AdConscienceText"};
+  for (int i = 0; i < kLanguageCount; ++i) {
+    SCOPED_TRACE(std::string(kLanguageCodes[i]));
+    world.Get("LanguageDropdown").dropdown->SetValue(i);
+    if (i == 0) ui->ChangeLanguage();  // the list starts at 0: no change is reported
+    EXPECT_EQ(SaveSystem::LoadSettingData().language, std::string(kLanguageCodes[i]));
+    EXPECT_EQ(TextOf("CountdownText"), settingstext::kCountdown[i]);
+    EXPECT_EQ(TextOf("AdConscienceText"), settingstext::kAdConscience[i]);
+    EXPECT_EQ(Label("ContactButton"), settingstext::kContact[i]);
+    EXPECT_EQ(Label("SwitchOffAnywayButton"), settingstext::kSwitchOffAnyway[i]);
+    EXPECT_EQ(ui->shareSubject, settingstext::kShareSubject[i]);
+    for (const auto& name : labels) EXPECT_FALSE(TextOf(name).empty()) << name;
+  }
+  EXPECT_EQ(settingstext::kContact[kUs], "Contact us.");
+  EXPECT_NE(settingstext::kAdConscience[kUs], settingstext::kAdConscience[kEn]);
+}
+
+TEST_F(SettingsPage, AListIndexOutsideTheTenKeepsTheLanguageButSavesAndReapplies) {
+  SettingData s;
+  s.language = "nl";
+  SaveSystem::SaveSettingData(s);
+  Open();
+  world.Get("RepetitionText").SetText("scratch");
+  std::filesystem::remove(SaveSystem::settingDataPath());
+  world.Get("LanguageDropdown").dropdown->value = 12;
+  ui->ChangeLanguage();
+  EXPECT_EQ(SaveSystem::LoadSettingData().language, "nl");
+  EXPECT_EQ(TextOf("RepetitionText"), "Herhalingen tijdens de training");
+}
+
+TEST_F(SettingsPage, AnUnknownStoredCodeChangesNoTextAndKeepsTheList) {
+  SettingData s;
+  s.language = "EN";
+  s.repeatTraining = 9;
+  SaveSystem::SaveSettingData(s);
+  Open();
+  EXPECT_EQ(TextOf("SettingsTitle"), "Settings");  // as the page was built
+  EXPECT_TRUE(ui->emailSubject.empty());
+  EXPECT_TRUE(ui->shareMessage.empty());
+  EXPECT_EQ(world.Get("LanguageDropdown").dropdown->value, 0);
+  EXPECT_EQ(TextOf("Repetitions"), "9") << "the other controls are still shown";
+}
+
+TEST_F(SettingsPage, TheContactMailCarriesTheEscapedSubject) {
+  Open();
+  world.Tap("ContactButton");
+  EXPECT_EQ(world.platform.recorder.calls.back(),
+            "url mailto:" + std::string(build::kContactEmail) + "?subject=Contact%20(Tavrindo)");
+  world.Tap("RatingButton");
+  EXPECT_EQ(world.platform.recorder.calls.back(), "url market://details?id=" + std::string(build::kStoreId));
+}
+
+TEST(SettingsEscape, EscapesEveryByteThatMeansSomethingInAUrl) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Contact (Tavrindo)", "Contact%20(Tavrindo)"},
+      {"a+b c", "a%2bb%20c"},
+      {"@&;:<>=?\"'/\\!#%+$,{}|^[]`", "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
+      {"AZaz09-_.~()*", "AZaz09-_.~()*"},
+      {"Kontakt für Jürgen", "Kontakt%20f%c3%bcr%20J%c3%bcrgen"},
+      {std::string("\x01\t\n\x1f\x7f", 5), "%01%09%0a%1f%7f"},
+      {std::string("a\0b", 3), "a%00b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SettingsUI::MyEscapeURL(c.in), c.out) << c.in;
+}
+
+TEST(SettingsEscape, NoSubjectCanAddToTheMailLink) {
+  for (std::string hostile : {"x&cc=evil@example.org", "x?bcc=a@b.c#frag", "%26cc%3D", "a\r\nBcc: a@b.c",
+                              "\"><script>", "x&body=click%20here"}) {
+    std::string escaped = SettingsUI::MyEscapeURL(hostile);
+    for (char ch : std::string("&?#=@:/\r\n\"<> +")) EXPECT_EQ(escaped.find(ch), std::string::npos) << hostile;
+    // Decoding gives back exactly what was written.
+    std::string decoded;
+    for (size_t i = 0; i < escaped.size(); ++i) {
+      if (escaped[i] == '%') {
+        decoded += static_cast<char>(std::stoi(escaped.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        decoded += escaped[i];
+      }
+    }
+    EXPECT_EQ(decoded, hostile);
+  }
+}
+
+TEST_F(SettingsPage, TwoShareTapsInOneFrameOpenOneShareSheet) {
+  Open();
+  Object& button = world.Get("ShareButton");
+  world.QueueTap(button);
+  world.QueueTap(button);
+  world.Step();
+  EXPECT_EQ(world.platform.recorder.CountCalls("share "), 1);
+  EXPECT_EQ(world.LogCount("No sharing set up for this platform."), 1);
+  std::string shared;
+  for (const auto& call : world.platform.recorder.calls)
+    if (call.rfind("share ", 0) == 0) shared = call;
+  EXPECT_EQ(shared, "share Share Tavrindo|Train your reaction times with this cool app: \nhttps://play.google.com/"
+                    "store/apps/details?id=" + std::string(build::kStoreId));
+  EXPECT_TRUE(ui->isProcessing);
+  world.Step();
+  EXPECT_FALSE(ui->isProcessing) << "free again from the next frame";
+  world.Tap(button);
+  EXPECT_EQ(world.platform.recorder.CountCalls("share "), 2);
+  EXPECT_EQ(world.LogCount("No sharing set up for this platform."), 1);
+}
+
+TEST_F(SettingsPage, WithoutAShareSheetThePlayerIsTold) {
+  world.platform.recorder.shareAvailable = false;
+  Open();
+  world.Tap("ShareButton");
+  EXPECT_EQ(world.platform.recorder.CountCalls("share "), 0);
+  EXPECT_EQ(world.LogCount("No sharing set up for this platform."), 1);
+}
+
+TEST_F(SettingsPage, TheRecordsAreLoadedOnceForThePagesLife) {
+  Open();
+  SettingData elsewhere;
+  elsewhere.repeatTraining = 17;
+  SaveSystem::SaveSettingData(elsewhere);
+  world.Tap("SettingsBackButton");
+  EXPECT_FALSE(Shown("SettingsPage"));
+  world.Get("SettingsPage").SetShown(true);
+  world.Step();
+  EXPECT_EQ(TextOf("Repetitions"), "5");
+  world.Tap("RepetitionsPlusButton");
+  EXPECT_EQ(SaveSystem::LoadSettingData().repeatTraining, 6) << "the page's own copy is saved whole";
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,202 @@
+// The offline advert SDK: loading in the background after its delay, fill and no fill, failed
+// shows, and draws that never touch the game's random numbers.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ads/offline_ad_sdk.h"
+#include "engine/headless/headless_platform.h"
+
+namespace tav {
+namespace {
+
+OfflineAdOptions Instant() {
+  OfflineAdOptions o;
+  o.loadDelaySeconds = 0;
+  return o;
+}
+
+struct Events {
+  std::atomic<int> loaded{0}, failed{0}, rewarded{0}, closed{0};
+  std::atomic<bool> loadedOnMain{false};
+  void Bind(Advert& ad, std::thread::id main) {
+    ad.onLoaded = [this, main] {
+      loadedOnMain = std::this_thread::get_id() == main;
+      ++loaded;
+    };
+    ad.onShowFailed = [this] { ++failed; };
+    ad.onRewardEarned = [this] { ++rewarded; };
+    ad.onClosed = [this] { ++closed; };
+  }
+};
+
+TEST(OfflineAdSdk, LoadsInTheBackgroundAndReportsFromThere) {
+  OfflineAdSdk sdk(Instant());
+  auto ad = sdk.CreateRewarded("unit-a");
+  Events ev;
+  ev.Bind(*ad, std::this_thread::get_id());
+  EXPECT_FALSE(ad->IsLoaded()) << "nothing loads before it is asked to";
+  ad->Load(AdRequest{});
+  sdk.WaitForDueLoads();
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_EQ(ev.loaded, 1);
+  EXPECT_FALSE(ev.loadedOnMain);
+  ad->Load(AdRequest{});  // an advert loads once
+  sdk.WaitForDueLoads();
+  EXPECT_EQ(ev.loaded, 1);
+  EXPECT_EQ(ad->unitId(), "unit-a");
+  EXPECT_EQ(ad->kind(), Advert::Kind::Rewarded);
+}
+
+TEST(OfflineAdSdk, WithoutFillNothingLoadsAndNothingIsReported) {
+  OfflineAdOptions o = Instant();
+  o.fill = false;
+  OfflineAdSdk sdk(o);
+  auto ad = sdk.CreateInterstitial("unit-b");
+  Events ev;
+  ev.Bind(*ad, std::this_thread::get_id());
+  ad->Load(AdRequest{});
+  sdk.WaitForDueLoads();
+  EXPECT_FALSE(ad->IsLoaded());
+  EXPECT_EQ(ev.loaded + ev.failed, 0);
+}
+
+TEST(OfflineAdSdk, ALoadWaitsForItsDelayAndShutdownEndsItWithoutAnEvent) {
+  OfflineAdOptions o;
+  o.loadDelaySeconds = 3600;
+  auto sdk = std::make_unique<OfflineAdSdk>(o);
+  auto ad = sdk->CreateRewarded("slow");
+  Events ev;
+  ev.Bind(*ad, std::this_thread::get_id());
+  ad->Load(AdRequest{});
+  sdk->WaitForDueLoads();  // not due: returns at once
+  EXPECT_FALSE(ad->IsLoaded());
+  auto before = std::chrono::steady_clock::now();
+  sdk.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60));
+  EXPECT_FALSE(ad->IsLoaded());
+  EXPECT_EQ(ev.loaded, 0);
+  ad->Load(AdRequest{});  // an advert that outlives its SDK does nothing, safely
+}
+
+TEST(OfflineAdSdk, AnAdvertThatGoesWhileLoadingReportsNothing) {
+  OfflineAdOptions o;
+  o.loadDelaySeconds = 0.05;
+  OfflineAdSdk sdk(o);
+  Events ev;
+  {
+    auto ad = sdk.CreateInterstitial("gone");
+    ev.Bind(*ad, std::this_thread::get_id());
+    ad->Load(AdRequest{});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  sdk.WaitForDueLoads();
+  EXPECT_EQ(ev.loaded, 0);
+}
+
+TEST(OfflineAdSdk, AShowFailsWhenItCannotShow) {
+  struct Case {
+    std::string what;
+    bool attach, load, scene, failsAll;
+  };
+  const Case cases[] = {
+      {"not attached", false, true, true, false},
+      {"not loaded", true, false, true, false},
+      {"no scene", true, true, false, false},
+      {"set to fail", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessPlatform platform;
+    Runtime rt(platform.services());
+    rt.SetBuildList({"Menu"});
+    rt.RegisterScene("Menu", [](Scene&) {});
+    if (c.scene) {
+      rt.LoadScene("Menu");
+      rt.ApplyPendingLoad();
+    }
+    OfflineAdOptions o = Instant();
+    o.showFails = c.failsAll;
+    OfflineAdSdk sdk(o);
+    if (c.attach) sdk.Attach(rt);
+    auto ad = sdk.CreateInterstitial("x");
+    Events ev;
+    ev.Bind(*ad, std::this_thread::get_id());
+    if (c.load) ad->Load(AdRequest{});
+    sdk.WaitForDueLoads();
+    ad->Show();
+    sdk.WaitForDueLoads();
+    EXPECT_EQ(ev.failed, 1);
+    EXPECT_EQ(rt.FindObject("HouseAd"), nullptr);
+    sdk.Shutdown();
+  }
+}
+
+TEST(OfflineAdSdk, AnAdvertShowsOnceOverTheActiveScene) {
+  HeadlessPlatform platform;
+  OfflineAdSdk sdk(Instant());
+  Runtime rt(platform.services());
+  sdk.Attach(rt);
+  rt.SetBuildList({"Menu"});
+  rt.RegisterScene("Menu", [](Scene& s) { s.root().AddChild("Content"); });
+  rt.LoadScene("Menu");
+  rt.ApplyPendingLoad();
+  auto ad = sdk.CreateInterstitial("x");
+  Events ev;
+  ev.Bind(*ad, std::this_thread::get_id());
+  ad->Load(AdRequest{});
+  sdk.WaitForDueLoads();
+  ad->Show();
+  ASSERT_NE(rt.FindObject("HouseAd"), nullptr);
+  EXPECT_EQ(rt.activeScene()->root().children().back()->name, "HouseAd") << "drawn above everything";
+  EXPECT_FALSE(ad->IsLoaded()) << "a shown advert is used up";
+  ad->Show();
+  sdk.WaitForDueLoads();
+  EXPECT_EQ(ev.failed, 1);
+  sdk.Shutdown();
+}
+
+// Counts every draw the game's own sources are asked for.
+class CountingSeeds final : public SeedSource {
+ public:
+  std::uint32_t NextSeed() override {
+    ++calls;
+    return 1;
+  }
+  int calls = 0;
+};
+
+TEST(OfflineAdSdk, ItsDrawsNeverComeFromTheGamesRandomNumbers) {
+  HeadlessPlatform platform;
+  CountingSeeds seeds;
+  Services services = platform.services();
+  services.seeds = &seeds;
+  OfflineAdOptions o = Instant();
+  o.seed = 99;
+  OfflineAdSdk sdk(o);
+  Runtime rt(services);
+  sdk.Attach(rt);
+  rt.SetBuildList({"Menu"});
+  rt.RegisterScene("Menu", [](Scene&) {});
+  std::vector<std::string> headlines;
+  for (int i = 0; i < 12; ++i) {
+    rt.LoadScene("Menu");
+    rt.ApplyPendingLoad();
+    auto ad = sdk.CreateRewarded("x");
+    ad->Load(AdRequest{});
+    sdk.WaitForDueLoads();
+    ad->Show();
+    headlines.push_back(rt.FindObject("Headline")->text->text);
+  }
+  EXPECT_EQ(seeds.calls, 0);
+  std::sort(headlines.begin(), headlines.end());
+  headlines.erase(std::unique(headlines.begin(), headlines.end()), headlines.end());
+  EXPECT_GT(headlines.size(), 1u) << "the house adverts take turns";
+  sdk.Shutdown();
+}
+
+}  // namespace
+}  // namespace tav
