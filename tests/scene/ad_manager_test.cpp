@@ -53,6 +53,7 @@ class AdPlacements : public ::testing::Test {
   // Leaves the level through the pause dialog's menu control, as a player would.
   void ReturnFromLevel() {
     world.Load("Level2");
+    world.Tap(*world.Get("StartPanel").FindPath("Card/StartButton"));
     world.Tap("BreakButton");
     world.Tap(*world.Get("PauseModal").FindPath("Card/MenuButton"));
   }
