@@ -8,6 +8,7 @@
 #include "ads/ad_manager.h"
 #include "common/build_settings.h"
 #include "levelflow/game_ui.h"
+#include "menu/menu.h"
 #include "scene/ad_world.h"
 
 namespace tav {
@@ -128,7 +129,7 @@ TEST_F(AdPlacements, UnlockRewardAppendsTheLevelAndRedrawsTheMenu) {
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 7}));
   EXPECT_EQ(menu.unlockedWhenRedrawn, (std::vector<std::int32_t>{0, 7}));
 
-  world.Tap("CloseButton");
+  world.Tap("HouseAd/CloseButton");
   world.Step();
   EXPECT_FALSE(AdShown());
   EXPECT_EQ(menu.redraws, 1);
@@ -138,8 +139,8 @@ TEST_F(AdPlacements, ClosingARewardedAdvertEarlyEarnsNothing) {
   world.Load("Menu");
   ads().ShowUnlockLevelAd(7);
   world.Run(10);
-  ASSERT_TRUE(world.Get("CloseButton").ShownInHierarchy());
-  world.Tap("CloseButton");
+  ASSERT_TRUE(world.Get("HouseAd/CloseButton").ShownInHierarchy());
+  world.Tap("HouseAd/CloseButton");
   world.Run(30);
   EXPECT_FALSE(AdShown());
   EXPECT_EQ(world.rt->activeScene()->FindComponent<FakeMenu>()->redraws, 0);
@@ -225,7 +226,7 @@ TEST_F(AdPlacements, InterstitialClosesAfterItsCountdownResetsTheCounterAndOpens
     for (Object* o = hit; o; o = o->parent()) underAd |= o == &ad;
     EXPECT_TRUE(underAd) << p.x << "," << p.y;
   }
-  EXPECT_FALSE(world.Get("CloseButton").ShownInHierarchy());
+  EXPECT_FALSE(world.Get("HouseAd/CloseButton").ShownInHierarchy());
   world.rt->input().QueueKey("Escape");
   world.Run(4.5f);
   EXPECT_TRUE(AdShown());
@@ -233,8 +234,8 @@ TEST_F(AdPlacements, InterstitialClosesAfterItsCountdownResetsTheCounterAndOpens
   EXPECT_EQ(SaveSystem::LoadInterstitialData().menuVisitsFromGameSinceLastInterstitial, 5);
 
   world.Run(1.0f);
-  ASSERT_TRUE(world.Get("CloseButton").ShownInHierarchy());
-  world.Tap("CloseButton");
+  ASSERT_TRUE(world.Get("HouseAd/CloseButton").ShownInHierarchy());
+  world.Tap("HouseAd/CloseButton");
   world.Step();
   EXPECT_EQ(world.rt->activeSceneName(), "Menu");
   EXPECT_EQ(SaveSystem::LoadInterstitialData(), Interstitial(5, 0));
@@ -321,6 +322,25 @@ TEST_F(AdPlacements, EventsForASceneThatHasGoneAreDropped) {
   world.Step();
   EXPECT_EQ(world.rt->activeSceneName(), "Menu");
   EXPECT_EQ(SaveSystem::LoadInterstitialData(), Interstitial(5, 3));
+}
+
+TEST(AdPlacementsInTheMenu, WatchingTheHouseAdvertToItsEndOpensTheLockedLevel) {
+  AdWorld world;
+  world.Load("Menu");
+  Menu& menu = *world.rt->activeScene()->FindComponent<Menu>();
+  world.Tap("LevelBtn4");
+  ASSERT_TRUE(menu.advertiseModal->shownSelf());
+  world.Tap(*world.Get("AdvertiseModal").FindPath("Card/WatchAdButton"));
+  ASSERT_NE(world.Find("HouseAd"), nullptr);
+  world.Run(14);
+  EXPECT_TRUE(menu.levelBtns[3]->panel->shownSelf());
+  world.Run(1.5f);
+  EXPECT_FALSE(menu.levelBtns[3]->panel->shownSelf());
+  EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 3}));
+  world.Tap("HouseAd/CloseButton");
+  world.Step();
+  EXPECT_EQ(world.Find("HouseAd"), nullptr);
+  EXPECT_EQ(world.rt->activeSceneName(), "Menu");
 }
 
 TEST(AdManagerThreads, AHandlerCalledOffTheMainThreadStopsTheGame) {

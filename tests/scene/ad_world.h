@@ -57,7 +57,11 @@ class AdWorld {
     Step();
     Step();  // the placement's load has reported
   }
-  Object* Find(const std::string& name) { return rt->FindObject(name); }
+  // A name anywhere in the scene, or a path from the root ("HouseAd/CloseButton").
+  Object* Find(const std::string& name) {
+    if (name.find('/') == std::string::npos) return rt->FindObject(name);
+    return rt->activeScene() ? rt->activeScene()->root().FindPath(name) : nullptr;
+  }
   Object& Get(const std::string& name) {
     Object* o = Find(name);
     if (!o) throw std::runtime_error("no object " + name + " in " + rt->activeSceneName());

@@ -521,7 +521,7 @@ TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
   rt.Step(kFrame);
   EXPECT_FALSE(m.advertiseModal->shownSelf());
   EXPECT_TRUE(m.settingsPage->shownSelf());
-  ASSERT_TRUE(Tap(Find("SettingsPage/Card/CloseButton")));
+  ASSERT_TRUE(Tap(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
   EXPECT_FALSE(m.settingsPage->shownSelf());
 
   ASSERT_TRUE(Tap(Find("DailyTestButton")));
