@@ -71,11 +71,11 @@ void BuildLevelScene(Scene& scene, int levelId,
   top.rect.size = {0, kTopBarHeight};
   top.SetColor(kSurface);
   std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
-  ui::Label(top, "Title", title, kHeading, kText, {600, 110}, {-180, -kTopBarHeight / 2}, Align::Left, true);
+  ui::Label(top, "Title", title, kHeading, kText, {600, 110}, {-180, 0}, Align::Left, true);
 
   // Panels are created now and bound below, once GameUI exists.
   GameUI& gameUI = scene.Add<GameUI>(root);
-  Object& breakBtn = ui::Button(top, "BreakButton", std::string(flowtext::kBreak[kEn]), {360, -kTopBarHeight / 2},
+  Object& breakBtn = ui::Button(top, "BreakButton", std::string(flowtext::kBreak[kEn]), {360, 0},
                                 [&gameUI] { gameUI.Pause(); }, ui::ButtonKind::Secondary, 300, 110);
 
   LevelSceneParts parts{&gameUI, &play, lang};
