@@ -22,7 +22,9 @@ constexpr float kDigitSize = 96;
 
 template <class L>
 void BuildCountingContent(LevelSceneParts& parts, L& level, const std::string& order) {
-  ui::Label(*parts.play, "Order", order, kTitle, kTextMuted, {kDialogWidth, 120}, {0, 560}, Align::Center, true);
+  Object& card = ui::Card(*parts.play, "OrderCard", {kDialogWidth, 240}, {0, 580});
+  ui::Label(card, "Order", order, kDisplay / 2, kText, {kDialogWidth - 2 * kSpaceM, 160}, {0, 0}, Align::Center,
+            true);
   Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
   std::vector<Vec2> cells = GridCells(kCountingGridValues);
   for (int n = 1; n <= 16; ++n) {
