@@ -94,6 +94,9 @@ void Menu::UpdateLevelBtns() {
       btn->SetSign(LevelBtnSign::AD);
     }
   }
+  // After the unlock reward the dialog would still say the level is locked: it closes.
+  if (advertiseModal && advertiseModal->shownSelf() && Contains(data.levelsUnlocked, levelIdToUnlock_))
+    advertiseModal->SetShown(false);
 }
 
 void Menu::UpdateDailyReactionPlatformerTexts() {

@@ -225,6 +225,7 @@ void BuildMenu(Scene& scene) {
   menu.settingsPage = &settingsPage;
 
   menu.adManager = &scene.Add<AdManager>(root);
+  menu.adManager->menu = &menu;
 }
 
 }  // namespace tav

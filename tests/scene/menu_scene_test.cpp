@@ -280,6 +280,7 @@ TEST_F(MenuScene, UnlockRewardRedrawsTheButtonWithoutReloading) {
   m.UnlockLevel();
   adRt.Step(kFrame);  // the reward is handled on the main thread
   EXPECT_EQ(adRt.sceneGeneration(), generation);
+  EXPECT_FALSE(m.advertiseModal->shownSelf());  // its message would no longer be true
   EXPECT_FALSE(m.levelBtns[5]->panel->shownSelf());
   EXPECT_FALSE(m.levelBtns[5]->statusSign->shownSelf());
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 5}));
