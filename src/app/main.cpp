@@ -56,7 +56,8 @@ int RunWindow(tav::Options options) {
     return 2;
   }
   rt.LoadScene(first);
-  rt.ApplyPendingLoad();
+  // The first scene has started before a script's first command, as after `load`.
+  rt.Step(0);
 
   sdl::WindowScriptHost host(platform, rt);
   // Offscreen, nobody sees the frames between screenshots.
