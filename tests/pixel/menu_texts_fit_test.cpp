@@ -70,6 +70,16 @@ TEST(MenuTexts, FitTheirBoxesInEveryLanguage) {
     for (int id = 0; id < kLevelAmount; ++id) {
       menu.OpenHistoryPage(id);
       ExpectShownTextsFit(measurer, *menu.historyPage, lang + " history " + std::to_string(id));
+      if (id == 0) {  // the last rows carry the longest numbers
+        Object& list = *menu.historyScrollPage->parent();
+        rt.input().QueuePointer({PointerEvent::Type::Wheel, CanvasCentre(list), 1e9f});
+        rt.Step(1.0f / 60);
+        bool lastBuilt = false;
+        for (const auto& row : menu.historyScrollPage->children())
+          lastBuilt = lastBuilt || (row->text && row->text->text.rfind("12000. ", 0) == 0);
+        EXPECT_TRUE(lastBuilt);
+        ExpectShownTextsFit(measurer, *menu.historyPage, lang + " history end");
+      }
       menu.CloseHistoryPage();
       rt.Step(1.0f / 60);
     }
