@@ -126,7 +126,7 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
   // countdown for an interstitial, in the countdown's place.
   Object& close = ui::Button(ad, "CloseButton", "", {rewarded ? -430.0f : 430.0f, kTopRow},
                              [&overlay] { overlay.Close(); }, ui::ButtonKind::Icon, 120, 120);
-  ui::Picture(close, "Icon", Picture::Cross, kOnSecondary, {52, 52});
+  ui::Picture(close, "Icon", Picture::Cross, kOnSecondary, {56, 56}).rect.rotation = 45;
   close.SetShown(rewarded);
 
   // The creative: a big badge with its picture, the headline, the line below and the name.

@@ -61,24 +61,13 @@ std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window) {
 namespace {
 class HeadlessHost final : public ScriptHost {
  public:
-  HeadlessHost(Runtime& rt, ManualClock& clock, OfflineAdSdk& ads) : rt_(rt), clock_(clock), ads_(ads) {}
-  // Loads that are due have finished before the frame: with no delay a run repeats exactly.
-  void StepFrame(float dt) override {
-    ads_.WaitForDueLoads();
-    rt_.Step(dt);
-  }
+  HeadlessHost(Runtime& rt, ManualClock& clock) : rt_(rt), clock_(clock) {}
+  void StepFrame(float dt) override { rt_.Step(dt); }
   ManualClock* manualClock() override { return &clock_; }
 
  private:
   Runtime& rt_;
   ManualClock& clock_;
-  OfflineAdSdk& ads_;
-};
-
-// Stops the advert loaders before the Runtime they report to goes.
-struct AdSdkStop {
-  OfflineAdSdk& sdk;
-  ~AdSdkStop() { sdk.Shutdown(); }
 };
 }  // namespace
 
@@ -113,7 +102,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   rt.LoadScene(first);
-  HeadlessHost host(rt, platform.clock, ads);
+  HeadlessHost frames(rt, platform.clock);
+  AdSettledHost host(frames, ads);
   // The first scene has started before the first command, as after `load`.
   host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);

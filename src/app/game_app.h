@@ -9,6 +9,7 @@
 #include "ads/offline_ad_sdk.h"
 #include "app/options.h"
 #include "engine/runtime.h"
+#include "engine/script/runner.h"
 
 namespace tav {
 
@@ -20,6 +21,27 @@ bool PrepareData(const Options& options, Runtime& rt, std::string& error);
 // after a second in the window, and never fill without one). Attach it to the Runtime, and shut
 // it down before the Runtime goes.
 std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window);
+// Stops the advert loaders before the Runtime they report to goes: declare it after the Runtime.
+struct AdSdkStop {
+  OfflineAdSdk& sdk;
+  ~AdSdkStop() { sdk.Shutdown(); }
+};
+// A script host whose frames start once the advert loads that are due have reported, so that a
+// script with --ad-delay 0 plays the same every time.
+class AdSettledHost final : public ScriptHost {
+ public:
+  AdSettledHost(ScriptHost& inner, OfflineAdSdk& ads) : inner_(inner), ads_(ads) {}
+  void StepFrame(float dt) override {
+    ads_.WaitForDueLoads();
+    inner_.StepFrame(dt);
+  }
+  ManualClock* manualClock() override { return inner_.manualClock(); }
+  bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
+
+ private:
+  ScriptHost& inner_;
+  OfflineAdSdk& ads_;
+};
 // Runs the game without a window: --script is required. Returns the process exit status.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 

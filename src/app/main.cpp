@@ -44,7 +44,12 @@ int RunWindow(tav::Options options) {
     std::string pref = sdl::SdlPlatform::PrefPath();
     if (!pref.empty()) options.dataDir = pref;
   }
-  Runtime rt(platform.services());
+  std::unique_ptr<OfflineAdSdk> ads = MakeAdSdk(options, true);
+  Services services = platform.services();
+  services.ads = ads.get();
+  Runtime rt(services);
+  ads->Attach(rt);
+  AdSdkStop stopAds{*ads};
   if (!PrepareData(options, rt, error)) {
     std::cerr << "tavrindo: " << error << "\n";
     return 2;
@@ -59,9 +64,10 @@ int RunWindow(tav::Options options) {
   // The first scene has started before a script's first command, as after `load`.
   rt.Step(0);
 
-  sdl::WindowScriptHost host(platform, rt);
+  sdl::WindowScriptHost window(platform, rt);
   // Offscreen, nobody sees the frames between screenshots.
-  host.drawEveryFrame = !platform.offscreen();
+  window.drawEveryFrame = !platform.offscreen();
+  AdSettledHost host(window, *ads);
   int status = 0;
   if (options.script) {
     ScriptRunner runner(rt, host, std::cout, std::cerr);

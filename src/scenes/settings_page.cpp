@@ -18,29 +18,17 @@ using namespace style;
 constexpr float kCardWidth = 1000;
 constexpr float kRowWidth = 920;
 constexpr float kSliderWidth = 820;
-constexpr float kHandle = 96;
 
-// Draws the advert frequency slider from its value: the filled part of the track, the handle
-// and the number on it.
-class SliderLook : public Component {
+// Shows the advert frequency slider's value as a number beside its label.
+class SliderValue : public Component {
  public:
-  SliderLook(Object& fill, Object& handle, Object& value) : fill_(fill), handle_(handle), value_(value) {}
+  explicit SliderValue(Object& label) : label_(label) {}
   void Start() override { Apply(); }
   void Update(float) override { Apply(); }
 
  private:
-  void Apply() {
-    const Slider& s = *object().slider;
-    float span = std::max(1.0f, s.maxValue - s.minValue);
-    float f = std::clamp((s.value - s.minValue) / span, 0.0f, 1.0f);
-    float x = -kSliderWidth / 2 + f * kSliderWidth;
-    fill_.rect.size.x = f * kSliderWidth;
-    handle_.rect.position.x = x;
-    value_.SetText(std::to_string(static_cast<int>(s.value)));
-  }
-  Object& fill_;
-  Object& handle_;
-  Object& value_;
+  void Apply() { label_.SetText(std::to_string(static_cast<int>(object().slider->value))); }
+  Object& label_;
 };
 
 void SetButtonLook(Object& button, bool primary) {
@@ -73,11 +61,12 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   top.rect.pivot = {0.5f, 1};
   top.rect.size = {0, kTopBarHeight};
   top.SetColor(kSurface);
-  Object& back = ui::Button(top, "SettingsBackButton", "", {-440, -kTopBarHeight / 2}, onClose,
+  top.catchesPresses = true;
+  Object& back = ui::Button(top, "SettingsBackButton", "", {-440, 0}, onClose,
                             ui::ButtonKind::Icon, 120, 120);
   ui::Picture(back, "Icon", Picture::Back, kOnSecondary, {64, 64});
   Object& title = ui::Label(top, "SettingsTitle", std::string(st::kTitle[kEn]), kHeading, kText, {700, 110},
-                            {0, -kTopBarHeight / 2}, Align::Center, true);
+                            {0, 0}, Align::Center, true);
 
   // Repetitions: label, then minus, the number and plus.
   Object& repCard = ui::Card(page, "RepetitionsCard", {kCardWidth, 300}, {0, 608});
@@ -93,6 +82,8 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   Object& cdCard = ui::Card(page, "CountdownCard", {kCardWidth, 170}, {0, 349});
   Object& cdText = ui::Label(cdCard, "CountdownText", std::string(st::kCountdown[kEn]), kBody, kText, {760, 120},
                              {-90, 0}, Align::Left);
+  Object& box = ui::Picture(cdCard, "CountdownBox", Picture::RoundedRect, kSecondary, {112, 112}, {400, 0});
+  box.image->cornerRadius = 24;
   Object& checkBox = ui::Picture(cdCard, "CountdownButton", Picture::CheckMark, kPrimary, {112, 112}, {400, 0});
   checkBox.control.emplace();
   checkBox.control->onPress = [&settings] { settings.ChangeCountdown(); };
@@ -109,8 +100,36 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   dropdown.dropdown->onValueChanged = [&settings](int) { settings.ChangeLanguage(); };
   Object& caption = ui::Label(dropdown, "Label", std::string(kLanguageNames[kEn]), kLabel, kText, {740, 110},
                               {-50, 0}, Align::Left, true);
-  Object& chevron = ui::Picture(dropdown, "Chevron", Picture::Arrow, kOnSecondary, {56, 56}, {390, 0});
-  chevron.rect.rotation = -90;
+  Object& chevron = ui::Picture(dropdown, "Chevron", Picture::Triangle, kOnSecondary, {44, 34}, {390, 0});
+  chevron.rect.rotation = 180;
+
+  // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
+  Object& adCard = ui::Card(page, "AdFrequencyCard", {kCardWidth, 330}, {0, -239});
+  Object& adText = ui::Label(adCard, "AdFrequency", std::string(st::kAdFrequency[kEn]), kBody, kText, {760, 90},
+                             {-80, 105}, Align::Left);
+  Object& adValue = ui::Label(adCard, "AdFrequencyValue", "5", kHeading, kPrimary, {140, 90}, {390, 105},
+                              Align::Right, true);
+  // The back-end draws the track, the filled part and the knob.
+  Object& slider = ui::Box(adCard, "AdFrequencySlider", {kSliderWidth + 2 * kSpaceM, 110}, {0, 0});
+  slider.slider.emplace();
+  slider.slider->minValue = 1;
+  slider.slider->maxValue = 9;
+  slider.slider->wholeNumbers = true;
+  slider.slider->value = 5;
+  slider.slider->onValueChanged = [&settings](float) { settings.ChangeAdFrequency(); };
+  scene.Add<SliderValue>(slider, adValue);
+  Object& always = ui::Label(adCard, "Always", std::string(st::kAlways[kEn]), kCaption, kTextMuted, {440, 70},
+                             {-240, -110}, Align::Left);
+  Object& never = ui::Label(adCard, "Never", std::string(st::kNever[kEn]), kCaption, kTextMuted, {440, 70},
+                            {240, -110}, Align::Right);
+
+  // The three actions.
+  Object& rate = ui::Button(page, "RatingButton", std::string(st::kRating[kEn]), {0, -503},
+                            [&settings] { settings.Rate(); }, ui::ButtonKind::Primary, 900, 140);
+  Object& shareBtn = ui::Button(page, "ShareButton", std::string(st::kShare[kEn]), {0, -668},
+                                [&settings] { settings.ShareText(); }, ui::ButtonKind::Secondary, 900, 140);
+  Object& contactBtn = ui::Button(page, "ContactButton", std::string(st::kContact[kEn]), {0, -833},
+                                  [&settings] { settings.SendEmail(); }, ui::ButtonKind::Secondary, 900, 140);
 
   // The language list: the ten languages by their own names; the chosen one stands out.
   Object& list = ui::Modal(page, "LanguageList", {920, 1520});
@@ -135,50 +154,17 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
     list.SetShown(true);
   };
 
-  // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
-  Object& adCard = ui::Card(page, "AdFrequencyCard", {kCardWidth, 330}, {0, -239});
-  Object& adText = ui::Label(adCard, "AdFrequency", std::string(st::kAdFrequency[kEn]), kBody, kText,
-                             {kRowWidth, 90}, {0, 105});
-  Object& slider = ui::Box(adCard, "AdFrequencySlider", {kSliderWidth + kHandle, 110}, {0, 0});
-  slider.slider.emplace();
-  slider.slider->minValue = 1;
-  slider.slider->maxValue = 9;
-  slider.slider->wholeNumbers = true;
-  slider.slider->value = 5;
-  slider.slider->onValueChanged = [&settings](float) { settings.ChangeAdFrequency(); };
-  Object& track = ui::Picture(slider, "Track", Picture::RoundedRect, kSurfaceAlt, {kSliderWidth, 24});
-  track.image->cornerRadius = 12;
-  Object& fill = ui::Picture(slider, "Fill", Picture::RoundedRect, kPrimary, {0, 24}, {-kSliderWidth / 2, 0});
-  fill.image->cornerRadius = 12;
-  fill.rect.pivot = {0, 0.5f};
-  Object& handle = ui::Picture(slider, "Handle", Picture::Circle, kPrimary, {kHandle, kHandle});
-  Object& handleValue = ui::Label(handle, "Value", "5", kCaption, kOnPrimary, {kHandle, kHandle}, {0, 0},
-                                  Align::Center, true);
-  scene.Add<SliderLook>(slider, fill, handle, handleValue);
-  Object& always = ui::Label(adCard, "Always", std::string(st::kAlways[kEn]), kCaption, kTextMuted, {440, 70},
-                             {-240, -110}, Align::Left);
-  Object& never = ui::Label(adCard, "Never", std::string(st::kNever[kEn]), kCaption, kTextMuted, {440, 70},
-                            {240, -110}, Align::Right);
-
-  // The three actions.
-  Object& rate = ui::Button(page, "RatingButton", std::string(st::kRating[kEn]), {0, -503},
-                            [&settings] { settings.Rate(); }, ui::ButtonKind::Primary, 900, 140);
-  Object& shareBtn = ui::Button(page, "ShareButton", std::string(st::kShare[kEn]), {0, -668},
-                                [&settings] { settings.ShareText(); }, ui::ButtonKind::Secondary, 900, 140);
-  Object& contactBtn = ui::Button(page, "ContactButton", std::string(st::kContact[kEn]), {0, -833},
-                                  [&settings] { settings.SendEmail(); }, ui::ButtonKind::Secondary, 900, 140);
-
   // The dialog at "never": keep a few adverts (frequency 8) or switch them off anyway.
-  Object& modal = ui::Modal(page, "AdConscienceModal", {920, 1300});
+  Object& modal = ui::Modal(page, "AdConscienceModal", {920, 1120});
   Object& modalCard = ui::CardOf(modal);
-  ui::Picture(modalCard, "Heart", Picture::Heart, kDanger, {110, 110}, {0, 540});
+  ui::Picture(modalCard, "Heart", Picture::Heart, kDanger, {110, 110}, {0, 450});
   Object& modalText = ui::Label(modalCard, "AdConscienceText", std::string(st::kAdConscience[kEn]), kBody, kText,
-                                {820, 780}, {0, 90});
+                                {820, 600}, {0, 70});
   Object& support = ui::Button(modalCard, "SupportDeveloperButton", std::string(st::kSupportDeveloper[kEn]),
-                               {0, -400}, [&settings] { settings.CloseAdConscienceModalWithSettingAdFrequencyTo8(); },
+                               {0, -325}, [&settings] { settings.CloseAdConscienceModalWithSettingAdFrequencyTo8(); },
                                ui::ButtonKind::Primary, 820, 140);
   Object& switchOff = ui::Button(modalCard, "SwitchOffAnywayButton", std::string(st::kSwitchOffAnyway[kEn]),
-                                 {0, -560}, [&settings] { settings.CloseAdConscienceModal(); },
+                                 {0, -475}, [&settings] { settings.CloseAdConscienceModal(); },
                                  ui::ButtonKind::Secondary, 820, 130);
   modal.SetShown(false);
 

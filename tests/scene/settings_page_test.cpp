@@ -120,7 +120,7 @@ TEST_F(SettingsPage, NeverOpensTheDialogAndBothWaysOutKeepTheirFrequency) {
     EXPECT_EQ(slider().value, static_cast<float>(way.kept));
     if (way.kept == 8) {
       world.Step();
-      EXPECT_EQ(world.Get("AdFrequencySlider").FindPath("Handle/Value")->text->text, "8");
+      EXPECT_EQ(TextOf("AdFrequencyValue"), "8");
     }
     slider().SetValue(4);
   }
