@@ -101,9 +101,13 @@ struct Dropdown {
   void SetValue(int v);  // clamps to the options, notifies on change
 };
 
-// A box for contact detection, in layout units, centred on the object's pivot.
+// A box for contact detection. It is measured in the object's own layout units and follows the
+// object's transform and its parents' (position, rotation, scale), so it moves and turns with the
+// object. Two bodies of objects shown in the hierarchy report one contact when they begin to
+// overlap, and again only after they have parted; bodies that merely touch at an edge do not.
 struct Body {
-  Vec2 size{0, 0};  // zero: the object's rect size
+  Vec2 size{0, 0};    // zero: the object's rect size
+  Vec2 offset{0, 0};  // from the centre of the object's rect
 };
 
 // A scroll view moves its single content child by drag and by mouse wheel.

@@ -80,21 +80,68 @@ void Scene::UpdateAll(float dt) {
   }
 }
 
+namespace {
+// A body on the canvas: the four corners of its box after every transform above it (a
+// parallelogram when a parent is scaled unevenly and the object is turned).
+struct BodyShape {
+  Object* o;
+  Vec2 p[4];
+  Vec2 min, max;  // axis-aligned bounds, for a quick reject
+};
+
+bool MakeShape(Object& o, BodyShape& out) {
+  Placement pl = ComputePlacement(o);
+  Vec2 size = o.body->size;
+  if (size.x == 0 && size.y == 0) size = pl.size;
+  if (size.x <= 0 || size.y <= 0) return false;
+  Vec2 mn = pl.LocalMin(), mx = pl.LocalMax();
+  Vec2 c{(mn.x + mx.x) / 2 + o.body->offset.x, (mn.y + mx.y) / 2 + o.body->offset.y};
+  Vec2 h{size.x / 2, size.y / 2};
+  Vec2 local[4] = {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}};
+  out.o = &o;
+  for (int i = 0; i < 4; ++i) out.p[i] = pl.toCanvas.Apply(local[i]);
+  out.min = out.max = out.p[0];
+  for (const Vec2& q : out.p) {
+    out.min = {std::min(out.min.x, q.x), std::min(out.min.y, q.y)};
+    out.max = {std::max(out.max.x, q.x), std::max(out.max.y, q.y)};
+  }
+  // A box scaled flat has no area and touches nothing.
+  Vec2 e1 = out.p[1] - out.p[0], e2 = out.p[3] - out.p[0];
+  return std::fabs(e1.x * e2.y - e1.y * e2.x) > 1e-6f;
+}
+
+// Whether the two shapes share an inner point: no edge normal of either separates them.
+bool Overlap(const BodyShape& a, const BodyShape& b) {
+  if (!(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)) return false;
+  for (const BodyShape* s : {&a, &b})
+    for (int e = 0; e < 2; ++e) {
+      Vec2 edge = s->p[e + 1] - s->p[e];
+      Vec2 axis{-edge.y, edge.x};
+      float amin = 0, amax = 0, bmin = 0, bmax = 0;
+      for (int i = 0; i < 4; ++i) {
+        float pa = a.p[i].x * axis.x + a.p[i].y * axis.y;
+        float pb = b.p[i].x * axis.x + b.p[i].y * axis.y;
+        amin = i ? std::min(amin, pa) : pa;
+        amax = i ? std::max(amax, pa) : pa;
+        bmin = i ? std::min(bmin, pb) : pb;
+        bmax = i ? std::max(bmax, pb) : pb;
+      }
+      // Edges that only meet are apart; allow for rounding of the projections.
+      float eps = 1e-4f * (std::fabs(amax) + std::fabs(bmax) + 1);
+      if (!(amin < bmax - eps && bmin < amax - eps)) return false;
+    }
+  return true;
+}
+}  // namespace
+
 void Scene::ContactStep() {
-  // Bodies of shown objects, as canvas boxes.
-  struct Box {
-    Object* o;
-    Vec2 min, max;
-  };
-  std::vector<Box> boxes;
+  // Bodies of objects shown in the hierarchy, in tree order.
+  std::vector<BodyShape> shapes;
   std::function<void(Object&)> collect = [&](Object& o) {
     if (!o.shownSelf() || o.destroyed()) return;
     if (o.body) {
-      Vec2 size = o.body->size;
-      if (size.x == 0 && size.y == 0) size = ComputePlacement(o).size;
-      Box b{&o, {}, {}};
-      CanvasBounds(o, size, b.min, b.max);
-      boxes.push_back(b);
+      BodyShape s;
+      if (MakeShape(o, s)) shapes.push_back(s);
     }
     for (auto& c : o.children()) collect(*c);
   };
@@ -102,21 +149,24 @@ void Scene::ContactStep() {
 
   std::set<std::pair<const Object*, const Object*>> now;
   std::vector<std::pair<Object*, Object*>> begun;
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box& a = boxes[i];
-      const Box& b = boxes[j];
-      bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-      if (!overlap) continue;
-      auto key = std::minmax<const Object*>(a.o, b.o);
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      if (!Overlap(shapes[i], shapes[j])) continue;
+      const Object* a = shapes[i].o;
+      const Object* b = shapes[j].o;
+      std::pair<const Object*, const Object*> key = std::less<const Object*>{}(a, b) ? std::pair{a, b} : std::pair{b, a};
       now.insert(key);
-      if (!touching_.count(key)) begun.emplace_back(a.o, b.o);
+      if (!touching_.count(key)) begun.emplace_back(shapes[i].o, shapes[j].o);
     }
+  // A pair that is apart now (or whose body was hidden) reports again when it next overlaps.
   touching_.swap(now);
-  // Reported after the sweep, so a handler that hides or destroys objects sees a settled state.
+  // Reported after the sweep, so a handler that hides or destroys objects sees a settled state;
+  // an object a handler destroyed hears of no further contact.
   for (auto& [a, b] : begun) {
-    for (Component* c : ComponentsOf(*a)) c->OnContactBegin(*b);
-    for (Component* c : ComponentsOf(*b)) c->OnContactBegin(*a);
+    for (Component* c : ComponentsOf(*a))
+      if (c->started_ && !a->destroyed() && !b->destroyed()) c->OnContactBegin(*b);
+    for (Component* c : ComponentsOf(*b))
+      if (c->started_ && !a->destroyed() && !b->destroyed()) c->OnContactBegin(*a);
   }
 }
 
