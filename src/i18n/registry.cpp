@@ -1,6 +1,7 @@
 #include "i18n/registry.h"
 
 #include "ads/house_ad_texts.h"
+#include "daily/daily_test_ui.h"
 #include "levelflow/texts.h"
 #include "levels/counting_levels.h"
 #include "levels/search_levels.h"
@@ -14,7 +15,8 @@ namespace tav {
 std::vector<const Localized*> AllTexts() {
   std::vector<const Localized*> all;
   for (auto* group : {&LevelFlowTexts(), &VisualLevelTexts(), &SearchLevelTexts(), &CountingLevelTexts(), &SceneTexts(),
-                      &MenuTexts(), &SettingsTexts(), &HouseAdTexts()})
+                      &MenuTexts(), &SettingsTexts(), &HouseAdTexts(),
+                      &DailyTestTexts()})
     all.insert(all.end(), group->begin(), group->end());
   return all;
 }

@@ -9,6 +9,7 @@ void RegisterScenes(Runtime& rt) {
   auto names = SceneBuildList();
   rt.SetBuildList({names.begin(), names.end()});
   rt.RegisterScene("Menu", BuildMenu);
+  rt.RegisterScene("DailyReactionTest", BuildDailyReactionTest);
   rt.RegisterScene("Level1", BuildLevel1);
   rt.RegisterScene("Level2", BuildLevel2);
   rt.RegisterScene("Level4", BuildLevel4);

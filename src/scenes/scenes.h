@@ -12,6 +12,7 @@ void BuildMenu(Scene& scene);
 // Fills the menu's settings page (`page`, hidden at start, shown by the menu's settings control);
 // its close control calls menu.CloseSettingsPage().
 void BuildSettingsPage(Scene& scene, Menu& menu, Object& page);
+void BuildDailyReactionTest(Scene& scene);
 void BuildLevel1(Scene& scene);
 void BuildLevel2(Scene& scene);
 void BuildLevel4(Scene& scene);

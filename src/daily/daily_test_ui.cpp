@@ -1,0 +1,205 @@
+#include "daily/daily_test_ui.h"
+
+#include "daily/daily_allowance.h"
+#include "persistence/save_system.h"
+
+namespace tav {
+namespace {
+
+// "en" and "us" share every text of this screen.
+constexpr Localized kMenu{"DailyTest.menu",
+    {"Menu", "Menu", "Menú", "Menu", "Menü", "Menu", "Menu", "Menu", "Menu", "Menu"},
+    Same({kUs, kFr, kDa, kNl, kPl, kPt, kPtBr})};
+constexpr Localized kPause{"DailyTest.pause",
+    {"Break", "Break", "Pausa", "Pause", "Pause", "Pause", "Pauze", "Przerwa", "Pausa", "Pausa"}, Same({kUs})};
+constexpr Localized kResume{"DailyTest.resume",
+    {"Resume", "Resume", "Reanudar", "Reprendre", "Weiter", "Fortsæt", "Hervatten", "Wznów", "Retomar", "Retomar"},
+    Same({kUs})};
+constexpr Localized kStop{"DailyTest.stop",
+    {"Quit", "Quit", "Salir", "Quitter", "Beenden", "Afslut", "Stoppen", "Zakończ", "Sair", "Sair"}, Same({kUs})};
+constexpr Localized kOkay{"DailyTest.okay",
+    {"Nice", "Nice", "Genial", "Super", "Super", "Fedt", "Mooi", "Super", "Boa", "Legal"}, Same({kUs})};
+constexpr Localized kYourResult{"DailyTest.yourResult",
+    {"Your result:", "Your result:", "Tu resultado:", "Ton résultat :", "Dein Ergebnis:", "Dit resultat:",
+     "Jouw resultaat:", "Twój wynik:", "O teu resultado:", "Seu resultado:"},
+    Same({kUs})};
+constexpr Localized kBest{"DailyTest.best",
+    {"Best:", "Best:", "Best:", "Best:", "Rekord:", "Best:", "Best:", "Best:", "Best:", "Best:"},
+    Same({kUs, kSp, kFr, kDa, kNl, kPl, kPt, kPtBr})};
+constexpr Localized kNewHighscore{"DailyTest.newHighscore",
+    {"New record!", "New record!", "¡Nuevo récord!", "Nouveau record !", "Neuer Rekord!", "Ny rekord!",
+     "Nieuw record!", "Nowy rekord!", "Novo recorde!", "Novo recorde!"},
+    Same({kUs})};
+constexpr Localized kTimeTillCharging{"DailyTest.timeTillCharging",
+    {"Time until next recharging:", "Time until next recharging:", "Tiempo hasta la próxima recarga:",
+     "Temps avant la prochaine recharge :", "Zeit bis zur nächsten Aufladung:", "Tid til næste genopladning:",
+     "Tijd tot de volgende oplading:", "Czas do następnego doładowania:", "Tempo até à próxima recarga:",
+     "Tempo até a próxima recarga:"},
+    Same({kUs})};
+constexpr Localized kBack{"DailyTest.back",
+    {"Back", "Back", "Volver", "Retour", "Zurück", "Tilbage", "Terug", "Wstecz", "Voltar", "Voltar"}, Same({kUs})};
+constexpr Localized kRecharge{"DailyTest.recharge",
+    {"Recharge", "Recharge", "Recargar", "Recharger", "Aufladen", "Genoplad", "Opladen", "Doładuj", "Recarregar",
+     "Recarregar"},
+    Same({kUs})};
+
+// The frame's own texts.
+constexpr Localized kTitle{"DailyTest.title",
+    {"Daily reaction test", "Daily reaction test", "Test de reacción diario", "Test de réaction du jour",
+     "Täglicher Reaktionstest", "Daglig reaktionstest", "Dagelijkse reactietest", "Codzienny test reakcji",
+     "Teste de reação diário", "Teste de reação diário"},
+    Same({kUs})};
+constexpr Localized kHint{"DailyTest.hint",
+    {"Tap a lane to flip its figure and dodge the spikes.", "Tap a lane to flip its figure and dodge the spikes.",
+     "Toca un carril para dar la vuelta a su figura y esquiva los pinchos.",
+     "Touche une piste pour retourner sa figurine et évite les pics.",
+     "Tippe auf eine Bahn, um ihre Figur umzudrehen, und weiche den Stacheln aus.",
+     "Tryk på en bane for at vende dens figur, og undgå piggene.",
+     "Tik op een baan om het figuurtje om te draaien en ontwijk de stekels.",
+     "Dotknij toru, aby odwrócić jego postać, i omijaj kolce.",
+     "Toca numa pista para virar a figura e evita os espinhos.",
+     "Toque em uma pista para virar a figura e desvie dos espinhos."},
+    Same({kUs})};
+constexpr Localized kRunsLeft{"DailyTest.runsLeft",
+    {"Runs left", "Runs left", "Partidas restantes", "Parties restantes", "Läufe übrig", "Forsøg tilbage",
+     "Pogingen over", "Pozostałe próby", "Jogadas restantes", "Partidas restantes"},
+    Same({kUs})};
+constexpr Localized kRecord{"DailyTest.record",
+    {"Record", "Record", "Récord", "Record", "Rekord", "Rekord", "Record", "Rekord", "Recorde", "Recorde"},
+    Same({kUs, kFr, kNl})};
+constexpr Localized kStart{"DailyTest.start",
+    {"Start", "Start", "Empezar", "Commencer", "Start", "Start", "Start", "Start", "Começar", "Começar"},
+    Same({kUs, kDe, kDa, kNl, kPl})};
+constexpr Localized kPaused{"DailyTest.paused",
+    {"Paused", "Paused", "En pausa", "En pause", "Pausiert", "Pause", "Gepauzeerd", "Wstrzymano", "Em pausa",
+     "Pausado"},
+    Same({kUs})};
+
+void SetLabel(Object* o, std::string_view text) {
+  if (o) o->SetText(std::string(text));
+}
+
+void Show(Object* o, bool shown) {
+  if (o) o->SetShown(shown);
+}
+
+void Ink(Object* o, Color c) {
+  if (!o) return;
+  if (o->text) o->text->color = c;
+  else o->SetColor(c);
+}
+
+}  // namespace
+
+const std::vector<const Localized*>& DailyTestTexts() {
+  static const std::vector<const Localized*> all = {
+      &kMenu,  &kPause, &kResume, &kStop,     &kOkay,  &kYourResult, &kBest,  &kNewHighscore,
+      &kTimeTillCharging, &kBack, &kRecharge, &kTitle, &kHint, &kRunsLeft, &kRecord, &kStart, &kPaused};
+  return all;
+}
+
+void DailyReactionTestUI::Start() {
+  ReloadDailyReactionPlatformerData();
+  CheckLanguage();
+  OpenStartModal();
+}
+
+void DailyReactionTestUI::Update(float) {
+  if (timeTillChargingModal && timeTillChargingModal->shownSelf()) RefreshTimeTillCharging();
+}
+
+void DailyReactionTestUI::RefreshTimeTillCharging() {
+  SetLabel(timeTillChargingInfo, GetTimeTillRecharging(drpData, rt().services().clock->NowUtc()));
+  Color ink = drpData.canRechargeRuns ? kRechargeAvailable : kRechargeUsed;
+  if (rechargeImage) rechargeImage->SetColor(ink);
+  Ink(rechargeText, ink);
+}
+
+void DailyReactionTestUI::ShowOnly(Object* modal) {
+  for (Object* m : {gameStartModal, gameEndModal, breakModal, timeTillChargingModal}) Show(m, m == modal);
+}
+
+bool DailyReactionTestUI::AnyModalShown() const {
+  for (Object* m : {gameStartModal, gameEndModal, breakModal, timeTillChargingModal})
+    if (m && m->shownSelf()) return true;
+  return false;
+}
+
+void DailyReactionTestUI::OpenStartModal() {
+  ShowOnly(gameStartModal);
+  CheckIfRunsCanBeRecharged(drpData, rt().services().clock->NowUtc());
+  SetLabel(menuModalTicketsText, std::to_string(drpData.runsLeft));
+  SetLabel(menuModalHighScoreText, TimerFormatter::Format(drpData.recordInSeconds));
+}
+
+void DailyReactionTestUI::StartGame() {
+  UtcTime now = rt().services().clock->NowUtc();
+  CheckIfRunsCanBeRecharged(drpData, now);
+  if (drpData.runsLeft <= 0) {
+    OpenTimeTillChargingModal();
+    return;
+  }
+  RemoveRunLeft(drpData, now);
+  SaveSystem::SaveDailyReactionPlatformerData(drpData);
+  if (game) game->StartGame();
+  ShowOnly(nullptr);
+}
+
+void DailyReactionTestUI::OpenTimeTillChargingModal() {
+  ShowOnly(timeTillChargingModal);
+  RefreshTimeTillCharging();
+}
+
+void DailyReactionTestUI::WatchRechargeAd() {
+  if (drpData.canRechargeRuns && adManager) adManager->ShowRechargeDailyReactionPlatformerAd();
+}
+
+void DailyReactionTestUI::EndGame(bool newRecord, int oldRecord) {
+  ShowOnly(gameEndModal);
+  ReloadDailyReactionPlatformerData();
+  SetLabel(yourResultInfo, game ? game->GetTime() : std::string());
+  Show(newHighscore, newRecord);
+  SetLabel(bestInfo, TimerFormatter::FormatWithLines(oldRecord));
+}
+
+void DailyReactionTestUI::Break() {
+  // Only a run that is going can take a break; otherwise the resume would start a run that
+  // never consumed one.
+  if (!game || !game->gameIsRunning) return;
+  ShowOnly(breakModal);
+  game->Break();
+}
+
+void DailyReactionTestUI::ContinueAfterBreak() {
+  ShowOnly(nullptr);
+  if (game) game->ContinueGame();
+}
+
+void DailyReactionTestUI::Menu() { rt().LoadScene("Menu"); }
+
+void DailyReactionTestUI::ReloadDailyReactionPlatformerData() { drpData = LoadDailyRecord(rt().log()); }
+
+void DailyReactionTestUI::CheckLanguage() {
+  auto lang = LanguageIndex(SaveSystem::LoadSettingData().language);
+  if (!lang) return;
+  int l = *lang;
+  for (Object* o : menuTexts) SetLabel(o, kMenu[l]);
+  SetLabel(pauseText, kPause[l]);
+  SetLabel(resumeGameText, kResume[l]);
+  SetLabel(stopGameText, kStop[l]);
+  SetLabel(okayText, kOkay[l]);
+  SetLabel(yourResult, kYourResult[l]);
+  SetLabel(best, kBest[l]);
+  SetLabel(newHighscore, kNewHighscore[l]);
+  SetLabel(timeTillChargingLabel, kTimeTillCharging[l]);
+  SetLabel(backText, kBack[l]);
+  SetLabel(rechargeText, kRecharge[l]);
+  SetLabel(titleText, kTitle[l]);
+  SetLabel(hintText, kHint[l]);
+  SetLabel(ticketsCaption, kRunsLeft[l]);
+  SetLabel(highScoreCaption, kRecord[l]);
+  SetLabel(startText, kStart[l]);
+  SetLabel(breakTitle, kPaused[l]);
+}
+
+}  // namespace tav

@@ -1,0 +1,199 @@
+#include "daily/platformer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "daily/daily_allowance.h"
+#include "daily/daily_test_ui.h"
+#include "persistence/save_system.h"
+
+namespace tav {
+namespace {
+
+// Frame times a hair short of a whole step (a display's timing wobbles) still make one step;
+// the clock may then run a little below zero.
+constexpr double kStepTolerance = 0.0005;
+// At most one second of gravity is caught up after a stalled frame.
+constexpr int kMaxGravitySteps = 60;
+
+int WholeSeconds(float seconds) { return static_cast<int>(std::floor(seconds)); }
+
+// The obstacle's picture may sit on a child (drawn at its own scale); every image takes the colour.
+void PaintImages(Object& o, Color c) {
+  if (o.image) o.image->color = c;
+  for (const auto& child : o.children()) PaintImages(*child, c);
+}
+
+}  // namespace
+
+// ---- Game ----
+
+void Game::Update(float dt) {
+  if (!gameIsRunning) return;
+  // Move.
+  for (Object* o : obstacles) o->rect.position.x += speed * kObstacleSpeed * dt;
+  // Remove what has left the screen on the left.
+  float leftEdge = rt().input().screenWidth() / -1.5f;
+  for (std::size_t i = obstacles.size(); i-- > 0;) {
+    if (obstacles[i]->rect.position.x < leftEdge) {
+      obstacles[i]->Destroy();
+      obstacles.erase(obstacles.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  internalTime += dt;
+  time += dt;
+  if (timer) timer->SetText(TimerFormatter::Format(WholeSeconds(time)));
+  speed += dt * kSpeedGrowth;
+  if (internalTime >= timeToSpawn / static_cast<double>(speed)) {
+    internalTime = 0;
+    for (PlatformPlayer* lane : {platformPlayer1, platformPlayer2, platformPlayer3})
+      if (lane) NewObstacleSpawned(lane->SpawnRandomObstacles());
+  }
+}
+
+void Game::StartGame() {
+  gameIsRunning = true;
+  runInProgress_ = true;
+  for (Object* o : obstacles) o->Destroy();
+  for (PlatformPlayer* lane : {platformPlayer1, platformPlayer2, platformPlayer3})
+    if (lane) lane->Reset();
+  obstacles.clear();
+  time = 0;
+  internalTime = 1.5;
+  speed = 1.0f;
+  if (timer) timer->SetText(TimerFormatter::Format(0));
+}
+
+void Game::Break() { gameIsRunning = false; }
+
+void Game::ContinueGame() {
+  if (runInProgress_) gameIsRunning = true;
+}
+
+std::string Game::GetTime() const { return timer && timer->text ? timer->text->text : std::string(); }
+
+void Game::EndGame() {
+  if (!runInProgress_) return;
+  runInProgress_ = false;
+  gameIsRunning = false;
+  DailyReactionPlatformerData data = LoadDailyRecord(rt().log());
+  int oldRecord = data.recordInSeconds;
+  int result = WholeSeconds(time);
+  bool newRecord = false;
+  if (result > oldRecord) {
+    data.recordInSeconds = result;
+    SaveSystem::SaveDailyReactionPlatformerData(data);
+    newRecord = true;
+  }
+  if (dailyReactionTestUI) dailyReactionTestUI->EndGame(newRecord, oldRecord);
+}
+
+void Game::NewObstacleSpawned(Object* obstacle) {
+  if (obstacle) obstacles.push_back(obstacle);
+}
+
+// ---- PlatformPlayer ----
+
+void PlatformPlayer::Start() {
+  for (Object* o : {ceil, floor, player, button})
+    if (o) o->SetColor(color);
+}
+
+void PlatformPlayer::Update(float dt) {
+  gravityClock_ = std::min(gravityClock_ + dt, kMaxGravitySteps * static_cast<double>(kGravityStep));
+  while (gravityClock_ + kStepTolerance >= kGravityStep) {
+    CheckGravity(kGravityStep);
+    gravityClock_ -= kGravityStep;
+  }
+}
+
+void PlatformPlayer::OnContactBegin(Object&) {
+  rt().log().Write("End Game");
+  if (game) game->EndGame();
+}
+
+void PlatformPlayer::OnButtonTapped() {
+  gravityAcceleration = -gravityAcceleration;
+  groundIsFloor = !groundIsFloor;
+  FaceGround();
+}
+
+void PlatformPlayer::FaceGround() {
+  // The figure stands on its ground: upside down under the ceiling.
+  float& scaleY = Figure().rect.scale.y;
+  scaleY = groundIsFloor ? std::fabs(scaleY) : -std::fabs(scaleY);
+}
+
+Object* PlatformPlayer::SpawnRandomObstacles() {
+  switch (rt().services().random->Range(0, 3)) {
+    case 0:
+      return SpawnTopObstacle();
+    case 1:
+      return SpawnBottomObstacle();
+    default:
+      return nullptr;
+  }
+}
+
+Object* PlatformPlayer::SpawnTopObstacle() {
+  Object* o = SpawnObstacle();
+  if (!o) return nullptr;
+  int w = static_cast<int>(rt().input().screenWidth());
+  o->rect.position = {static_cast<float>(w / 2 + 5), kObstacleHeight};
+  o->rect.rotation = 180;  // hangs from the ceiling
+  return o;
+}
+
+Object* PlatformPlayer::SpawnBottomObstacle() {
+  Object* o = SpawnObstacle();
+  if (!o) return nullptr;
+  int w = static_cast<int>(rt().input().screenWidth());
+  o->rect.position = {static_cast<float>(w / 2 + 5), -kObstacleHeight};
+  return o;
+}
+
+Object* PlatformPlayer::SpawnObstacle() {
+  Object* container = Figure().parent();
+  if (!obstaclePrefab || !container) return nullptr;
+  Object& o = obstaclePrefab->CloneInto(*container);
+  o.SetShown(true);  // the template itself stays hidden
+  PaintImages(o, color);
+  o.rect.position = {0, 0};
+  o.rect.scale = {1, 1};
+  o.rect.rotation = 0;
+  return &o;
+}
+
+void PlatformPlayer::Reset() {
+  groundIsFloor = true;
+  gravityAcceleration = 9.1f;
+  currentGravitySpeed = 0;
+  Figure().rect.position.y = -kRestHeight;
+  FaceGround();
+}
+
+void PlatformPlayer::CheckGravity(float dt) {
+  if (AtTheBottom()) {
+    currentGravitySpeed = 0;
+    return;
+  }
+  currentGravitySpeed -= gravityAcceleration * dt;
+  // The speed is in layout units per step, not per second.
+  Figure().rect.position.y += currentGravitySpeed;
+  AtTheBottom();
+}
+
+bool PlatformPlayer::AtTheBottom() {
+  float& position = Figure().rect.position.y;
+  float ground = groundIsFloor ? -kRestHeight : kRestHeight;
+  float y = position;
+  if (y > kRestHeight) position = kRestHeight;
+  else if (y < -kRestHeight) position = -kRestHeight;
+  if ((groundIsFloor && y <= -kRestHeight) || (!groundIsFloor && y >= kRestHeight)) {
+    position = ground;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tav

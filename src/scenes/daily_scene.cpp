@@ -1,0 +1,262 @@
+// "DailyReactionTest": three lanes that fill the screen below a top bar with the run's clock, and
+// the four dialogs of the daily test screen over them.
+#include <array>
+
+#include "ads/ad_manager.h"
+#include "daily/daily_test_ui.h"
+#include "daily/platformer.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace tav {
+namespace {
+
+// The lanes' colours, top to bottom.
+constexpr std::array<Color, 3> kLaneColors = {{
+    {0.929f, 0.341f, 0.329f, 1},  // coral
+    {0.106f, 0.643f, 0.561f, 1},  // teal
+    {0.482f, 0.369f, 0.949f, 1},  // violet
+}};
+
+// Each lane's inner frame is stretched upward: its vertical unit is this many layout units, so
+// the figure's short way between floor (-27.5) and ceiling (+27.5) spans most of the lane while
+// the horizontal unit stays the canvas unit the obstacles' speed and edges are measured in.
+constexpr float kLaneStretch = 7;
+constexpr float kLaneHeight = 560;  // layout units on screen
+constexpr float kLaneGap = 20;
+constexpr float kLaneInner = kLaneHeight / kLaneStretch;  // 80 units of the inner frame
+constexpr float kBarThickness = 2.5f;                     // floor and ceiling, inner units
+constexpr float kFigureX = -300;
+// Sizes on screen (layout units).
+constexpr Vec2 kFigureSize{100, 140};
+constexpr Vec2 kSpikeSize{90, 70};
+
+// Lane keys: 1, 2, 3 from the top, and J, K, L beside them on the keyboard.
+constexpr std::array<std::array<const char*, 4>, 3> kLaneKeys = {{
+    {"1", "J", "j", "Keypad 1"},
+    {"2", "K", "k", "Keypad 2"},
+    {"3", "L", "l", "Keypad 3"},
+}};
+
+// Keys: a lane's key taps it during a run; Space or Escape takes a break and resumes it; on the
+// dialogs Return (or Space) takes the main way on and Escape the way back.
+class DailyKeys : public Component {
+ public:
+  DailyKeys(DailyReactionTestUI& ui, std::array<PlatformPlayer*, 3> lanes) : ui_(ui), lanes_(lanes) {}
+  void Update(float) override {
+    for (const std::string& key : rt().input().keysPressed()) Handle(key);
+  }
+
+ private:
+  static bool Shown(const Object* o) { return o && o->shownSelf(); }
+  void Handle(const std::string& key) {
+    bool running = !ui_.AnyModalShown();
+    for (std::size_t i = 0; i < lanes_.size(); ++i)
+      for (const char* name : kLaneKeys[i])
+        if (key == name) {
+          if (running) lanes_[i]->OnButtonTapped();
+          return;
+        }
+    bool back = key == "Escape";
+    bool go = key == "Return" || key == "Space";
+    if (!back && !go) return;
+    if (running) {
+      if (key != "Return") ui_.Break();
+    } else if (Shown(ui_.breakModal)) {
+      if (key != "Return") ui_.ContinueAfterBreak();
+    } else if (Shown(ui_.gameStartModal)) {
+      back ? ui_.Menu() : ui_.StartGame();
+    } else if (Shown(ui_.gameEndModal)) {
+      back ? ui_.Menu() : ui_.OpenStartModal();
+    } else if (Shown(ui_.timeTillChargingModal)) {
+      ui_.OpenStartModal();
+    }
+  }
+  DailyReactionTestUI& ui_;
+  std::array<PlatformPlayer*, 3> lanes_;
+};
+
+// A rounded tile with a caption above a big value; returns the caption and the value.
+std::pair<Object*, Object*> StatTile(Object& card, const std::string& name, const std::string& caption, float x) {
+  using namespace style;
+  Object& tile = ui::Picture(card, name, Picture::RoundedRect, kSurfaceAlt, {390, 280}, {x, 40});
+  Object& cap = ui::Label(tile, "Caption", caption, kCaption, kTextMuted, {350, 100}, {0, 75});
+  Object& value = ui::Label(tile, "Value", "", 110, kText, {350, 150}, {0, -45}, Align::Center, true);
+  return {&cap, &value};
+}
+
+}  // namespace
+
+void BuildDailyReactionTest(Scene& scene) {
+  using namespace style;
+  Object& root = scene.root();
+  ui::Fill(root, "Background").SetColor(kBackground);
+
+  // The play area below the top bar: the run and its three lanes.
+  Object& play = root.AddChild("Play");
+  play.rect.anchorMin = {0, 0};
+  play.rect.anchorMax = {1, 1};
+  play.rect.size = {0, -kTopBarHeight};
+  play.rect.position = {0, -kTopBarHeight / 2};
+  Game& game = scene.Add<Game>(play);
+
+  // The obstacle template: a frame in the lane's units with a body, and the spike picture drawn
+  // at screen proportions. Hidden; every obstacle is a copy.
+  Object& templates = play.AddChild("Templates");
+  templates.SetShown(false);
+  Object& obstacle = templates.AddChild("Obstacle");
+  obstacle.tag = "Obstacle";
+  obstacle.rect.size = {kSpikeSize.x, kSpikeSize.y / kLaneStretch};
+  // The spike's lower, wider part: its thin tip and its bare corners do not count.
+  obstacle.body.emplace();
+  obstacle.body->size = {kSpikeSize.x * 0.5f, kSpikeSize.y / kLaneStretch * 0.8f};
+  obstacle.body->offset = {0, -kSpikeSize.y / kLaneStretch * 0.1f};
+  Object& spike = ui::Picture(obstacle, "Spike", Picture::Spike, kText, kSpikeSize);
+  spike.rect.scale = {1, 1 / kLaneStretch};
+
+  std::array<PlatformPlayer*, 3> lanes{};
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(i + 1);
+    float y = static_cast<float>(1 - i) * (kLaneHeight + kLaneGap);
+    // The lane's tap button is the whole lane: a tap acts when the finger goes down.
+    Object& button = ui::Picture(play, "Lane" + n, Picture::Solid, kLaneColors[i], {kCanvasWidth, kLaneHeight}, {0, y});
+    button.control.emplace();
+    button.control->actOnPress = true;
+    // A light veil over the lane's colour: the track the figure runs on.
+    ui::Fill(button, "Track").SetColor({1, 1, 1, 0.8f});
+
+    Object& inner = button.AddChild("Container");
+    inner.rect.size = {kCanvasWidth, kLaneInner};
+    inner.rect.scale = {1, kLaneStretch};
+    float barY = kLaneInner / 2 - kBarThickness / 2;
+    Object& ceil = ui::Picture(inner, "Ceiling", Picture::Solid, kLaneColors[i], {kCanvasWidth, kBarThickness}, {0, barY});
+    Object& floor = ui::Picture(inner, "Floor", Picture::Solid, kLaneColors[i], {kCanvasWidth, kBarThickness}, {0, -barY});
+    // The figure's position is in the lane's units; its own scale undoes the stretch so that it
+    // is drawn at screen proportions.
+    Object& figure = ui::Picture(inner, "Figure", Picture::Figure, kLaneColors[i], kFigureSize,
+                                 {kFigureX, -PlatformPlayer::kRestHeight});
+    figure.rect.scale = {1, 1 / kLaneStretch};
+    figure.body.emplace();
+    figure.body->size = {kFigureSize.x * 0.64f, kFigureSize.y * 0.9f};
+
+    PlatformPlayer& lane = scene.Add<PlatformPlayer>(figure);
+    lane.color = kLaneColors[i];
+    lane.ceil = &ceil;
+    lane.floor = &floor;
+    lane.player = &figure;
+    lane.button = &button;
+    lane.game = &game;
+    lane.obstaclePrefab = &obstacle;
+    button.control->onPress = [&lane] { lane.OnButtonTapped(); };
+    lanes[i] = &lane;
+  }
+  game.platformPlayer1 = lanes[0];
+  game.platformPlayer2 = lanes[1];
+  game.platformPlayer3 = lanes[2];
+
+  DailyReactionTestUI& ui = scene.Add<DailyReactionTestUI>(root);
+  game.dailyReactionTestUI = &ui;
+  ui.game = &game;
+
+  // Top bar: the run's clock and the break button.
+  Object& top = root.AddChild("TopBar");
+  top.rect.anchorMin = {0, 1};
+  top.rect.anchorMax = {1, 1};
+  top.rect.pivot = {0.5f, 1};
+  top.rect.size = {0, kTopBarHeight};
+  top.SetColor(kSurface);
+  Object& timer = ui::Label(top, "Timer", "00:00", kTitle, kText, {400, 120}, {-300, -kTopBarHeight / 2},
+                            Align::Left, true);
+  game.timer = &timer;
+  Object& breakBtn = ui::Button(top, "BreakButton", "Break", {360, -kTopBarHeight / 2}, [&ui] { ui.Break(); },
+                                ui::ButtonKind::Secondary, 300, 110);
+
+  // Start dialog: title, how to play, runs left and record, start and menu.
+  Object& startModal = ui::Modal(root, "StartModal", {kDialogWidth, 1040});
+  Object& startCard = ui::CardOf(startModal);
+  Object& title = ui::Label(startCard, "Title", "Daily reaction test", kHeading, kText, {820, 160}, {0, 420},
+                            Align::Center, true);
+  Object& hint = ui::Label(startCard, "Hint", "Tap a lane to flip its figure and dodge the spikes.", kBody,
+                           kTextMuted, {820, 180}, {0, 260});
+  auto [ticketsCaption, tickets] = StatTile(startCard, "RunsLeft", "Runs left", -205);
+  auto [recordCaption, record] = StatTile(startCard, "Record", "Record", 205);
+  Object& startBtn = ui::Button(startCard, "StartButton", "Start", {0, -200}, [&ui] { ui.StartGame(); });
+  Object& startMenu = ui::Button(startCard, "MenuButton", "Menu", {0, -380}, [&ui] { ui.Menu(); },
+                                 ui::ButtonKind::Secondary, kButtonWidth, 130);
+
+  // End dialog: the run's time, the new-record notice, the record before the run.
+  Object& endModal = ui::Modal(root, "EndModal", {kDialogWidth, 1060});
+  Object& endCard = ui::CardOf(endModal);
+  Object& yourResult = ui::Label(endCard, "YourResult", "Your result:", kBody, kTextMuted, {820, 80}, {0, 420});
+  Object& yourResultInfo = ui::Label(endCard, "YourResultInfo", "", kDisplay, kText, {820, 230}, {0, 275},
+                                     Align::Center, true);
+  Object& newHighscore = ui::Label(endCard, "NewHighscore", "New record!", kHeading, kSuccess, {820, 90}, {0, 120},
+                                   Align::Center, true);
+  Object& best = ui::Label(endCard, "Best", "Best:", kBody, kTextMuted, {820, 70}, {0, 20});
+  Object& bestInfo = ui::Label(endCard, "BestInfo", "", kHeading, kText, {820, 90}, {0, -55}, Align::Center, true);
+  Object& okay = ui::Button(endCard, "OkayButton", "Nice", {0, -230}, [&ui] { ui.OpenStartModal(); });
+  Object& endMenu = ui::Button(endCard, "MenuButton", "Menu", {0, -410}, [&ui] { ui.Menu(); },
+                               ui::ButtonKind::Secondary, kButtonWidth, 130);
+
+  // Break dialog: resume, or quit the run (it ends where it stands).
+  Object& breakModal = ui::Modal(root, "BreakModal", {kDialogWidth, 640});
+  Object& breakCard = ui::CardOf(breakModal);
+  Object& breakTitle = ui::Label(breakCard, "Title", "Paused", kTitle, kText, {820, 120}, {0, 190}, Align::Center,
+                                 true);
+  Object& resume = ui::Button(breakCard, "ResumeButton", "Resume", {0, 20}, [&ui] { ui.ContinueAfterBreak(); });
+  Object& quit = ui::Button(breakCard, "QuitButton", "Quit", {0, -160}, [&game] { game.EndGame(); },
+                            ui::ButtonKind::Secondary, kButtonWidth, 130);
+
+  // Time-till-charging dialog: the time left, the advert refill, back and menu.
+  Object& timeModal = ui::Modal(root, "TimeTillChargingModal", {kDialogWidth, 900});
+  Object& timeCard = ui::CardOf(timeModal);
+  Object& timeLabel = ui::Label(timeCard, "TimeTillChargingLabel", "Time until next recharging:", kBody, kTextMuted,
+                                {820, 150}, {0, 340});
+  Object& timeInfo = ui::Label(timeCard, "TimeTillChargingInfo", "", 120, kText, {820, 160}, {0, 190},
+                               Align::Center, true);
+  Object& recharge = ui::Button(timeCard, "RechargeButton", "Recharge", {0, 0}, [&ui] { ui.WatchRechargeAd(); },
+                                ui::ButtonKind::Secondary);
+  Object& adSign = ui::Picture(recharge, "AdSign", Picture::AdSign, DailyReactionTestUI::kRechargeAvailable,
+                               {80, 80}, {-kButtonWidth / 2 + 90, 0});
+  Object& back = ui::Button(timeCard, "BackButton", "Back", {0, -150}, [&ui] { ui.OpenStartModal(); },
+                            ui::ButtonKind::Secondary, kButtonWidth, 130);
+  Object& timeMenu = ui::Button(timeCard, "MenuButton", "Menu", {0, -310}, [&ui] { ui.Menu(); },
+                                ui::ButtonKind::Secondary, kButtonWidth, 130);
+
+  for (Object* m : {&endModal, &breakModal, &timeModal}) m->SetShown(false);
+
+  ui.gameStartModal = &startModal;
+  ui.menuTexts = {&ui::LabelOf(startMenu), &ui::LabelOf(endMenu), &ui::LabelOf(timeMenu)};
+  ui.pauseText = &ui::LabelOf(breakBtn);
+  ui.resumeGameText = &ui::LabelOf(resume);
+  ui.stopGameText = &ui::LabelOf(quit);
+  ui.okayText = &ui::LabelOf(okay);
+  ui.menuModalTicketsText = tickets;
+  ui.menuModalHighScoreText = record;
+  ui.gameEndModal = &endModal;
+  ui.yourResult = &yourResult;
+  ui.yourResultInfo = &yourResultInfo;
+  ui.best = &best;
+  ui.bestInfo = &bestInfo;
+  ui.newHighscore = &newHighscore;
+  ui.breakModal = &breakModal;
+  ui.timeTillChargingModal = &timeModal;
+  ui.timeTillChargingLabel = &timeLabel;
+  ui.timeTillChargingInfo = &timeInfo;
+  ui.backText = &ui::LabelOf(back);
+  ui.rechargeImage = &adSign;
+  ui.rechargeText = &ui::LabelOf(recharge);
+  ui.titleText = &title;
+  ui.hintText = &hint;
+  ui.ticketsCaption = ticketsCaption;
+  ui.highScoreCaption = recordCaption;
+  ui.startText = &ui::LabelOf(startBtn);
+  ui.breakTitle = &breakTitle;
+
+  AdManager& ads = scene.Add<AdManager>(root);
+  ads.dailyReactionTestUI = &ui;
+  ui.adManager = &ads;
+  scene.Add<DailyKeys>(root, ui, lanes);
+}
+
+}  // namespace tav

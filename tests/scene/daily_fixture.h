@@ -1,0 +1,179 @@
+#pragma once
+// The "DailyReactionTest" scene built headless, with a random source that draws what the test
+// asks for (and "no obstacle" once the list is used up) and an advert SDK whose adverts load at once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "daily/daily_allowance.h"
+#include "daily/daily_test_ui.h"
+#include "daily/platformer.h"
+#include "engine/headless/headless_platform.h"
+#include "engine/layout.h"
+#include "persistence/save_system.h"
+#include "scenes/registry.h"
+#include "support/test_support.h"
+
+namespace tav::dailytest {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+// A lane's draw: 0 a ceiling spike, 1 a floor spike, 2 nothing.
+inline constexpr int kTop = 0, kBottom = 1, kNone = 2;
+
+class ScriptedRandom final : public RandomSource {
+ public:
+  std::deque<int> draws;
+  int fallback = kNone;
+  int calls = 0;
+  float Value() override { return 0.5f; }
+  int Range(int lo, int hi) override {
+    ++calls;
+    int v = fallback;
+    if (!draws.empty()) {
+      v = draws.front();
+      draws.pop_front();
+    }
+    return std::clamp(v, lo, hi - 1);
+  }
+  float Range(float lo, float) override { return lo; }
+};
+
+class InstantAd final : public Advert {
+ public:
+  InstantAd(Kind k, std::string id) : kind_(k), id_(std::move(id)) {}
+  Kind kind() const override { return kind_; }
+  const std::string& unitId() const override { return id_; }
+  void Load(const AdRequest&) override {
+    loaded_ = true;
+    if (onLoaded) onLoaded();
+  }
+  bool IsLoaded() const override { return loaded_; }
+  void Show() override { ++shows; }
+  int shows = 0;
+
+ private:
+  Kind kind_;
+  std::string id_;
+  bool loaded_ = false;
+};
+
+class InstantAds final : public AdSdk {
+ public:
+  std::vector<std::shared_ptr<InstantAd>> made;
+  void Initialize(std::function<void()> done) override {
+    if (done) done();
+  }
+  std::shared_ptr<Advert> CreateRewarded(const std::string& id) override { return Make(Advert::Kind::Rewarded, id); }
+  std::shared_ptr<Advert> CreateInterstitial(const std::string& id) override {
+    return Make(Advert::Kind::Interstitial, id);
+  }
+  int TotalShows() const {
+    int n = 0;
+    for (auto& a : made) n += a->shows;
+    return n;
+  }
+
+ private:
+  std::shared_ptr<Advert> Make(Advert::Kind k, const std::string& id) {
+    made.push_back(std::make_shared<InstantAd>(k, id));
+    return made.back();
+  }
+};
+
+class DailyScene : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  HeadlessPlatform platform{7};
+  ScriptedRandom random;
+  InstantAds ads;
+  Runtime rt{MakeServices()};
+  DailyReactionTestUI* ui = nullptr;
+  Game* game = nullptr;
+  std::vector<PlatformPlayer*> lanes;
+
+  Services MakeServices() {
+    Services s = platform.services();
+    s.random = &random;
+    s.ads = &ads;
+    return s;
+  }
+
+  void SetUp() override {
+    SaveSystem::ResetForTests(dir.str());
+    RegisterScenes(rt);
+  }
+
+  void Open() {
+    rt.LoadScene("DailyReactionTest");
+    rt.Step(0);
+    ASSERT_EQ(rt.activeSceneName(), "DailyReactionTest");
+    ui = rt.activeScene()->FindComponent<DailyReactionTestUI>();
+    game = rt.activeScene()->FindComponent<Game>();
+    ASSERT_TRUE(ui && game);
+    lanes = {game->platformPlayer1, game->platformPlayer2, game->platformPlayer3};
+    for (PlatformPlayer* l : lanes) ASSERT_NE(l, nullptr);
+  }
+
+  UtcTime Now() { return platform.clock.NowUtc(); }
+
+  void SaveRecord(int runsLeft, std::chrono::seconds sinceWindowBegan, int recordInSeconds, bool canRecharge = true) {
+    DailyReactionPlatformerData d;
+    d.runsLeft = runsLeft;
+    d.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(Now() - sinceWindowBegan);
+    d.recordInSeconds = recordInSeconds;
+    d.canRechargeRuns = canRecharge;
+    SaveSystem::SaveDailyReactionPlatformerData(d);
+  }
+  DailyReactionPlatformerData Stored() { return SaveSystem::LoadDailyReactionPlatformerData(); }
+  std::string StoredBytes() { return testing::ReadFile(SaveSystem::dailyReactionPlatformerDataPath()); }
+
+  Object& Find(const std::string& path) {
+    Object* o = rt.activeScene()->root().FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  std::string TextOf(const std::string& path) { return Find(path).text->text; }
+  bool Shown(const std::string& path) { return Find(path).ShownInHierarchy(); }
+
+  void Frames(int n, float dt = kDt) {
+    for (int i = 0; i < n; ++i) rt.Step(dt);
+  }
+  // Steps frames of `dt` until the run has lasted `seconds`.
+  void RunFor(float seconds, float dt = kDt) {
+    int n = static_cast<int>(seconds / dt + 0.5f);
+    Frames(n, dt);
+  }
+  // A press and release at the object's centre, each in its own frame.
+  void Tap(const std::string& path) {
+    Vec2 at = CanvasCentre(Find(path));
+    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    rt.Step(kDt);
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+    rt.Step(kDt);
+  }
+  void Key(const std::string& name) {
+    rt.input().QueueKey(name);
+    rt.Step(kDt);
+  }
+  float FigureY(int lane) { return lanes[static_cast<size_t>(lane)]->player->rect.position.y; }
+
+  // A spike put right on the lane's figure, wherever it is; the next frame reports the touch.
+  void HitLane(int lane) {
+    PlatformPlayer& l = *lanes[static_cast<size_t>(lane)];
+    Object* spike = l.SpawnBottomObstacle();
+    ASSERT_NE(spike, nullptr);
+    spike->rect.position = l.player->rect.position;
+    game->NewObstacleSpawned(spike);
+  }
+
+  int EndGameLines() {
+    return static_cast<int>(std::count(platform.recorder.logLines.begin(), platform.recorder.logLines.end(), "End Game"));
+  }
+};
+
+}  // namespace tav::dailytest

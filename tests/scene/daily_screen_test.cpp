@@ -1,0 +1,283 @@
+// The daily test screen headless: its four dialogs, the allowance it consumes, the refill by
+// advert, its texts in the stored language, and the lanes' buttons and keys.
+#include "scene/daily_fixture.h"
+#include "scenes/style.h"
+
+namespace tav::dailytest {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+
+class DailyScreen : public DailyScene {
+ protected:
+  // Which of the four dialogs are shown, as "S E B T" letters ("-" for none).
+  std::string Dialogs() {
+    std::string s;
+    for (auto [name, letter] : {std::pair{"StartModal", 'S'}, {"EndModal", 'E'}, {"BreakModal", 'B'},
+                                {"TimeTillChargingModal", 'T'}})
+      if (Shown(name)) s += letter;
+    return s.empty() ? "-" : s;
+  }
+  std::string RunsShown() { return TextOf("StartModal/Card/RunsLeft/Value"); }
+  void EndRun() {
+    HitLane(0);
+    rt.Step(kDt);
+    ASSERT_EQ(Dialogs(), "E");
+  }
+};
+
+TEST_F(DailyScreen, AFreshStartShowsThreeRunsAndNoRecord) {
+  Open();
+  EXPECT_EQ(Dialogs(), "S");
+  EXPECT_EQ(RunsShown(), "3");
+  EXPECT_EQ(TextOf("StartModal/Card/Record/Value"), "00:00");
+  EXPECT_FALSE(game->gameIsRunning);
+
+  Tap("StartModal/Card/StartButton");
+  EXPECT_EQ(Dialogs(), "-");
+  EXPECT_TRUE(game->gameIsRunning);
+  DailyReactionPlatformerData d = Stored();
+  EXPECT_EQ(d.runsLeft, 2);
+  EXPECT_EQ(d.lastTimeWhenPlayerGot2RunsLeft, FormatMoment(Now())) << "the run from three opens the window";
+}
+
+TEST_F(DailyScreen, TheLastRunIsConsumedAndThenTheTimeLeftIsShown) {
+  SaveRecord(1, hours(1), 12);
+  Open();
+  EXPECT_EQ(RunsShown(), "1");
+  EXPECT_EQ(TextOf("StartModal/Card/Record/Value"), "00:12");
+  std::string moment = *Stored().lastTimeWhenPlayerGot2RunsLeft;
+  Tap("StartModal/Card/StartButton");
+  EXPECT_EQ(Stored().runsLeft, 0);
+  EXPECT_EQ(*Stored().lastTimeWhenPlayerGot2RunsLeft, moment) << "a run from 1 stores no moment";
+  EndRun();
+  Tap("EndModal/Card/OkayButton");
+  EXPECT_EQ(Dialogs(), "S");
+  EXPECT_EQ(RunsShown(), "0");
+
+  std::string before = StoredBytes();
+  Tap("StartModal/Card/StartButton");
+  EXPECT_EQ(Dialogs(), "T");
+  EXPECT_FALSE(game->gameIsRunning);
+  EXPECT_EQ(StoredBytes(), before) << "nothing is consumed or saved";
+  EXPECT_EQ(TextOf("TimeTillChargingModal/Card/TimeTillChargingInfo"), "9h 0m");
+
+  // It counts down while shown.
+  platform.clock.Advance(minutes(1));
+  rt.Step(kDt);
+  EXPECT_EQ(TextOf("TimeTillChargingModal/Card/TimeTillChargingInfo"), "8h 59m");
+  platform.clock.Advance(hours(8) + minutes(58) + std::chrono::seconds(59));
+  rt.Step(kDt);
+  EXPECT_EQ(TextOf("TimeTillChargingModal/Card/TimeTillChargingInfo"), "0h 0m");
+
+  Tap("TimeTillChargingModal/Card/BackButton");
+  EXPECT_EQ(Dialogs(), "S");
+  EXPECT_EQ(RunsShown(), "0") << "one second short of ten hours";
+  platform.clock.Advance(std::chrono::seconds(1));
+  Tap("StartModal/Card/StartButton");
+  EXPECT_EQ(Dialogs(), "-") << "ten hours after the window began a run may start again";
+  EXPECT_EQ(Stored().runsLeft, 2);
+}
+
+TEST_F(DailyScreen, TenHoursAfterTheWindowBeganTheStartShowsThreeWithoutASave) {
+  SaveRecord(0, hours(10), 40, false);
+  std::string before = StoredBytes();
+  Open();
+  EXPECT_EQ(RunsShown(), "3");
+  EXPECT_EQ(StoredBytes(), before);
+  EXPECT_TRUE(ui->drpData.canRechargeRuns) << "the refill is available again";
+}
+
+TEST_F(DailyScreen, ANewRecordShowsTheNoticeAndThePreviousBest) {
+  Open();
+  Tap("StartModal/Card/StartButton");
+  RunFor(4.5f);
+  EndRun();
+  EXPECT_TRUE(Shown("EndModal/Card/NewHighscore"));
+  EXPECT_EQ(TextOf("EndModal/Card/YourResultInfo"), "00:04");
+  EXPECT_EQ(TextOf("EndModal/Card/BestInfo"), "--:--") << "the very first run";
+  Tap("EndModal/Card/OkayButton");
+  EXPECT_EQ(TextOf("StartModal/Card/Record/Value"), "00:04");
+
+  Tap("StartModal/Card/StartButton");
+  RunFor(9.2f);
+  EndRun();
+  EXPECT_TRUE(Shown("EndModal/Card/NewHighscore"));
+  EXPECT_EQ(TextOf("EndModal/Card/BestInfo"), "00:04");
+
+  Tap("EndModal/Card/OkayButton");
+  Tap("StartModal/Card/StartButton");
+  RunFor(2);
+  EndRun();
+  EXPECT_FALSE(Shown("EndModal/Card/NewHighscore"));
+  EXPECT_EQ(TextOf("EndModal/Card/BestInfo"), "00:09");
+  EXPECT_EQ(Stored().recordInSeconds, 9);
+}
+
+TEST_F(DailyScreen, TheRechargeButtonIsGreyOnceUsedAndItsAdvertRefillsTheRuns) {
+  struct Case {
+    bool canRecharge;
+    Color ink;
+    int shows;
+  } const cases[] = {{true, DailyReactionTestUI::kRechargeAvailable, 1},
+                     {false, DailyReactionTestUI::kRechargeUsed, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SaveSystem::ResetForTests(dir.str() + "/" + std::to_string(n++));
+    ads.made.clear();
+    SaveRecord(0, hours(2), 30, c.canRecharge);
+    Open();
+    Tap("StartModal/Card/StartButton");
+    ASSERT_EQ(Dialogs(), "T");
+    EXPECT_TRUE(Find("TimeTillChargingModal/Card/RechargeButton/AdSign").image->color.Near(c.ink));
+    EXPECT_TRUE(Find("TimeTillChargingModal/Card/RechargeButton/Label").text->color.Near(c.ink));
+    Tap("TimeTillChargingModal/Card/RechargeButton");
+    EXPECT_EQ(ads.TotalShows(), c.shows);
+    EXPECT_EQ(Dialogs(), "T") << "the dialog stays until the reward";
+    if (c.shows == 0) continue;
+
+    // The reward: three runs, the refill used, the start dialog.
+    ads.made.front()->onRewardEarned();
+    rt.Step(kDt);
+    EXPECT_EQ(Dialogs(), "S");
+    EXPECT_EQ(RunsShown(), "3");
+    DailyReactionPlatformerData d = Stored();
+    EXPECT_EQ(d.runsLeft, 3);
+    EXPECT_FALSE(d.canRechargeRuns);
+    EXPECT_EQ(d.recordInSeconds, 30);
+    // Now the button is grey, and asking again shows nothing.
+    ui->OpenTimeTillChargingModal();
+    EXPECT_TRUE(Find("TimeTillChargingModal/Card/RechargeButton/AdSign").image->color.Near(DailyReactionTestUI::kRechargeUsed));
+    int shows = ads.TotalShows();
+    ui->WatchRechargeAd();
+    EXPECT_EQ(ads.TotalShows(), shows);
+  }
+}
+
+TEST_F(DailyScreen, TextsFollowTheStoredLanguage) {
+  struct Case {
+    const char* code;
+    const char* best;
+    const char* menu;
+    const char* okay;
+    const char* brk;
+  } const cases[] = {
+      {"en", "Best:", "Menu", "Nice", "Break"},     {"us", "Best:", "Menu", "Nice", "Break"},
+      {"de", "Rekord:", "Menü", "Super", "Pause"},  {"sp", "Best:", "Menú", "Genial", "Pausa"},
+      {"pt", "Best:", "Menu", "Boa", "Pausa"},      {"pt-br", "Best:", "Menu", "Legal", "Pausa"},
+      // A code that is none of the ten changes nothing: the texts the scene was built with stay.
+      {"EN", "Best:", "Menu", "Nice", "Break"},     {"", "Best:", "Menu", "Nice", "Break"},
+  };
+  for (const Case& c : cases) {
+    SettingData s;
+    s.language = std::string(c.code);
+    SaveSystem::SaveSettingData(s);
+    Open();
+    EXPECT_EQ(TextOf("EndModal/Card/Best"), c.best) << c.code;
+    for (const char* menu : {"StartModal/Card/MenuButton/Label", "EndModal/Card/MenuButton/Label",
+                             "TimeTillChargingModal/Card/MenuButton/Label"})
+      EXPECT_EQ(TextOf(menu), c.menu) << c.code << " " << menu;
+    EXPECT_EQ(TextOf("EndModal/Card/OkayButton/Label"), c.okay) << c.code;
+    EXPECT_EQ(TextOf("TopBar/BreakButton/Label"), c.brk) << c.code;
+  }
+}
+
+TEST_F(DailyScreen, EachLaneIsATapTargetAThirdOfTheScreenHighThatActsOnPress) {
+  Open();
+  ui->StartGame();
+  for (int l = 0; l < 3; ++l) {
+    Object& lane = Find("Play/Lane" + std::to_string(l + 1));
+    Placement p = ComputePlacement(lane);
+    EXPECT_GE(p.size.y, (kCanvasHeight - style::kTopBarHeight) / 3 - 40);
+    EXPECT_EQ(p.size.x, kCanvasWidth);
+    // Somewhere off the lane's centre, not only on the figure: the finger goes down and the
+    // figure is already on its way.
+    Vec2 at = CanvasCentre(lane) + Vec2{400, 200};
+    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    rt.Step(kDt);
+    EXPECT_FALSE(lanes[static_cast<size_t>(l)]->groundIsFloor) << "lane " << l + 1;
+    EXPECT_GT(FigureY(l), -27.5f);
+    for (int other = 0; other < 3; ++other)
+      if (other != l) {
+        EXPECT_EQ(lanes[static_cast<size_t>(other)]->groundIsFloor, other > l) << "only its lane";
+      }
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+    rt.Step(kDt);
+    EXPECT_FALSE(lanes[static_cast<size_t>(l)]->groundIsFloor) << "the release is no second tap";
+  }
+}
+
+TEST_F(DailyScreen, KeysTapTheLanesAndTakeABreak) {
+  Open();
+  Key("1");
+  EXPECT_TRUE(lanes[0]->groundIsFloor) << "no lane key under a dialog";
+  Key("Return");
+  ASSERT_EQ(Dialogs(), "-");
+  Key("1");
+  Key("K");
+  EXPECT_FALSE(lanes[0]->groundIsFloor);
+  EXPECT_FALSE(lanes[1]->groundIsFloor);
+  EXPECT_TRUE(lanes[2]->groundIsFloor);
+  Key("L");
+  Key("3");
+  EXPECT_TRUE(lanes[2]->groundIsFloor) << "two taps, back to the floor";
+  // Two presses of one key in one frame are two taps.
+  rt.input().QueueKey("J");
+  rt.input().QueueKey("J");
+  rt.Step(kDt);
+  EXPECT_FALSE(lanes[0]->groundIsFloor);
+
+  Key("Space");
+  EXPECT_EQ(Dialogs(), "B");
+  EXPECT_FALSE(game->gameIsRunning);
+  Key("2");
+  EXPECT_FALSE(lanes[1]->groundIsFloor) << "no lane key during the break";
+  Key("Escape");
+  EXPECT_EQ(Dialogs(), "-");
+  EXPECT_TRUE(game->gameIsRunning);
+  Key("Escape");
+  EXPECT_EQ(Dialogs(), "B");
+  Key("Space");
+  EXPECT_TRUE(game->gameIsRunning);
+
+  EndRun();
+  Key("Return");
+  EXPECT_EQ(Dialogs(), "S");
+  Key("Escape");
+  rt.Step(0);
+  EXPECT_EQ(rt.activeSceneName(), "Menu");
+}
+
+TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {
+  Open();
+  Tap("StartModal/Card/StartButton");
+  RunFor(3.2f);
+  Tap("TopBar/BreakButton");
+  EXPECT_EQ(Dialogs(), "B");
+  Tap("BreakModal/Card/QuitButton");
+  EXPECT_EQ(Dialogs(), "E");
+  EXPECT_EQ(TextOf("EndModal/Card/YourResultInfo"), "00:03");
+  EXPECT_EQ(Stored().recordInSeconds, 3);
+  // A resume now would go on with nothing: the ended run stays ended.
+  ui->ContinueAfterBreak();
+  EXPECT_FALSE(game->gameIsRunning);
+  ui->OpenStartModal();
+  ui->Break();
+  EXPECT_EQ(Dialogs(), "S") << "no break without a run";
+
+  Tap("StartModal/Card/MenuButton");
+  rt.Step(0);
+  EXPECT_EQ(rt.activeSceneName(), "Menu");
+}
+
+TEST_F(DailyScreen, OnlyTheRechargeAdvertIsCreated) {
+  Open();
+  ASSERT_EQ(ads.made.size(), 1u);
+  EXPECT_EQ(ads.made[0]->kind(), Advert::Kind::Rewarded);
+  EXPECT_NE(rt.activeScene()->FindComponent<AdManager>()->rechargeDailyReactionPlatformerAd, nullptr);
+  EXPECT_EQ(rt.activeScene()->FindComponent<AdManager>()->dailyReactionTestUI, ui);
+}
+
+}  // namespace
+}  // namespace tav::dailytest
