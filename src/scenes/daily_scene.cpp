@@ -79,9 +79,9 @@ class DailyKeys : public Component {
 // A rounded tile with a caption above a big value; returns the caption and the value.
 std::pair<Object*, Object*> StatTile(Object& card, const std::string& name, const std::string& caption, float x) {
   using namespace style;
-  Object& tile = ui::Picture(card, name, Picture::RoundedRect, kSurfaceAlt, {390, 280}, {x, 40});
+  Object& tile = ui::Picture(card, name, Picture::RoundedRect, kSurfaceAlt, {390, 280}, {x, 15});
   Object& cap = ui::Label(tile, "Caption", caption, kCaption, kTextMuted, {350, 100}, {0, 75});
-  Object& value = ui::Label(tile, "Value", "", 110, kText, {350, 150}, {0, -45}, Align::Center, true);
+  Object& value = ui::Label(tile, "Value", "", 96, kText, {350, 150}, {0, -45}, Align::Center, true);
   return {&cap, &value};
 }
 
@@ -174,14 +174,14 @@ void BuildDailyReactionTest(Scene& scene) {
   // Start dialog: title, how to play, runs left and record, start and menu.
   Object& startModal = ui::Modal(root, "StartModal", {kDialogWidth, 1040});
   Object& startCard = ui::CardOf(startModal);
-  Object& title = ui::Label(startCard, "Title", "Daily reaction test", kHeading, kText, {820, 160}, {0, 420},
+  Object& title = ui::Label(startCard, "Title", "Daily reaction test", kHeading, kText, {820, 150}, {0, 435},
                             Align::Center, true);
   Object& hint = ui::Label(startCard, "Hint", "Tap a lane to flip its figure and dodge the spikes.", kBody,
-                           kTextMuted, {820, 180}, {0, 260});
+                           kTextMuted, {820, 180}, {0, 285});
   auto [ticketsCaption, tickets] = StatTile(startCard, "RunsLeft", "Runs left", -205);
   auto [recordCaption, record] = StatTile(startCard, "Record", "Record", 205);
-  Object& startBtn = ui::Button(startCard, "StartButton", "Start", {0, -200}, [&ui] { ui.StartGame(); });
-  Object& startMenu = ui::Button(startCard, "MenuButton", "Menu", {0, -380}, [&ui] { ui.Menu(); },
+  Object& startBtn = ui::Button(startCard, "StartButton", "Start", {0, -225}, [&ui] { ui.StartGame(); });
+  Object& startMenu = ui::Button(startCard, "MenuButton", "Menu", {0, -400}, [&ui] { ui.Menu(); },
                                  ui::ButtonKind::Secondary, kButtonWidth, 130);
 
   // End dialog: the run's time, the new-record notice, the record before the run.
@@ -211,16 +211,16 @@ void BuildDailyReactionTest(Scene& scene) {
   Object& timeModal = ui::Modal(root, "TimeTillChargingModal", {kDialogWidth, 900});
   Object& timeCard = ui::CardOf(timeModal);
   Object& timeLabel = ui::Label(timeCard, "TimeTillChargingLabel", "Time until next recharging:", kBody, kTextMuted,
-                                {820, 150}, {0, 340});
-  Object& timeInfo = ui::Label(timeCard, "TimeTillChargingInfo", "", 120, kText, {820, 160}, {0, 190},
+                                {820, 150}, {0, 335});
+  Object& timeInfo = ui::Label(timeCard, "TimeTillChargingInfo", "", 120, kText, {820, 160}, {0, 185},
                                Align::Center, true);
-  Object& recharge = ui::Button(timeCard, "RechargeButton", "Recharge", {0, 0}, [&ui] { ui.WatchRechargeAd(); },
+  Object& recharge = ui::Button(timeCard, "RechargeButton", "Recharge", {0, 15}, [&ui] { ui.WatchRechargeAd(); },
                                 ui::ButtonKind::Secondary);
   Object& adSign = ui::Picture(recharge, "AdSign", Picture::AdSign, DailyReactionTestUI::kRechargeAvailable,
                                {80, 80}, {-kButtonWidth / 2 + 90, 0});
-  Object& back = ui::Button(timeCard, "BackButton", "Back", {0, -150}, [&ui] { ui.OpenStartModal(); },
+  Object& back = ui::Button(timeCard, "BackButton", "Back", {0, -160}, [&ui] { ui.OpenStartModal(); },
                             ui::ButtonKind::Secondary, kButtonWidth, 130);
-  Object& timeMenu = ui::Button(timeCard, "MenuButton", "Menu", {0, -310}, [&ui] { ui.Menu(); },
+  Object& timeMenu = ui::Button(timeCard, "MenuButton", "Menu", {0, -320}, [&ui] { ui.Menu(); },
                                 ui::ButtonKind::Secondary, kButtonWidth, 130);
 
   for (Object* m : {&endModal, &breakModal, &timeModal}) m->SetShown(false);

@@ -52,10 +52,10 @@ record=$(echo "$out" | sed -n 's/.*Record\/Value .*text="\([0-9:]*\)".*/\1/p')
 [ -n "$record" ] && [ "$record" != "00:00" ] || { echo "no record after three runs: \"$record\"" >&2; exit 1; }
 
 # Three runs from 08:00: the window's start and no run left are in the file.
-dump=$("$TAVRINDO_SAVE" dump "$dir/dailyReactionPlatformer.data" | tr -d ' \n\t')
+dump=$("$TAVRINDO_SAVE" dump "$dir/dailyReactionPlatformer.data")
 echo "$dump"
-printf '%s' "$dump" | grep -q '"runsLeft":0' || { echo "the three runs are not used up in the file" >&2; exit 1; }
-printf '%s' "$dump" | grep -q '"lastTimeWhenPlayerGot2RunsLeft":"23.12.2026 08:00:00"' ||
+printf '%s' "$dump" | tr -d ' \n\t' | grep -q '"runsLeft":0' || { echo "the three runs are not used up in the file" >&2; exit 1; }
+printf '%s' "$dump" | grep -q '"lastTimeWhenPlayerGot2RunsLeft": *"23.12.2026 08:00:00"' ||
   { echo "the window did not begin with the first run" >&2; exit 1; }
 
 # The game closed and opened again: the record is still the one it showed, and a start within
