@@ -77,9 +77,9 @@ void BuildDailyCard(Object& root, Menu& menu) {
   Object& runs = ui::Label(card, "RunsLeft", "3", kTitle, kPrimary, {230, 100}, {-355, -15}, Align::Left, true);
   Object& runsCaption = ui::Label(card, "RunsLeftCaption", En(menutext::kRunsLeft), kCaption, kTextMuted, {290, 60},
                                   {-325, -95}, Align::Left);
-  Object& best = ui::Label(card, "Record", "00:00", kTitle, kPrimary, {260, 100}, {-10, -15}, Align::Left, true);
-  Object& bestCaption = ui::Label(card, "RecordCaption", En(menutext::kBestRun), kCaption, kTextMuted, {260, 60},
-                                  {-10, -95}, Align::Left);
+  Object& best = ui::Label(card, "Record", "00:00", kTitle, kPrimary, {250, 100}, {20, -15}, Align::Left, true);
+  Object& bestCaption = ui::Label(card, "RecordCaption", En(menutext::kBestRun), kCaption, kTextMuted, {250, 60},
+                                  {20, -95}, Align::Left);
   Object& play = ui::Button(card, "DailyTestButton", En(menutext::kPlay), {320, -55},
                             [&menu] { menu.OpenDailyReactionTestScene(); }, ui::ButtonKind::Primary, 300, 130);
   menu.dailyReactionPlatformerTicketsText = &runs;
