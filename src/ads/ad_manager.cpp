@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "daily/daily_allowance.h"
 #include "persistence/save_system.h"
 
 namespace tav {
@@ -154,7 +155,7 @@ void AdManager::HandleRechargeDailyReactionPlatformerAdLoaded() {
 void AdManager::HandleUserEarnedRechargeDailyReactionPlatformerReward() {
   RequireMainThread("HandleUserEarnedRechargeDailyReactionPlatformerReward");
   DailyReactionPlatformerData data = SaveSystem::LoadDailyReactionPlatformerData();
-  data.runsLeft = 3;  // the runs are refilled; the window's start stays where it is
+  RechargeRunsLeft(data);  // the runs are refilled; the window's start stays where it is
   data.canRechargeRuns = false;
   SaveSystem::SaveDailyReactionPlatformerData(data);
   if (dailyReactionTestUI) {

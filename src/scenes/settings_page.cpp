@@ -19,18 +19,6 @@ constexpr float kCardWidth = 1000;
 constexpr float kRowWidth = 920;
 constexpr float kSliderWidth = 820;
 
-// Shows the advert frequency slider's value as a number beside its label.
-class SliderValue : public Component {
- public:
-  explicit SliderValue(Object& label) : label_(label) {}
-  void Start() override { Apply(); }
-  void Update(float) override { Apply(); }
-
- private:
-  void Apply() { label_.SetText(std::to_string(static_cast<int>(object().slider->value))); }
-  Object& label_;
-};
-
 void SetButtonLook(Object& button, bool primary) {
   button.image->color = primary ? kPrimary : kSecondary;
   ui::LabelOf(button).text->color = primary ? kOnPrimary : kOnSecondary;
@@ -44,7 +32,8 @@ SettingsUI& AddSettingsPage(Scene& scene, Object& parent, std::function<void()> 
 }
 
 void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
-  FillSettingsPage(scene, page, [&menu] { menu.CloseSettingsPage(); });
+  SettingsUI& settings = FillSettingsPage(scene, page, [&menu] { menu.CloseSettingsPage(); });
+  menu.openSettings = [&settings] { settings.StartPage(); };
 }
 
 SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> onClose) {
@@ -117,7 +106,6 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   slider.slider->wholeNumbers = true;
   slider.slider->value = 5;
   slider.slider->onValueChanged = [&settings](float) { settings.ChangeAdFrequency(); };
-  scene.Add<SliderValue>(slider, adValue);
   Object& always = ui::Label(adCard, "Always", std::string(st::kAlways[kEn]), kCaption, kTextMuted, {440, 70},
                              {-240, -110}, Align::Left);
   Object& never = ui::Label(adCard, "Never", std::string(st::kNever[kEn]), kCaption, kTextMuted, {440, 70},
@@ -192,6 +180,7 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   settings.title = &title;
   settings.languageText = &langText;
   settings.languageCaption = &caption;
+  settings.adFrequencyValue = &adValue;
 
   page.SetShown(false);
   return settings;

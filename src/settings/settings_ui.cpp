@@ -24,7 +24,11 @@ void SetLabel(Object* o, std::string_view text) {
 }
 }  // namespace
 
-void SettingsUI::Start() {
+void SettingsUI::Start() { StartPage(); }
+
+void SettingsUI::StartPage() {
+  if (pageStarted_) return;
+  pageStarted_ = true;
   settingData = SaveSystem::LoadSettingData();
   interstitialData = SaveSystem::LoadInterstitialData();
   CheckLanguage();
@@ -66,6 +70,12 @@ void SettingsUI::ShowAll() {
     Slider& s = *adFrequencySlider->slider;
     s.value = std::clamp(static_cast<float>(interstitialData.adFrequency), s.minValue, s.maxValue);
   }
+  ShowAdFrequencyValue();
+}
+
+void SettingsUI::ShowAdFrequencyValue() {
+  if (adFrequencyValue && adFrequencySlider && adFrequencySlider->slider)
+    adFrequencyValue->SetText(std::to_string(static_cast<int>(std::floor(adFrequencySlider->slider->value))));
 }
 
 void SettingsUI::ChangeRepetitions(std::int32_t number) {
@@ -110,6 +120,7 @@ void SettingsUI::ChangeAdFrequency() {
   auto v = static_cast<std::int32_t>(std::floor(adFrequencySlider->slider->value));
   interstitialData.adFrequency = v;
   SaveSystem::SaveInterstitialData(interstitialData);
+  ShowAdFrequencyValue();
   if (v == 9 && adConscienceModal) adConscienceModal->SetShown(true);
 }
 
@@ -117,6 +128,7 @@ void SettingsUI::CloseAdConscienceModalWithSettingAdFrequencyTo8() {
   interstitialData.adFrequency = 8;
   // Moved without reporting a change: the value is saved right here.
   if (adFrequencySlider && adFrequencySlider->slider) adFrequencySlider->slider->value = 8;
+  ShowAdFrequencyValue();
   SaveSystem::SaveInterstitialData(interstitialData);
   CloseAdConscienceModal();
 }

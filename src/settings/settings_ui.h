@@ -51,8 +51,13 @@ class SettingsUI : public Component {
   Object* languageText = nullptr;
   // The caption of the language list's button, showing the chosen language's own name.
   Object* languageCaption = nullptr;
+  // The slider's value as a number beside its label.
+  Object* adFrequencyValue = nullptr;
 
+  // The page start: loads both records and shows them, once. The menu calls it as it shows the
+  // page, so the first frame of the page already shows the stored values.
   void Start() override;
+  void StartPage();
 
   void CheckLanguage();
   void ShowAll();
@@ -71,6 +76,8 @@ class SettingsUI : public Component {
  private:
   void ShowCountdown();
   void ShowLanguageCaption();
+  void ShowAdFrequencyValue();
+  bool pageStarted_ = false;
   // The share routine's second step: once a later frame has begun, sharing is possible again.
   void FinishShare(std::uint64_t tapFrame);
 };

@@ -299,3 +299,34 @@ TEST_F(SettingsPage, TheRecordsAreLoadedOnceForThePagesLife) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(SettingsPageInTheMenu, ShowsTheStoredValuesInTheFrameItOpens) {
+  testing::AdWorld world;
+  SettingData s;
+  s.repeatTraining = 12;
+  s.language = "de";
+  SaveSystem::SaveSettingData(s);
+  InterstitialData d;
+  d.adFrequency = 2;
+  SaveSystem::SaveInterstitialData(d);
+  world.Load("Menu");
+  ASSERT_FALSE(world.Get("SettingsPage").ShownInHierarchy());
+  world.Tap("SettingsButton");
+  ASSERT_TRUE(world.Get("SettingsPage").ShownInHierarchy());
+  EXPECT_EQ(world.Get("SettingsTitle").text->text, "Einstellungen");
+  EXPECT_EQ(world.Get("Repetitions").text->text, "12");
+  EXPECT_EQ(world.Get("AdFrequencyValue").text->text, "2");
+  EXPECT_EQ(world.Get("AdFrequencySlider").slider->value, 2);
+  // Its back control is the menu's: the page closes, and opens again as it was left.
+  world.Tap("RepetitionsPlusButton");
+  world.Tap("SettingsBackButton");
+  EXPECT_FALSE(world.Get("SettingsPage").ShownInHierarchy());
+  world.Tap("SettingsButton");
+  EXPECT_EQ(world.Get("Repetitions").text->text, "13");
+}
+
+}  // namespace
+}  // namespace tav
