@@ -32,11 +32,7 @@ constexpr Vec2 kFigureSize{100, 140};
 constexpr Vec2 kSpikeSize{90, 70};
 
 // Lane keys: 1, 2, 3 from the top, and J, K, L beside them on the keyboard.
-constexpr std::array<std::array<const char*, 4>, 3> kLaneKeys = {{
-    {"1", "J", "j", "Keypad 1"},
-    {"2", "K", "k", "Keypad 2"},
-    {"3", "L", "l", "Keypad 3"},
-}};
+constexpr std::array<std::array<const char*, 2>, 3> kLaneKeys = {{{"1", "J"}, {"2", "K"}, {"3", "L"}}};
 
 // Keys: a lane's key taps it during a run; Space or Escape takes a break and resumes it; on the
 // dialogs Return (or Space) takes the main way on and Escape the way back.
@@ -187,13 +183,13 @@ void BuildDailyReactionTest(Scene& scene) {
   // End dialog: the run's time, the new-record notice, the record before the run.
   Object& endModal = ui::Modal(root, "EndModal", {kDialogWidth, 1060});
   Object& endCard = ui::CardOf(endModal);
-  Object& yourResult = ui::Label(endCard, "YourResult", "Your result:", kBody, kTextMuted, {820, 80}, {0, 420});
-  Object& yourResultInfo = ui::Label(endCard, "YourResultInfo", "", kDisplay, kText, {820, 230}, {0, 275},
+  Object& yourResult = ui::Label(endCard, "YourResult", "Your result:", kBody, kTextMuted, {820, 80}, {0, 440});
+  Object& yourResultInfo = ui::Label(endCard, "YourResultInfo", "", kDisplay, kText, {820, 240}, {0, 275},
                                      Align::Center, true);
-  Object& newHighscore = ui::Label(endCard, "NewHighscore", "New record!", kHeading, kSuccess, {820, 90}, {0, 120},
+  Object& newHighscore = ui::Label(endCard, "NewHighscore", "New record!", kHeading, kSuccess, {820, 90}, {0, 105},
                                    Align::Center, true);
-  Object& best = ui::Label(endCard, "Best", "Best:", kBody, kTextMuted, {820, 70}, {0, 20});
-  Object& bestInfo = ui::Label(endCard, "BestInfo", "", kHeading, kText, {820, 90}, {0, -55}, Align::Center, true);
+  Object& best = ui::Label(endCard, "Best", "Best:", kBody, kTextMuted, {820, 70}, {0, 15});
+  Object& bestInfo = ui::Label(endCard, "BestInfo", "", kHeading, kText, {820, 90}, {0, -60}, Align::Center, true);
   Object& okay = ui::Button(endCard, "OkayButton", "Nice", {0, -230}, [&ui] { ui.OpenStartModal(); });
   Object& endMenu = ui::Button(endCard, "MenuButton", "Menu", {0, -410}, [&ui] { ui.Menu(); },
                                ui::ButtonKind::Secondary, kButtonWidth, 130);
