@@ -76,10 +76,11 @@ struct Ink {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
   bool any() const { return x1 >= 0; }
 };
+// The outermost pixel rows are left out: the software renderer half-covers them.
 Ink InkIn(OffscreenGame& game, int x0, int y0, int x1, int y1) {
   Ink ink;
-  for (int y = std::max(0, y0); y < std::min(game.height(), y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(game.width(), x1); ++x)
+  for (int y = std::max(1, y0); y < std::min(game.height() - 1, y1); ++y)
+    for (int x = std::max(1, x0); x < std::min(game.width() - 1, x1); ++x)
       if (!IsWhite(game.Pixel(x, y))) {
         ink.x0 = std::min(ink.x0, x);
         ink.y0 = std::min(ink.y0, y);

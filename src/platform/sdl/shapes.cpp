@@ -62,7 +62,19 @@ void Triangulate(const std::vector<Vec2>& p, std::vector<int>& tri) {
   for (int i = 0; i < n && convex; ++i)
     if (Cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]) < -1e-4f) convex = false;
   if (convex) {
-    for (int i = 1; i + 1 < n; ++i) tri.insert(tri.end(), {0, i, i + 1});
+    // Split in halves rather than fanned from one corner: well-shaped triangles whose boxes
+    // add up to little more than the shape's own, which rasterisers (the software one above
+    // all) fill far faster than a fan's long slivers.
+    std::vector<std::pair<int, int>> chains{{0, n - 1}};
+    while (!chains.empty()) {
+      auto [a, b] = chains.back();
+      chains.pop_back();
+      if (b - a < 2) continue;
+      int m = (a + b) / 2;
+      tri.insert(tri.end(), {a, m, b});
+      chains.push_back({a, m});
+      chains.push_back({m, b});
+    }
     return;
   }
   std::vector<int> idx(n);
