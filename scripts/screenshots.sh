@@ -30,7 +30,7 @@ for scene in $scenes; do
     run="$work/$scene-$lang"
     mkdir -p "$run/shots"
     if ! (cd "$run/shots" && "$bin" --scene "$scene" --lang "$lang" --script "$script" --data-dir "$run/data" \
-          --seed 1 --now 2026-12-23T10:00:00Z --size "$size" >"$run/log" 2>&1); then
+          --seed 1 --now 2026-12-23T10:00:00Z --size "$size" --ad-delay 0 >"$run/log" 2>&1); then
       echo "$0: $scene ($lang) did not play through $(basename "$script"):" >&2
       cat "$run/log" >&2
       exit 1
