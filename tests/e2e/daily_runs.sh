@@ -1,7 +1,8 @@
 #!/bin/sh
 # The daily test through the real game, headless: three runs use up the allowance, a fourth
 # start shows the time until it comes back, ten hours later the start dialog shows three runs
-# again, and the record of the runs is still there after the game has been closed and reopened.
+# again, the record of the runs is still there after the game has been closed and reopened, and
+# the advert refill gives three runs at once.
 set -eu
 : "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}"
 
@@ -59,7 +60,8 @@ printf '%s' "$dump" | grep -q '"lastTimeWhenPlayerGot2RunsLeft": *"23.12.2026 08
   { echo "the window did not begin with the first run" >&2; exit 1; }
 
 # The game closed and opened again: the record is still the one it showed, and a start within
-# the same window, later that day, finds no run left.
+# the same window, later that day, finds no run left. The advert refill gives three runs at once;
+# the first run after it opens a new window.
 {
   echo "load DailyReactionTest"
   echo "expect StartModal/Card/Record/Value text \"$record\""
@@ -67,13 +69,30 @@ printf '%s' "$dump" | grep -q '"lastTimeWhenPlayerGot2RunsLeft": *"23.12.2026 08
   echo "tap StartModal/Card/StartButton"
   echo "expect TimeTillChargingModal shown true"
   echo "expect TimeTillChargingModal/Card/TimeTillChargingInfo text \"5h 30m\""
+  echo "expect TimeTillChargingModal/Card/RechargeButton/AdSign color \"0 0 0 1\""
+  echo "tap TimeTillChargingModal/Card/RechargeButton"
+  echo "expect HouseAd shown true"
+  echo "wait 16"
+  echo "tap HouseAd/CloseButton"
+  echo "expect StartModal shown true"
+  echo "expect StartModal/Card/RunsLeft/Value text 3"
+  echo "tap StartModal/Card/StartButton"
+  echo "expect StartModal shown false"
 } > "$dir/again.script"
-"$TAVRINDO" --headless --script - --data-dir "$dir" --seed 6 --now 2026-12-23T12:30:00Z \
+"$TAVRINDO" --headless --script - --data-dir "$dir" --seed 6 --now 2026-12-23T12:30:00Z --ads fill --ad-delay 0 \
   --scene DailyReactionTest < "$dir/again.script"
+dump=$("$TAVRINDO_SAVE" dump "$dir/dailyReactionPlatformer.data")
+echo "$dump"
+printf '%s' "$dump" | tr -d ' \n\t' | grep -q '"runsLeft":2' || { echo "the refill did not give three runs" >&2; exit 1; }
+printf '%s' "$dump" | tr -d ' \n\t' | grep -q '"canRechargeRuns":false' || { echo "the refill is still offered" >&2; exit 1; }
+printf '%s' "$dump" | grep -q '"lastTimeWhenPlayerGot2RunsLeft": *"23.12.2026 12:30:00"' ||
+  { echo "the run after the refill did not open a new window" >&2; exit 1; }
 
-# And in the next window, three runs again, nothing saved by looking.
+# Ten hours after that run: three runs and the refill again, and looking saves nothing.
 before=$(cksum < "$dir/dailyReactionPlatformer.data")
 printf 'load DailyReactionTest\nexpect StartModal/Card/RunsLeft/Value text 3\n' |
-  "$TAVRINDO" --headless --script - --data-dir "$dir" --seed 6 --now 2026-12-23T18:00:00Z --scene DailyReactionTest
+  "$TAVRINDO" --headless --script - --data-dir "$dir" --seed 6 --now 2026-12-23T22:30:00Z --scene DailyReactionTest
+printf 'load DailyReactionTest\nexpect StartModal/Card/RunsLeft/Value text 2\n' |
+  "$TAVRINDO" --headless --script - --data-dir "$dir" --seed 6 --now 2026-12-23T22:29:59Z --scene DailyReactionTest
 [ "$(cksum < "$dir/dailyReactionPlatformer.data")" = "$before" ] || { echo "looking at the start dialog saved the record" >&2; exit 1; }
 echo "daily runs: ok"
