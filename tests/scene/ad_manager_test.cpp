@@ -7,6 +7,8 @@
 
 #include "ads/ad_manager.h"
 #include "common/build_settings.h"
+#include "daily/daily_allowance.h"
+#include "daily/daily_test_ui.h"
 #include "levelflow/game_ui.h"
 #include "menu/menu.h"
 #include "scene/ad_world.h"
@@ -341,6 +343,41 @@ TEST(AdPlacementsInTheMenu, WatchingTheHouseAdvertToItsEndOpensTheLockedLevel) {
   world.Step();
   EXPECT_EQ(world.Find("HouseAd"), nullptr);
   EXPECT_EQ(world.rt->activeSceneName(), "Menu");
+}
+
+TEST(AdPlacementsInTheDailyTest, TheRunsAreRechargedByAnAdvertOncePerWindow) {
+  AdWorld world;
+  UtcTime now = world.platform.clock.NowUtc();
+  DailyReactionPlatformerData used;
+  used.runsLeft = 0;
+  used.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(now - std::chrono::hours(1));
+  SaveSystem::SaveDailyReactionPlatformerData(used);
+
+  world.Load("DailyReactionTest");
+  auto& screen = *world.rt->activeScene()->FindComponent<DailyReactionTestUI>();
+  world.Tap(*world.Get("StartModal").FindPath("Card/StartButton"));
+  ASSERT_TRUE(world.Get("TimeTillChargingModal").ShownInHierarchy());
+  world.Tap("RechargeButton");
+  ASSERT_NE(world.Find("HouseAd"), nullptr);
+  world.Run(15.5f);
+  DailyReactionPlatformerData after = SaveSystem::LoadDailyReactionPlatformerData();
+  EXPECT_EQ(after.runsLeft, 3);
+  EXPECT_FALSE(after.canRechargeRuns);
+  EXPECT_TRUE(world.Get("StartModal").ShownInHierarchy());
+  EXPECT_EQ(screen.menuModalTicketsText->text->text, "3");
+  world.Tap("HouseAd/CloseButton");
+  world.Step();
+
+  // The three runs are used up again in the same window: no second refill.
+  after.runsLeft = 0;
+  SaveSystem::SaveDailyReactionPlatformerData(after);
+  world.Load("DailyReactionTest");
+  world.Tap(*world.Get("StartModal").FindPath("Card/StartButton"));
+  ASSERT_TRUE(world.Get("TimeTillChargingModal").ShownInHierarchy());
+  world.Tap("RechargeButton");
+  world.Run(20);
+  EXPECT_EQ(world.Find("HouseAd"), nullptr);
+  EXPECT_EQ(SaveSystem::LoadDailyReactionPlatformerData().runsLeft, 0);
 }
 
 TEST(AdManagerThreads, AHandlerCalledOffTheMainThreadStopsTheGame) {
