@@ -1,12 +1,14 @@
 #!/bin/sh
 # Writes one PNG per built scene and state, in English and German, into OUTDIR:
 # OUTDIR/SCENE-STATE-LANG.png. A scene with a script in scripts/screenshots/SCENE.txt is played
-# by it; other levels by level.txt, other scenes by scene.txt.
+# by it; other levels by level.txt, other scenes by scene.txt. Records in SCENE.records/NAME.json
+# (as tavrindo-save dump prints them) are written first, so a scene can open as a player left it.
 # Usage: scripts/screenshots.sh BINARY OUTDIR
 set -e
 [ $# -eq 2 ] || { echo "usage: $0 BINARY OUTDIR" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -x "$bin" ] || { echo "$0: no game at $1 (run make build first)" >&2; exit 2; }
+save=$(dirname "$bin")/tavrindo-save
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)/screenshots
@@ -28,7 +30,12 @@ for scene in $scenes; do
   else script="$here/scene.txt"; fi
   for lang in en de; do
     run="$work/$scene-$lang"
-    mkdir -p "$run/shots"
+    mkdir -p "$run/shots" "$run/data"
+    if [ -d "$here/$scene.records" ]; then
+      for record in "$here/$scene.records"/*.json; do
+        "$save" write "$run/data/$(basename "$record" .json).data" <"$record"
+      done
+    fi
     if ! (cd "$run/shots" && "$bin" --scene "$scene" --lang "$lang" --script "$script" --data-dir "$run/data" \
           --seed 1 --now 2026-12-23T10:00:00Z --size "$size" --ad-delay 0 >"$run/log" 2>&1); then
       echo "$0: $scene ($lang) did not play through $(basename "$script"):" >&2

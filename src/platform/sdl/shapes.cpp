@@ -416,8 +416,13 @@ void AddPicture(Mesh& mesh, const Image& image, const Affine& toPixel, Vec2 loca
       return;
     }
     case Picture::Figure: {
-      p.Fill(p.Ellipse(p.At(0.5f, 0.82f), 0.17f * p.W(), 0.17f * p.H()));
-      p.Fill(p.RoundRect(p.At(0.2f, 0), p.At(0.8f, 0.62f), 0.22f * s));
+      // A round head on top of a rounded body, whatever the box's shape.
+      float r = std::min(0.3f * p.W(), 0.19f * p.H());
+      Vec2 head{centre.x, localMax.y - r};
+      p.Fill(p.Ellipse(head, r, r));
+      float bodyTop = localMax.y - 2 * r - 0.05f * p.H();
+      float half = std::min(0.32f * p.W(), 1.6f * r);
+      p.Fill(p.RoundRect({centre.x - half, localMin.y}, {centre.x + half, bodyTop}, 0.8f * half));
       return;
     }
     case Picture::Pause: {
