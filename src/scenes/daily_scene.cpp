@@ -40,6 +40,8 @@ class DailyKeys : public Component {
  public:
   DailyKeys(DailyReactionTestUI& ui, std::array<PlatformPlayer*, 3> lanes) : ui_(ui), lanes_(lanes) {}
   void Update(float) override {
+    // A shown advert covers the whole screen: the keys are its, not the dialogs' behind it.
+    if (Object* advert = rt().FindObject("HouseAd"); advert && advert->ShownInHierarchy()) return;
     for (const std::string& key : rt().input().keysPressed()) Handle(key);
   }
 

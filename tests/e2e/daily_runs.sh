@@ -72,6 +72,8 @@ printf '%s' "$dump" | grep -q '"lastTimeWhenPlayerGot2RunsLeft": *"23.12.2026 08
   echo "expect TimeTillChargingModal/Card/RechargeButton/AdSign color \"0 0 0 1\""
   echo "tap TimeTillChargingModal/Card/RechargeButton"
   echo "expect HouseAd shown true"
+  echo "key Space"
+  echo "expect TimeTillChargingModal shown true"
   echo "wait 16"
   echo "tap HouseAd/CloseButton"
   echo "expect StartModal shown true"

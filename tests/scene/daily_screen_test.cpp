@@ -271,6 +271,37 @@ TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {
   EXPECT_EQ(rt.activeSceneName(), "Menu");
 }
 
+TEST_F(DailyScreen, EveryFieldIsSetInTheScene) {
+  Open();
+  for (Object* o : {ui->gameStartModal, ui->pauseText, ui->resumeGameText, ui->stopGameText, ui->okayText,
+                    ui->menuModalTicketsText, ui->menuModalHighScoreText, ui->gameEndModal, ui->yourResult,
+                    ui->yourResultInfo, ui->best, ui->bestInfo, ui->newHighscore, ui->breakModal,
+                    ui->timeTillChargingModal, ui->timeTillChargingLabel, ui->timeTillChargingInfo, ui->backText,
+                    ui->rechargeImage, ui->rechargeText, ui->titleText, ui->hintText, ui->ticketsCaption,
+                    ui->highScoreCaption, ui->startText, ui->breakTitle, game->timer})
+    EXPECT_NE(o, nullptr);
+  EXPECT_EQ(ui->menuTexts.size(), 3u);
+  EXPECT_EQ(ui->game, game);
+  EXPECT_NE(ui->adManager, nullptr);
+  EXPECT_EQ(game->dailyReactionTestUI, ui);
+  for (PlatformPlayer* lane : lanes) {
+    for (Object* o : {lane->ceil, lane->floor, lane->player, lane->button, lane->obstaclePrefab})
+      EXPECT_NE(o, nullptr);
+    EXPECT_EQ(lane->game, game);
+    // Coloured when the scene started.
+    for (Object* o : {lane->ceil, lane->floor, lane->player, lane->button})
+      EXPECT_TRUE(o->image->color.Near(lane->color)) << o->Path();
+    // Only the figure (and the obstacles) carry bodies: floor and ceiling touch nothing.
+    EXPECT_TRUE(lane->player->body.has_value());
+    EXPECT_FALSE(lane->ceil->body.has_value());
+    EXPECT_FALSE(lane->floor->body.has_value());
+    EXPECT_TRUE(lane->obstaclePrefab->body.has_value());
+  }
+  EXPECT_FALSE(lanes[0]->color.Near(lanes[1]->color));
+  EXPECT_FALSE(lanes[1]->color.Near(lanes[2]->color));
+  EXPECT_FALSE(lanes[0]->obstaclePrefab->ShownInHierarchy()) << "the template itself is never seen";
+}
+
 TEST_F(DailyScreen, OnlyTheRechargeAdvertIsCreated) {
   Open();
   ASSERT_EQ(ads.made.size(), 1u);
