@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ads/offline_ad_sdk.h"
+#include "app/game_app.h"
 #include "engine/headless/headless_platform.h"
 
 namespace tav {
@@ -196,6 +197,62 @@ TEST(OfflineAdSdk, ItsDrawsNeverComeFromTheGamesRandomNumbers) {
   headlines.erase(std::unique(headlines.begin(), headlines.end()), headlines.end());
   EXPECT_GT(headlines.size(), 1u) << "the house adverts take turns";
   sdk.Shutdown();
+}
+
+TEST(AdOptions, TheCommandLinePicksHowTheAdvertsBehave) {
+  struct Case {
+    std::vector<std::string> args;
+    bool window;
+    bool loads;       // within a moment of asking
+    bool showFails;
+  };
+  const Case cases[] = {
+      {{"--ad-delay", "0"}, true, true, false},
+      {{"--ad-delay", "0"}, false, false, false},  // without a window adverts fill only when asked to
+      {{"--ads", "fill", "--ad-delay", "0"}, false, true, false},
+      {{"--ads", "nofill", "--ad-delay", "0"}, true, false, false},
+      {{"--ads", "fail-show", "--ad-delay", "0"}, false, true, true},
+      {{"--ads", "fill"}, false, false, false},  // a second is not up yet
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined + (c.window ? "(window)" : "(headless)"));
+    std::string error;
+    auto options = ParseOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    HeadlessPlatform platform;
+    Runtime rt(platform.services());
+    rt.SetBuildList({"Menu"});
+    rt.RegisterScene("Menu", [](Scene&) {});
+    rt.LoadScene("Menu");
+    rt.ApplyPendingLoad();
+    auto sdk = MakeAdSdk(*options, c.window);
+    sdk->Attach(rt);
+    auto ad = sdk->CreateInterstitial("x");
+    Events ev;
+    ev.Bind(*ad, std::this_thread::get_id());
+    ad->Load(AdRequest{});
+    sdk->WaitForDueLoads();
+    EXPECT_EQ(ad->IsLoaded(), c.loads);
+    if (c.loads) {
+      ad->Show();
+      sdk->WaitForDueLoads();
+      EXPECT_EQ(ev.failed == 1, c.showFails);
+      EXPECT_EQ(rt.FindObject("HouseAd") != nullptr, !c.showFails);
+    }
+    sdk->Shutdown();
+  }
+}
+
+TEST(AdOptions, BadValuesAreRefusedWithAMessage) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--ads", "sometimes"}, {"--ad-delay", "nan"},
+                                        {"--ad-delay", "-1"}, {"--ad-delay", "3601"}, {"--ad-delay", "soon"},
+                                        {"--ad-delay"}}) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions(args, error)) << args[0];
+    EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+  }
 }
 
 }  // namespace
