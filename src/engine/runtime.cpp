@@ -116,7 +116,8 @@ bool Overlap(const BodyShape& a, const BodyShape& b) {
   for (const BodyShape* s : {&a, &b})
     for (int e = 0; e < 2; ++e) {
       Vec2 edge = s->p[e + 1] - s->p[e];
-      Vec2 axis{-edge.y, edge.x};
+      float length = std::hypot(edge.x, edge.y);
+      Vec2 axis{-edge.y / length, edge.x / length};
       float amin = 0, amax = 0, bmin = 0, bmax = 0;
       for (int i = 0; i < 4; ++i) {
         float pa = a.p[i].x * axis.x + a.p[i].y * axis.y;
@@ -126,9 +127,9 @@ bool Overlap(const BodyShape& a, const BodyShape& b) {
         bmin = i ? std::min(bmin, pb) : pb;
         bmax = i ? std::max(bmax, pb) : pb;
       }
-      // Edges that only meet are apart; allow for rounding of the projections.
-      float eps = 1e-4f * (std::fabs(amax) + std::fabs(bmax) + 1);
-      if (!(amin < bmax - eps && bmin < amax - eps)) return false;
+      // Edges that only meet are apart (with a thousandth of a unit for rounding).
+      constexpr float kEps = 1e-3f;
+      if (!(amin < bmax - kEps && bmin < amax - kEps)) return false;
     }
   return true;
 }

@@ -81,6 +81,7 @@ TEST_F(ContactTest, EdgesThatOnlyMeetAreNoContact) {
       {"side by side", {100, 0}, false},
       {"corner to corner", {100, 100}, false},
       {"one unit inside", {99, 0}, true},
+      {"a twentieth of a unit inside", {99.95f, 0}, true},
       {"stacked, overlapping a little", {0, -99.5f}, true},
   };
   for (const Case& c : cases) {
