@@ -19,7 +19,9 @@ std::function<void()> AdManager::OnMain(void (AdManager::*handler)()) {
   std::uint64_t generation = runtime->sceneGeneration();
   // The SDK may call from any thread; the work is queued for the main thread and dropped if
   // this scene (and so this component) has gone by then.
-  return [runtime, generation, this, handler] { runtime->PostToMainThread(generation, [this, handler] { (this->*handler)(); }); };
+  return [runtime, generation, this, handler] {
+    runtime->PostToMainThread(generation, [this, handler] { (this->*handler)(); });
+  };
 }
 
 void AdManager::RequireMainThread(const char* handler) const {
