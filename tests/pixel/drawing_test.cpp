@@ -245,6 +245,29 @@ TEST(SdlDrawing, APressedControlIsDarkerAndADisabledOneFaded) {
   EXPECT_GT(off.r + off.g + off.b, normal.r + normal.g + normal.b + 150);  // nearer the white behind
 }
 
+TEST(SdlDrawing, ANewSceneFadesInWithoutHoldingTheGameBack) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.rt->SetBuildList({"A", "B"});
+  game.rt->RegisterScene("A", [](Scene& s) { WhiteBackground(s); });
+  game.rt->RegisterScene("B", [](Scene& s) { WhiteBackground(s); });
+  game.rt->LoadScene("A");
+  game.Frame();
+  EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 255, 255}));  // the first scene comes at once
+  game.rt->LoadScene("B");
+  double before = game.rt->gameTime();
+  game.Frame();
+  EXPECT_EQ(game.rt->activeSceneName(), "B");
+  EXPECT_FLOAT_EQ(static_cast<float>(game.rt->gameTime() - before), 1.0f / 60);
+  Rgb dark = game.CanvasPixel({540, 960});
+  EXPECT_LT(dark.r, 100);
+  game.Frame();
+  game.Frame();
+  EXPECT_GT(game.CanvasPixel({540, 960}).r, dark.r);
+  for (int i = 0; i < 20; ++i) game.Frame();
+  EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 255, 255}));
+}
+
 TEST(SdlDrawing, AScreenshotIsAPngOfTheWindow) {
   OffscreenGame game(360, 640);
   ASSERT_TRUE(game.ok) << game.error;

@@ -232,3 +232,25 @@ TEST(SdlInput, TheWheelScrollsAScrollViewUnderTheMouse) {
 
 }  // namespace
 }  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+TEST(SdlFrameTimer, FramesTakeTheCountersTimeCappedAndNeverTheTimeAway) {
+  sdl::FrameTimer timer(1000.0);  // a counter in milliseconds
+  EXPECT_FLOAT_EQ(timer.Next(5000), 1.0f / 60);  // the first frame
+  EXPECT_FLOAT_EQ(timer.Next(5016), 0.016f);
+  EXPECT_FLOAT_EQ(timer.Next(5049), 0.033f);
+  // A stall (a window dragged, a slow disk) is capped at a tenth of a second.
+  EXPECT_FLOAT_EQ(timer.Next(7049), sdl::kMaxFrameSeconds);
+  // Minimised for a minute: the frame after it is one display frame, not sixty seconds.
+  timer.Away();
+  EXPECT_FLOAT_EQ(timer.Next(67049), 1.0f / 60);
+  EXPECT_FLOAT_EQ(timer.Next(67066), 0.017f);
+  // A counter that does not move gives a frame of nothing, never a negative one.
+  EXPECT_FLOAT_EQ(timer.Next(67066), 0.0f);
+  EXPECT_FLOAT_EQ(timer.Next(67000), 0.0f);
+}
+
+}  // namespace
+}  // namespace tav::testing

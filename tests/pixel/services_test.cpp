@@ -33,6 +33,17 @@ TEST(SdlFonts, TheGameExitsWithStatusOneAndAMessageWhenTheFontIsMissing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
 }
 
+TEST(SdlWindow, NoWindowIsAClearErrorWithStatusOne) {
+  TempDir dir;
+  std::string out;
+  int status = RunCommand("SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy " + std::string(TAVRINDO_GAME_EXE) +
+                              " --scene Level2 --data-dir " + dir.str() + " 2>&1",
+                          &out);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("tavrindo: cannot open a window: "), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
 TEST(SdlFonts, TheDefaultFamilyHasARegularAndABoldFace) {
   UseOffscreenDrivers();
   sdl::FontSet fonts;

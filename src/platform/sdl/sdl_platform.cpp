@@ -391,28 +391,33 @@ bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
   return true;
 }
 
+float FrameTimer::Next(std::uint64_t now) {
+  if (!started_ || away_) {
+    // The first frame, and the first one back, count as one display frame.
+    started_ = true;
+    away_ = false;
+    last_ = now;
+    return 1.0f / 60;
+  }
+  double dt = now > last_ ? static_cast<double>(now - last_) / perSecond_ : 0.0;
+  last_ = now;
+  return static_cast<float>(std::min(dt, static_cast<double>(kMaxFrameSeconds)));
+}
+
 int SdlPlatform::Play(Runtime& rt) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool wasAway = false;
+  FrameTimer timer(freq);
   while (!quit_) {
     PumpEvents(rt, true);
     if (quit_) break;
     if (Away()) {
       // Minimised or hidden: the game waits, and the time away is not a frame.
-      wasAway = true;
+      timer.Away();
       SDL_WaitEventTimeout(nullptr, 200);
       continue;
     }
     Uint64 now = SDL_GetPerformanceCounter();
-    if (wasAway) {
-      last = now - static_cast<Uint64>(freq / 60);
-      wasAway = false;
-    }
-    float dt = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    dt = std::clamp(dt, 0.0f, kMaxFrameSeconds);
-    StepAndDraw(rt, dt);
+    StepAndDraw(rt, timer.Next(now));
     // Where presenting does not wait for the display, do not spin faster than it would.
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     if (spent < 0.005) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));

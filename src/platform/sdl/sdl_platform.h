@@ -28,6 +28,23 @@ inline constexpr float kMaxFrameSeconds = 0.1f;
 inline constexpr float kFadeSeconds = 0.25f;
 inline constexpr float kWheelUnits = 120.0f;  // layout units per wheel notch
 
+// The frame's elapsed seconds from a performance counter: capped at kMaxFrameSeconds, and a
+// stretch the window spent minimised or hidden never lands in the next frame.
+class FrameTimer {
+ public:
+  explicit FrameTimer(double countsPerSecond) : perSecond_(countsPerSecond) {}
+  // The window is away: the game does not advance while it is.
+  void Away() { away_ = true; }
+  // The seconds since the last frame, at counter value `now`.
+  float Next(std::uint64_t now);
+
+ private:
+  double perSecond_;
+  std::uint64_t last_ = 0;
+  bool started_ = false;
+  bool away_ = false;
+};
+
 struct WindowConfig {
   int width = 540;
   int height = 960;
