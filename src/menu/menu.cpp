@@ -62,8 +62,10 @@ void Menu::Start() {
 
 void Menu::Update(float) {
   const Input& in = rt().input();
-  // Escape closes the topmost page or dialog.
-  if (in.KeyPressed("Escape")) {
+  // Escape closes the topmost page or dialog; a shown advert covers them all and takes its own keys.
+  Object* advert = rt().FindObject("HouseAd");
+  bool advertShown = advert && advert->ShownInHierarchy();
+  if (!advertShown && in.KeyPressed("Escape")) {
     if (advertiseModal && advertiseModal->shownSelf()) CloseAdvertisementModal();
     else if (historyPage && historyPage->shownSelf()) CloseHistoryPage();
     else if (settingsPage && settingsPage->shownSelf()) CloseSettingsPage();

@@ -522,6 +522,14 @@ TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
   rt.Step(kFrame);
   EXPECT_FALSE(m.advertiseModal->shownSelf());
   EXPECT_TRUE(m.settingsPage->shownSelf());
+
+  // Over a shown advert, Escape is the advert's: the page behind it stays.
+  Object& advert = rt.activeScene()->root().AddChild("HouseAd");
+  rt.input().QueueKey("Escape");
+  rt.Step(kFrame);
+  EXPECT_TRUE(m.settingsPage->shownSelf());
+  advert.Destroy();
+  rt.Step(kFrame);
   ASSERT_TRUE(Tap(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
   EXPECT_FALSE(m.settingsPage->shownSelf());
 
