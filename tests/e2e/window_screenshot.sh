@@ -4,6 +4,8 @@
 set -eu
 : "${TAVRINDO:?}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Under the sanitizers: the graphics drivers keep their memory to the end (see tests/pixel).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

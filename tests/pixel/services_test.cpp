@@ -23,7 +23,7 @@ TEST(SdlFonts, AMissingFontIsAClearErrorNotACrash) {
 TEST(SdlFonts, TheGameExitsWithStatusOneAndAMessageWhenTheFontIsMissing) {
   TempDir dir;
   std::string out;
-  int status = RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(TAVRINDO_GAME_EXE) +
+  int status = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(TAVRINDO_GAME_EXE) +
                               " --screenshot " + (dir.path() / "x.png").string() + " --data-dir " + dir.str() +
                               " --font 'No Such Font Xyzzy' 2>&1",
                           &out);
@@ -36,7 +36,7 @@ TEST(SdlFonts, TheGameExitsWithStatusOneAndAMessageWhenTheFontIsMissing) {
 TEST(SdlWindow, NoWindowIsAClearErrorWithStatusOne) {
   TempDir dir;
   std::string out;
-  int status = RunCommand("SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy " + std::string(TAVRINDO_GAME_EXE) +
+  int status = RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy " + std::string(TAVRINDO_GAME_EXE) +
                               " --scene Level2 --data-dir " + dir.str() + " 2>&1",
                           &out);
   EXPECT_EQ(status, 1);
