@@ -21,6 +21,28 @@ class LevelScript : public Component {
   virtual void CheckLanguage() = 0;
 };
 
+// What every level keeps: a round in progress, a paused attempt, and a clock in seconds that
+// grows by the frame's elapsed time only while a round runs and the attempt is not paused. Input
+// counts only then too.
+class TimedLevel : public LevelScript {
+ public:
+  bool running = false;
+  bool pause = false;
+  float time = 0;
+
+  void Pause() override { pause = true; }
+  void PauseEnd() override { pause = false; }
+
+ protected:
+  bool Accepting() const { return running && !pause; }
+  // Adds the frame's time to the clock; false (and nothing added) while the clock stands.
+  bool Tick(float dt) {
+    if (!Accepting()) return false;
+    time += dt;
+    return true;
+  }
+};
+
 // floor(t * 100) with the product in single precision: the result of a time in hundredths.
 int ResultOfTime(float seconds);
 

@@ -56,7 +56,7 @@ void Counting::Start() {
 }
 
 void Counting::Update(float dt) {
-  if (!pause && running) time += dt;
+  Tick(dt);
 }
 
 void Counting::StartNewLevel() {
@@ -71,7 +71,7 @@ void Counting::PlaceButtonsRandomly() {
 }
 
 void Counting::ButtonClick(int number) {
-  if (!running || pause || number != nextNumber) return;
+  if (!Accepting() || number != nextNumber) return;
   Hide(numberButtons, number);
   ++nextNumber;
   if (nextNumber > static_cast<int>(numberButtons.size())) {
@@ -94,7 +94,7 @@ void CountingBackwards::Start() {
 }
 
 void CountingBackwards::Update(float dt) {
-  if (!pause && running) time += dt;
+  Tick(dt);
 }
 
 void CountingBackwards::StartNewLevel() {
@@ -109,7 +109,7 @@ void CountingBackwards::PlaceButtonsRandomly() {
 }
 
 void CountingBackwards::ButtonClick(int number) {
-  if (!running || pause) return;
+  if (!Accepting()) return;
   rt().log().Write(std::to_string(number) + ", hihi, " + std::to_string(nextNumber));
   if (number != nextNumber) return;
   Hide(numberButtons, number);

@@ -14,40 +14,30 @@ namespace tav {
 // The cell coordinates of the counting grid (x and y alike), in the buttons' parent's units.
 inline constexpr std::array<float, 4> kCountingGridValues = {-75, -25, 25, 75};
 
-class Counting : public LevelScript {
+class Counting : public TimedLevel {
  public:
   static constexpr int kLevelId = 0;
 
   std::vector<Object*> numberButtons;  // the button at position i stands for i + 1
-  bool running = false;
-  bool pause = false;
   int nextNumber = 1;
-  float time = 0;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
   void ButtonClick(int number);
 };
 
-class CountingBackwards : public LevelScript {
+class CountingBackwards : public TimedLevel {
  public:
   static constexpr int kLevelId = 23;
 
   std::vector<Object*> numberButtons;  // the button at position i stands for i + 1
-  bool running = false;
-  bool pause = false;
   int nextNumber = 16;
-  float time = 0;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();

@@ -105,7 +105,7 @@ void ColorSearch::Start() {
 }
 
 void ColorSearch::Update(float dt) {
-  if (!pause && running) time += dt;
+  Tick(dt);
 }
 
 void ColorSearch::StartNewLevel() {
@@ -125,7 +125,7 @@ void ColorSearch::SetColor() {
 }
 
 void ColorSearch::ButtonClick(int index) {
-  if (!running || pause) return;
+  if (!Accepting()) return;
   running = false;
   if (index != colorIndex) {
     gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
@@ -146,7 +146,7 @@ void NumberSearch::Start() {
 }
 
 void NumberSearch::Update(float dt) {
-  if (!pause && running) time += dt;
+  Tick(dt);
 }
 
 void NumberSearch::StartNewLevel() {
@@ -168,7 +168,7 @@ void NumberSearch::SetNumberToFind() {
 }
 
 void NumberSearch::ButtonClick(int number) {
-  if (!running || pause) return;
+  if (!Accepting()) return;
   running = false;
   if (number != numberToSearch) {
     gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
@@ -204,7 +204,7 @@ void ShapeSearch::Start() {
 }
 
 void ShapeSearch::Update(float dt) {
-  if (!pause && running) time += dt;
+  Tick(dt);
 }
 
 void ShapeSearch::StartNewLevel() {
@@ -224,7 +224,7 @@ void ShapeSearch::SetNumberToFind() {
 }
 
 void ShapeSearch::ButtonClick(int number) {
-  if (!running || pause) return;
+  if (!Accepting()) return;
   running = false;
   if (number != shapeIndexToSearch) {
     gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);

@@ -26,7 +26,7 @@ std::vector<Vec2> GridCells(std::span<const float> values);
 // beyond the number of cells keep their places (a grid always holds one button per cell).
 void PlaceButtonsOnGrid(const std::vector<Object*>& buttons, std::span<const float> values, SeedSource& seeds);
 
-class ColorSearch : public LevelScript {
+class ColorSearch : public TimedLevel {
  public:
   static constexpr int kLevelId = 14;
   // The nine colours, in button order.
@@ -43,15 +43,10 @@ class ColorSearch : public LevelScript {
   Object* colorViewer = nullptr;      // the sample field; its fill is the colour to find
   std::vector<Object*> colorButtons;  // the grid buttons; button i shows colors[i]
   std::vector<Color> colors;          // built when the scene starts
-  bool pause = false;
-  bool running = false;
-  float time = 0;
   int colorIndex = 0;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
@@ -59,22 +54,17 @@ class ColorSearch : public LevelScript {
   void ButtonClick(int index);
 };
 
-class NumberSearch : public LevelScript {
+class NumberSearch : public TimedLevel {
  public:
   static constexpr int kLevelId = 3;
 
   Object* numberText = nullptr;        // shows the number to find as a word
   std::vector<Object*> numberButtons;  // the button at position n - 1 stands for n
   std::vector<std::string> numberTexts = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
-  bool pause = false;
-  bool running = false;
-  float time = 0;
   int numberToSearch = 1;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
@@ -90,22 +80,17 @@ class NumberKeys : public Component {
   void Update(float dt) override;
 };
 
-class ShapeSearch : public LevelScript {
+class ShapeSearch : public TimedLevel {
  public:
   static constexpr int kLevelId = 25;
 
   Object* givenShape = nullptr;   // shows the shape to find
   std::vector<Object*> buttons;   // the button at position n - 1 shows shape n
   std::vector<tav::Picture> shapes;  // position n - 1: the picture of shape n
-  bool pause = false;
-  bool running = false;
-  float time = 0;
   int shapeIndexToSearch = 1;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();

@@ -59,8 +59,7 @@ void ColorChange::StartNewLevel() {
 }
 
 void ColorChange::Update(float dt) {
-  if (!running || pause) return;
-  time += dt;
+  if (!Tick(dt)) return;
   if (time >= switchTime && !switched) {
     switched = true;
     Paint(button, kChanged);
@@ -70,7 +69,7 @@ void ColorChange::Update(float dt) {
 }
 
 void ColorChange::ButtonClick() {
-  if (!running || pause) return;
+  if (!Accepting()) return;
   running = false;
   if (!switched) {
     gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);  // a tap before the change
@@ -112,8 +111,7 @@ void FastClick::ShowBtn() {
 }
 
 void FastClick::Update(float dt) {
-  if (!running || pause) return;
-  time += dt;
+  if (!Tick(dt)) return;
   if (time >= timeToShow && !showed) {
     ShowBtn();
     time = 0;
@@ -121,7 +119,7 @@ void FastClick::Update(float dt) {
 }
 
 void FastClick::ButtonClick(int index) {
-  if (!running || pause) return;
+  if (!Accepting()) return;
   running = false;
   // Too early, or the wrong field: both are a fail.
   if (index != btnIndex || !showed) {

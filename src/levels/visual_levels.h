@@ -8,46 +8,36 @@
 
 namespace tav {
 
-class ColorChange : public LevelScript {
+class ColorChange : public TimedLevel {
  public:
   static constexpr int kLevelId = 1;
   static constexpr Color kWaiting{0.9511f, 0.9511f, 0.9511f, 1};
   static constexpr Color kChanged{1, 0, 0, 1};
 
   Object* button = nullptr;  // the frame the player taps
-  bool running = false;
-  bool pause = false;
   float switchTime = 0;
-  float time = 0;
   bool switched = false;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void ButtonClick();
 };
 
-class FastClick : public LevelScript {
+class FastClick : public TimedLevel {
  public:
   static constexpr int kLevelId = 17;
   static constexpr Color kWaiting{0.9f, 0.9f, 0.9f, 1};
   static constexpr Color kShown{0.3f, 0.3f, 0.5f, 1};
 
   std::vector<Object*> btns;  // the four fields, by index
-  bool pause = false;
-  bool running = false;
-  float time = 0;
   float timeToShow = 0;
   int btnIndex = 0;
   bool showed = false;
 
   void Start() override;
   void Update(float dt) override;
-  void Pause() override { pause = true; }
-  void PauseEnd() override { pause = false; }
   void StartNewLevel() override;
   void CheckLanguage() override;
   void ButtonClick(int index);
