@@ -8,6 +8,9 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# ThreadSanitizer cannot follow the software OpenGL driver's own threads.
+printf 'race:swrast_dri.so\nrace:libgallium\nmutex:swrast_dri.so\n' >"$dir/tsan.supp"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-}${TSAN_OPTIONS:+ }suppressions=$dir/tsan.supp"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Width and height from a PNG's header.

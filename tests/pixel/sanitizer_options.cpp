@@ -11,5 +11,5 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 // driver, not the game, whose threads (the advert loads) are checked by the scene tests.
 extern "C" const char* __tsan_default_suppressions();
 extern "C" const char* __tsan_default_suppressions() {
-  return "race:swrast_dri.so\nrace:libLLVM\n";
+  return "race:swrast_dri.so\nrace:libgallium\nrace:libLLVM\n";
 }
