@@ -111,6 +111,16 @@ TEST(SdlServices, StoreLinksOpenOnTheStoresWebSiteAndOnlyWebAndMailLinksOpen) {
   EXPECT_NE(lines[0].find("file:///etc/passwd"), std::string::npos);
 }
 
+TEST(SdlServices, OffscreenALinkIsOnlyLoggedNeverOpened) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  std::vector<std::string> lines;
+  game.platform.log().alsoTo = [&](const std::string& l) { lines.push_back(l); };
+  game.platform.services().urls->Open("market://details?id=com.example.game");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Opening https://play.google.com/store/apps/details?id=com.example.game (not shown: no display)");
+}
+
 TEST(SdlServices, SharingPutsTheMessageOnTheClipboardAndSaysSoOnScreen) {
   OffscreenGame game;
   ASSERT_TRUE(game.ok) << game.error;

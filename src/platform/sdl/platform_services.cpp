@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <string>
 
 namespace tav::sdl {
 
@@ -27,6 +28,14 @@ void DesktopUrlOpener::Open(const std::string& url) {
   if (target.empty()) {
     log_.Write("Not opening \"" + url + "\": only web and mail links open.");
     return;
+  }
+  if (!launch) {
+    // Offscreen (tests, screenshots) nobody is there to see a browser: say what would open.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "offscreen") {
+      log_.Write("Opening " + target + " (not shown: no display)");
+      return;
+    }
   }
   bool ok = launch ? launch(target) : SDL_OpenURL(target.c_str()) == 0;
   if (!ok) log_.Write("Could not open " + target + ": " + (launch ? std::string("refused") : std::string(SDL_GetError())));

@@ -24,6 +24,7 @@ class StderrLog final : public Log {
   std::function<void(const std::string&)> alsoTo;  // tests listen here
 };
 
+// Opens links in the desktop's browser or mail program; offscreen it only logs what it would open.
 class DesktopUrlOpener final : public UrlOpener {
  public:
   explicit DesktopUrlOpener(Log& log) : log_(log) {}
