@@ -194,6 +194,23 @@ TEST(SdlInput, KeysArriveByNameAndArrowsAndWasdDriveTheAxes) {
   EXPECT_EQ(game.rt->input().GetAxis("Horizontal"), -1);
 }
 
+TEST(SdlInput, F11SwitchesFullScreenAndTheGameStillSeesTheKey) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  bool before = game.platform.fullscreen();
+  PushKey(SDL_KEYDOWN, SDLK_F11);
+  Pump(game);
+  EXPECT_TRUE(game.rt->input().KeyPressed("F11"));
+  bool toggled = game.platform.fullscreen() != before;
+  PushKey(SDL_KEYUP, SDLK_F11);
+  PushKey(SDL_KEYDOWN, SDLK_F11);
+  Pump(game);
+  EXPECT_EQ(game.platform.fullscreen(), before);  // a second press switches back
+  if (!toggled) GTEST_SKIP() << "this video driver has no full screen";
+}
+
 TEST(SdlInput, KeyNamesAreStable) {
   struct Case {
     SDL_Keycode key;

@@ -231,3 +231,25 @@ TEST(SdlAudio, WithoutADeviceAClipStillEndsAfterItsLength) {
 
 }  // namespace
 }  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+TEST(SdlAudio, TheDeviceMixesTheChannelsOnItsOwnThread) {
+  OffscreenGame game;  // the dummy sound driver: a real device that plays into nothing
+  ASSERT_TRUE(game.ok) << game.error;
+  ASSERT_TRUE(game.platform.audio().hasDevice());
+  Audio& audio = *game.platform.services().audio;
+  int ch = audio.CreateChannel();
+  audio.SetClip(ch, "tone");
+  audio.Play(ch);
+  EXPECT_TRUE(audio.IsPlaying(ch));
+  // The 0.3 s tone ends by itself as the device plays it (given up after five seconds).
+  Uint64 start = SDL_GetTicks64();
+  while (audio.IsPlaying(ch) && SDL_GetTicks64() - start < 5000) SDL_Delay(10);
+  EXPECT_FALSE(audio.IsPlaying(ch));
+  audio.DestroyChannel(ch);
+}
+
+}  // namespace
+}  // namespace tav::testing
