@@ -268,6 +268,19 @@ TEST(SdlDrawing, ANewSceneFadesInWithoutHoldingTheGameBack) {
   EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 255, 255}));
 }
 
+TEST(SdlDrawing, TheWindowIconIsARoundedSquareWithAStopwatch) {
+  SDL_Surface* icon = sdl::MakeWindowIcon();
+  ASSERT_NE(icon, nullptr);
+  if (const char* dump = std::getenv("TAVRINDO_PIXEL_DUMP")) IMG_SavePNG(icon, (std::string(dump) + "/icon.png").c_str());
+  auto at = [&](int x, int y) { return static_cast<Uint32*>(icon->pixels)[y * (icon->pitch / 4) + x]; };
+  EXPECT_EQ(icon->w, 64);
+  EXPECT_EQ(icon->h, 64);
+  EXPECT_EQ(at(0, 0) >> 24, 0u);            // a rounded corner: transparent
+  EXPECT_EQ(at(8, 32), 0xFF3D5AFEu);        // the blue square
+  EXPECT_EQ(at(32, 20) & 0xFFFFFF, 0xFFFFFFu);  // the white dial
+  SDL_FreeSurface(icon);
+}
+
 TEST(SdlDrawing, AScreenshotIsAPngOfTheWindow) {
   OffscreenGame game(360, 640);
   ASSERT_TRUE(game.ok) << game.error;

@@ -18,8 +18,10 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
+}  // namespace
+
 // The game's icon: a stopwatch on a blue rounded square, drawn with 4x4 supersampling.
-SDL_Surface* MakeIcon() {
+SDL_Surface* MakeWindowIcon() {
   const int n = 64;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
@@ -50,8 +52,6 @@ SDL_Surface* MakeIcon() {
     }
   return s;
 }
-
-}  // namespace
 
 std::string KeyName(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
@@ -158,7 +158,7 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
 }
 
 void SdlPlatform::SetIcon() {
-  if (SDL_Surface* icon = MakeIcon()) {
+  if (SDL_Surface* icon = MakeWindowIcon()) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }

@@ -59,6 +59,9 @@ struct WindowConfig {
 // "Left", "Right", "Up", "Down", "Backspace", "Tab"; others as SDL names them.
 std::string KeyName(SDL_Keycode key);
 
+// The window's icon, 64x64, drawn in code (the caller frees it).
+SDL_Surface* MakeWindowIcon();
+
 // Window points to drawable pixels (they differ on HiDPI screens).
 Vec2 WindowToPixel(Vec2 point, int windowW, int windowH, int pixelW, int pixelH);
 
