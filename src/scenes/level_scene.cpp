@@ -85,10 +85,16 @@ void BuildLevelScene(Scene& scene, int levelId,
   ui::Picture(fail, "Cross", Picture::Cross, kOnPrimary, {190, 190}).rect.rotation = 45;  // a plus turned into an X
   fail.SetShown(false);
 
-  // The countdown: a big number over the play area.
+  // The countdown: a big number on a white disc over the play area, readable over any level's
+  // buttons and pictures.
   Object& countdownObj = ui::Fill(root, "Countdown");
-  Object& time = ui::Label(countdownObj, "Time", "3", kDisplay, kPrimary, {600, 320}, {0, -kTopBarHeight / 2},
-                           Align::Center, true);
+  constexpr float kBadge = 440;
+  constexpr Vec2 kBadgeCentre{0, -kTopBarHeight / 2};
+  ui::Picture(countdownObj, "BadgeShadow", Picture::Circle, kShadow, {kBadge + 8, kBadge + 8},
+              {kBadgeCentre.x, kBadgeCentre.y - kElevation});
+  ui::Picture(countdownObj, "Badge", Picture::Circle, kSurface, {kBadge, kBadge}, kBadgeCentre);
+  Object& time = ui::Label(countdownObj, "Time", "3", kDisplay, kPrimary, {300, 300}, kBadgeCentre, Align::Center,
+                           true);
   countdownObj.SetShown(false);
 
   // Start panel: the level's title, its instruction and target, start and menu.
@@ -115,23 +121,25 @@ void BuildLevelScene(Scene& scene, int levelId,
                              [&gameUI] { gameUI.Retry(); });
   Object& next = ui::Button(endCard, "NextButton", std::string(flowtext::kNext[kEn]), {0, -285},
                             [&gameUI] { gameUI.Next(); }, ui::ButtonKind::Secondary);
-  Object& nextCover = ui::Picture(endCard, "NextButtonPanel", Picture::RoundedRect, kCover,
-                                  {kButtonWidth, kButtonHeight}, {0, -285});
+  // The cover dims the locked control, whose label stays readable beside the lock.
+  Object& nextCover = ui::Picture(endCard, "NextButtonPanel", Picture::RoundedRect,
+                                  {kCover.r, kCover.g, kCover.b, 0.6f}, {kButtonWidth, kButtonHeight}, {0, -285});
   nextCover.image->cornerRadius = kButtonHeight / 2;
   nextCover.catchesPresses = true;
-  ui::Picture(nextCover, "Lock", Picture::Lock, kTextMuted, {70, 70}, {0, 0});
+  ui::Picture(nextCover, "Lock", Picture::Lock, kTextMuted, {70, 70}, {-kButtonWidth / 2 + kSpaceL + 35, 0});
   Object& endMenu = ui::Button(endCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -460},
                                [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
 
-  // Pause dialog, above everything.
-  Object& pause = ui::Modal(root, "PauseModal", {kDialogWidth, 760});
+  // Pause dialog, above everything. The notice that no break is possible stands where the
+  // continue control would, so the dialog has no gap either way.
+  Object& pause = ui::Modal(root, "PauseModal", {kDialogWidth, 580});
   Object& pauseCard = ui::CardOf(pause);
-  ui::Label(pauseCard, "Title", std::string(scenetext::kPaused[lang]), kTitle, kText, {820, 120}, {0, 260},
+  ui::Label(pauseCard, "Title", std::string(scenetext::kPaused[lang]), kTitle, kText, {820, 120}, {0, 180},
             Align::Center, true);
-  Object& notPossible = ui::Label(pauseCard, "BreakNotPossible", "", kBody, kDanger, {820, 130}, {0, 100});
-  Object& cont = ui::Button(pauseCard, "ContinueButton", std::string(flowtext::kContinue[kEn]), {0, -70},
+  Object& notPossible = ui::Label(pauseCard, "BreakNotPossible", "", kBody, kDanger, {820, kButtonHeight}, {0, 5});
+  Object& cont = ui::Button(pauseCard, "ContinueButton", std::string(flowtext::kContinue[kEn]), {0, 5},
                             [&gameUI] { gameUI.PauseEnd(); });
-  Object& pauseMenu = ui::Button(pauseCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -250},
+  Object& pauseMenu = ui::Button(pauseCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -175},
                                  [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
   pause.SetShown(false);
 

@@ -17,7 +17,7 @@ using namespace style;
 constexpr float kRowHeight = 150;
 constexpr float kRowGap = 22;
 constexpr float kRowWidth = 1000;
-constexpr float kListTop = 330;        // the list's upper edge, from the canvas centre
+constexpr float kListTop = 318;        // the list's upper edge, from the canvas centre
 constexpr float kListBottom = -960;    // it runs to the bottom of the screen
 constexpr float kHistoryScale = 3;     // history rows are laid out in small units, drawn this much larger
 
@@ -46,13 +46,18 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   history.control->onPress = [&menu, id] { menu.OpenHistoryPage(id); };
   ChartIcon(history, kOnSecondary);
 
-  // The cover lies over the label and the history control; a press on it asks to unlock.
-  Object& cover = ui::Picture(row, "Panel", Picture::RoundedRect, {kCover.r, kCover.g, kCover.b, 0.72f},
+  // The cover lies over the label and the history control; a press on it asks to unlock. The lock
+  // takes the history control's place on a disc of the colour the covered control shows, so the
+  // chart does not show through it.
+  constexpr float kCoverAlpha = 0.72f;
+  Object& cover = ui::Picture(row, "Panel", Picture::RoundedRect, {kCover.r, kCover.g, kCover.b, kCoverAlpha},
                               {kRowWidth, kRowHeight});
   cover.image->cornerRadius = kRadius;
   cover.control.emplace();
   cover.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
-  ui::Picture(cover, "Lock", Picture::Lock, kTextMuted, {66, 66}, {270, 0});
+  Color covered = Blend(kSecondary, kCover, kCoverAlpha);
+  Object& lockBadge = ui::Picture(cover, "LockBadge", Picture::Circle, covered, {112, 112}, {270, 0});
+  ui::Picture(lockBadge, "Lock", Picture::Lock, kTextMuted, {66, 66});
 
   Object& sign = ui::Picture(row, "StatusSign", Picture::CheckMark, kSuccess, {84, 84}, {420, 0});
 
@@ -91,21 +96,29 @@ void BuildDailyCard(Object& root, Menu& menu) {
 }
 
 void BuildUnlockDialog(Object& root, Menu& menu) {
-  Object& modal = ui::Modal(root, "AdvertiseModal", {kDialogWidth, 820});
+  Object& modal = ui::Modal(root, "AdvertiseModal", {kDialogWidth, 860});
   Object& card = ui::CardOf(modal);
-  Object& badge = ui::Picture(card, "Badge", Picture::Circle, kSecondary, {150, 150}, {0, 290});
+  Object& badge = ui::Picture(card, "Badge", Picture::Circle, kSecondary, {150, 150}, {0, 305});
   ui::Picture(badge, "Lock", Picture::Lock, kPrimary, {80, 80});
   Object& name = ui::Label(card, "LevelName", "", kHeading, kText, {820, 140}, {0, 150}, Align::Center, true);
   Object& info = ui::Label(card, "LevelUnlockedInfo", En(menutext::kLevelUnlockedInfo), kBody, kTextMuted, {820, 130},
-                           {0, 0});
-  Object& watch = ui::Button(card, "WatchAdButton", En(menutext::kWatchAd), {0, -160}, [&menu] { menu.UnlockLevel(); });
-  ui::Picture(watch, "AdSign", Picture::AdSign, kOnPrimary, {60, 60}, {-300, 0});
-  Object& cancel = ui::Button(card, "CancelButton", En(menutext::kCancel), {0, -320},
-                              [&menu] { menu.CloseAdvertisementModal(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
+                           {0, 15});
+  // The advert sign at the start of the control, its label in the room to the right of it.
+  constexpr float kWatchWidth = 800, kSign = 60;
+  Object& watch = ui::Button(card, "WatchAdButton", En(menutext::kWatchAd), {0, -155}, [&menu] { menu.UnlockLevel(); },
+                             ui::ButtonKind::Primary, kWatchWidth);
+  float signX = -kWatchWidth / 2 + kSpaceM + kSign / 2;
+  ui::Picture(watch, "AdSign", Picture::AdSign, kOnPrimary, {kSign, kSign}, {signX, 0});
+  Object& watchLabel = ui::LabelOf(watch);
+  float labelLeft = signX + kSign / 2 + kSpaceS, labelRight = kWatchWidth / 2 - kSpaceM;
+  watchLabel.rect.size.x = labelRight - labelLeft;
+  watchLabel.rect.position.x = (labelLeft + labelRight) / 2;
+  Object& cancel = ui::Button(card, "CancelButton", En(menutext::kCancel), {0, -315},
+                              [&menu] { menu.CloseAdvertisementModal(); }, ui::ButtonKind::Secondary, kWatchWidth, 130);
   menu.advertiseModal = &modal;
   menu.advertiseLevelName = &name;
   menu.levelUnlockedInfo = &info;
-  menu.watchAdBtn = &ui::LabelOf(watch);
+  menu.watchAdBtn = &watchLabel;
   menu.breakBtn = &ui::LabelOf(cancel);
 }
 
@@ -192,8 +205,9 @@ void BuildMenu(Scene& scene) {
   Menu& menu = scene.Add<Menu>(root);
 
   // The level list, under the daily card.
-  Object& header = ui::Label(root, "LevelsHeader", En(menutext::kLevelsHeader), kBody, kTextMuted, {kRowWidth, 70},
-                             {0, kListTop + 45}, Align::Left, true);
+  // The header keeps the spacing scale's small step from the daily card's shadow above it.
+  Object& header = ui::Label(root, "LevelsHeader", En(menutext::kLevelsHeader), kBody, kTextMuted, {kRowWidth, 60},
+                             {0, kListTop + 30}, Align::Left, true);
   menu.sceneTexts.push_back({&header, &menutext::kLevelsHeader});
   Object& list = ui::Box(root, "LevelList", {kCanvasWidth, kListTop - kListBottom}, {0, (kListTop + kListBottom) / 2});
   list.scroll.emplace();

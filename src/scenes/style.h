@@ -24,6 +24,12 @@ inline constexpr Color kScrim{0.059f, 0.071f, 0.110f, 0.62f};
 inline constexpr Color kCover{0.820f, 0.835f, 0.870f, 0.92f};
 inline constexpr Color kShadow{0.059f, 0.071f, 0.110f, 0.12f};
 
+// `top` laid over `bottom` with the opacity `alpha`, as an opaque colour.
+constexpr Color Blend(Color bottom, Color top, float alpha) {
+  return {bottom.r + (top.r - bottom.r) * alpha, bottom.g + (top.g - bottom.g) * alpha,
+          bottom.b + (top.b - bottom.b) * alpha, 1};
+}
+
 // Type scale (layout units on the 1080-wide canvas). Nothing is drawn smaller than kCaption.
 inline constexpr float kDisplay = 200;
 inline constexpr float kTitle = 76;

@@ -1,0 +1,198 @@
+// In every built scene, in every language and in every state a player meets (a level's start
+// panel, countdown, round, fail notice, pause dialog with and without a break, end panels and
+// the redirect notice; the menu's list, unlock dialog for every level, history page for every
+// level and settings page), no two texts that are drawn meet on the canvas, and no text runs
+// into an icon, measured with the real font where the renderer puts the lines in their boxes.
+// Things drawn deliberately over others (a dialog's card over the screen below, the cover over a
+// locked control) hide what they cover and are no collision.
+
+#include <gtest/gtest.h>
+
+#include "i18n/language.h"
+#include "levelflow/catalogue.h"
+#include "levelflow/game_ui.h"
+#include "levelflow/level_script.h"
+#include "menu/menu.h"
+#include "scenes/widgets.h"
+#include "text_audit.h"
+
+namespace tav::testing {
+namespace {
+
+// A level scene through the states of one attempt.
+void AuditLevel(TextAudit& audit, LanguageWorld& world, const std::string& scene, const std::string& where) {
+  Runtime& rt = world.rt;
+  Object& root = rt.activeScene()->root();
+  GameUI& ui = *rt.activeScene()->FindComponent<GameUI>();
+  audit.CheckAll(root, where + " start panel");
+  ui.StartLevel();
+  rt.Step(0.5f);
+  audit.CheckAll(root, where + " countdown");
+  for (int i = 0; i < 40 && ui.countdown->timeText->parent()->shownSelf(); ++i) rt.Step(0.1f);
+  rt.Step(0.5f);
+  audit.CheckAll(root, where + " round");
+  ui.Pause();
+  audit.CheckAll(root, where + (ui.levelScript->breakPossible ? " pause" : " pause without a break"));
+  ui.PauseEnd();
+  ui.Fail(100, 0);
+  rt.Step(0.1f);
+  audit.CheckAll(root, where + " fail notice");
+  // The notice ends and the next round counts down.
+  for (int i = 0; i < 60 && (ui.fail->shownSelf() || ui.countdown->timeText->parent()->shownSelf()); ++i)
+    rt.Step(0.1f);
+
+  int repeat = SaveSystem::LoadSettingData().repeatTraining;
+  int id = 0;
+  for (const LevelInfo& info : kLevels)
+    if (info.scene == scene) id = info.id;
+  struct End {
+    const char* name;
+    int result;
+  } ends[] = {{"missed", 9999}, {"reached", 0}, {"reached again", 0}};
+  for (const End& end : ends) {
+    ui.roundAchievements.assign(static_cast<size_t>(repeat), end.result);
+    ui.absolvedRounds = repeat;
+    ui.PrepareEnd(id);
+    audit.CheckAll(root, where + " end panel, target " + end.name);
+  }
+  ui.redirectInfoPanel->SetShown(true);
+  audit.CheckAll(root, where + " redirect notice");
+}
+
+void AuditMenu(TextAudit& audit, LanguageWorld& world, const std::string& where) {
+  Runtime& rt = world.rt;
+  Object& root = rt.activeScene()->root();
+  Menu& menu = *rt.activeScene()->FindComponent<Menu>();
+  audit.CheckAll(root, where + " list");
+  for (int id = 1; id < kLevelAmount; ++id) {
+    menu.OpenLevelScene(id);
+    audit.CheckAll(root, where + " unlock dialog " + std::to_string(id));
+    menu.CloseAdvertisementModal();
+  }
+  for (int id = 0; id < kLevelAmount; ++id) {
+    menu.OpenHistoryPage(id);
+    rt.Step(0);
+    audit.CheckAll(root, where + " history " + std::to_string(id));
+    menu.CloseHistoryPage();
+    rt.Step(0);
+  }
+  menu.OpenSettingsPage();
+  rt.Step(0);
+  audit.CheckAll(root, where + " settings");
+}
+
+// The check itself: what it must find and what it must let be.
+TEST(TextCollisions, TheCheckFindsTextsThatMeetAndLetsLayersBe) {
+  struct Case {
+    const char* name;
+    std::function<void(Object&)> build;
+    bool collides;
+  };
+  auto label = [](Object& parent, const char* name, const char* text, Vec2 at) -> Object& {
+    return ui::Label(parent, name, text, style::kBody, style::kText, {600, 80}, at);
+  };
+  const Case cases[] = {
+      {"two labels on one card, one over the other",
+       [&](Object& root) {
+         Object& card = ui::Card(root, "Card", {900, 600});
+         label(card, "A", "Your result", {0, 0});
+         label(card, "B", "Target 0:45", {0, 30});
+       },
+       true},
+      {"two labels on one card, apart",
+       [&](Object& root) {
+         Object& card = ui::Card(root, "Card", {900, 600});
+         label(card, "A", "Your result", {0, 0});
+         label(card, "B", "Target 0:45", {0, 90});
+       },
+       false},
+      {"boxes that overlap around short texts",
+       [&](Object& root) {
+         Object& card = ui::Card(root, "Card", {900, 600});
+         label(card, "A", "1", {-200, 0});
+         label(card, "B", "2", {200, 0});
+       },
+       false},
+      {"a dialog's card over a label below it",
+       [&](Object& root) {
+         label(root, "Below", "Training levels", {0, 0});
+         Object& dialog = ui::Modal(root, "Dialog", {900, 400});
+         label(ui::CardOf(dialog), "Above", "Cancel", {0, 0});
+       },
+       false},
+      {"a label through a see-through scrim",
+       [&](Object& root) {
+         label(root, "Below", "Training levels", {0, 0});
+         Object& veil = ui::Fill(root, "Veil");
+         veil.SetColor({0, 0, 0, 0.5f});
+         label(veil, "Above", "Cancel", {0, 0});
+       },
+       true},
+      {"a label on its own button",
+       [&](Object& root) { ui::Button(root, "Button", "Start", {0, 0}, [] {}); },
+       false},
+      {"an icon that touches a label on one button",
+       [&](Object& root) {
+         Object& b = ui::Button(root, "Button", "Mit Werbung \xC3\xB6""ffnen", {0, 0}, [] {});
+         ui::Picture(b, "Sign", Picture::AdSign, style::kOnPrimary, {60, 60}, {-250, 0});
+       },
+       true},
+      {"a lock showing through a see-through cover onto another icon",
+       [&](Object& root) {
+         Object& chart = ui::Picture(root, "History", Picture::Circle, style::kSecondary, {112, 112});
+         ui::Picture(chart, "Chart", Picture::Chart, style::kPrimary, {62, 50});
+         Object& cover = ui::Picture(root, "Cover", Picture::RoundedRect, {0.8f, 0.8f, 0.8f, 0.7f}, {400, 150});
+         ui::Picture(cover, "Lock", Picture::Lock, style::kTextMuted, {66, 66});
+       },
+       true},
+      {"a label scrolled out of its list",
+       [&](Object& root) {
+         Object& list = ui::Box(root, "List", {900, 200}, {0, 0});
+         list.scroll.emplace();
+         label(list, "Inside", "1. 0:38", {0, 0});
+         label(list, "Outside", "2. 0:45", {0, 300});
+         label(root, "Header", "Training levels", {0, 300});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform;
+    Runtime rt(platform.services());
+    rt.SetBuildList({"Test"});
+    rt.RegisterScene("Test", [&](Scene& scene) { c.build(scene.root()); });
+    rt.LoadScene("Test");
+    rt.ApplyPendingLoad();
+    TextAudit audit;
+    audit.CheckCollisions(rt.activeScene()->root(), c.name);
+    EXPECT_EQ(!audit.problems().empty(), c.collides) << c.name << ":" << (audit.problems().empty() ? std::string(" nothing found") : audit.problems()[0]);
+  }
+}
+
+TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
+  TextAudit audit;
+  for (std::string_view code : kLanguageCodes) {
+    LanguageWorld world(code);
+    // A history with the widest figures for every level, so the page shows rows and numbers.
+    AchievementsData history;
+    for (int id = 0; id < kLevelAmount; ++id)
+      for (int v : {4518, 9999, 1234, 88, 9999}) {
+        history.achievementsTexts.push_back(ResultText(v));
+        history.achievementsSortingIds.push_back(v);
+        history.levelIds.push_back(id);
+      }
+    SaveSystem::SaveAchievementsData(history);
+    for (const std::string& scene : world.rt.buildList()) {
+      if (!world.rt.IsBuilt(scene)) continue;
+      world.Open(scene);
+      std::string where = scene + " [" + std::string(code) + "]";
+      if (world.rt.activeScene()->FindComponent<GameUI>()) AuditLevel(audit, world, scene, where);
+      else if (world.rt.activeScene()->FindComponent<Menu>()) AuditMenu(audit, world, where);
+      else audit.CheckAll(world.rt.activeScene()->root(), where + " at start");
+    }
+  }
+  EXPECT_GT(audit.pairs(), 1000);  // the check looked at texts that do come close
+  audit.ExpectNoProblems("collisions");
+}
+
+}  // namespace
+}  // namespace tav::testing
