@@ -16,8 +16,17 @@ namespace {
 bool IsRed(Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 bool IsWhite(Rgb p) { return p.r > 250 && p.g > 250 && p.b > 250; }
 
-TEST(SdlDrawing, ARedImageDrawsRedPixelsWhereItIs) {
-  OffscreenGame game;
+// The checks that depend on the rasteriser run on SDL's best renderer and on its software one
+// (what a machine without OpenGL gets).
+class SdlRenderers : public ::testing::TestWithParam<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlRenderers, ::testing::Values("", "software"),
+                         [](const auto& p) { return std::string(*p.param ? p.param : "best"); });
+
+TEST_P(SdlRenderers, ARedImageDrawsRedPixelsWhereItIs) {
+  OffscreenGame game(540, 960, sdl::kDefaultFont, GetParam());
+  if (*GetParam()) {
+    ASSERT_EQ(game.platform.rendererName(), GetParam());
+  }
   ASSERT_TRUE(game.ok) << game.error;
   game.Open([](Scene& s) {
     Object& bg = WhiteBackground(s);
@@ -31,6 +40,29 @@ TEST(SdlDrawing, ARedImageDrawsRedPixelsWhereItIs) {
   EXPECT_TRUE(IsWhite(game.CanvasPixel({510, 1360})));
   EXPECT_TRUE(IsWhite(game.CanvasPixel({340, 1240})));
   EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 960})));
+}
+
+TEST_P(SdlRenderers, ALargeRoundedShapeIsSolidAllOver) {
+  OffscreenGame game(540, 960, sdl::kDefaultFont, GetParam());
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    ColouredBox(bg, "Card", {880, 1280}, {0, 0}, {1, 0, 0, 1}, Picture::RoundedRect).image->cornerRadius = 40;
+    ColouredBox(bg, "Disc", {300, 300}, {0, 0}, {0, 0, 1, 1}, Picture::Circle);
+  });
+  // Every pixel of the card away from its edge and the disc: x 100..980, y 320..1600 on the canvas.
+  int holes = 0;
+  for (int y = 170; y < 790; ++y)
+    for (int x = 56; x < 484; ++x) {
+      if (std::hypot(x - 270, y - 480) < 80) continue;
+      if (game.Pixel(x, y) != (Rgb{255, 0, 0})) ++holes;
+    }
+  EXPECT_EQ(holes, 0);
+  for (int y = 410; y < 550; y += 7)
+    for (int x = 200; x < 340; x += 7)
+      if (std::hypot(x - 270, y - 480) < 70) {
+        EXPECT_EQ(game.Pixel(x, y), (Rgb{0, 0, 255})) << x << "," << y;
+      }
 }
 
 TEST(SdlDrawing, LaterChildrenDrawOnTopAndHiddenOnesNotAtAll) {
@@ -90,7 +122,7 @@ Ink InkIn(OffscreenGame& game, int x0, int y0, int x1, int y1) {
   return ink;
 }
 
-TEST(SdlDrawing, ATextLandsInsideItsBoxWhereItsAlignmentPutsIt) {
+TEST_P(SdlRenderers, ATextLandsInsideItsBoxWhereItsAlignmentPutsIt) {
   struct Case {
     Align align;
     const char* where;
@@ -98,7 +130,7 @@ TEST(SdlDrawing, ATextLandsInsideItsBoxWhereItsAlignmentPutsIt) {
   for (Case c : {Case{Align::Left, "left"}, Case{Align::Center, "centre"}, Case{Align::Right, "right"},
                  Case{Align::TopLeft, "top left"}, Case{Align::BottomRight, "bottom right"}}) {
     SCOPED_TRACE(c.where);
-    OffscreenGame game;
+    OffscreenGame game(540, 960, sdl::kDefaultFont, GetParam());
     ASSERT_TRUE(game.ok) << game.error;
     game.Open([&](Scene& s) {
       Object& bg = WhiteBackground(s);
@@ -179,10 +211,10 @@ TEST(SdlDrawing, AnUnchangedTextIsRenderedOnceAndAChangedOneAgain) {
   EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 1);
 }
 
-TEST(SdlDrawing, EveryPictureDrawsInsideItsRectangleWithSmoothEdges) {
+TEST_P(SdlRenderers, EveryPictureDrawsInsideItsRectangleWithSmoothEdges) {
   std::vector<Picture> pictures;
   for (int i = 0; i <= static_cast<int>(Picture::Chart); ++i) pictures.push_back(static_cast<Picture>(i));
-  OffscreenGame game;
+  OffscreenGame game(540, 960, sdl::kDefaultFont, GetParam());
   ASSERT_TRUE(game.ok) << game.error;
   // Five columns of 200x200 cells, each picture in a 160x160 box.
   game.Open([&](Scene& s) {
@@ -196,7 +228,7 @@ TEST(SdlDrawing, EveryPictureDrawsInsideItsRectangleWithSmoothEdges) {
   });
   if (const char* dump = std::getenv("TAVRINDO_PIXEL_DUMP")) {
     std::string err;
-    game.platform.SavePng(std::string(dump) + "/pictures.png", err);
+    game.platform.SavePng(std::string(dump) + "/pictures-" + game.platform.rendererName() + ".png", err);
   }
   const float half = 0.5f;  // pixels per layout unit at 540x960
   for (size_t i = 0; i < pictures.size(); ++i) {

@@ -26,13 +26,15 @@ inline void UseOffscreenDrivers() {
 
 class OffscreenGame {
  public:
-  explicit OffscreenGame(int width = 540, int height = 960, std::string font = sdl::kDefaultFont) {
+  explicit OffscreenGame(int width = 540, int height = 960, std::string font = sdl::kDefaultFont,
+                         std::string renderDriver = {}) {
     UseOffscreenDrivers();
     sdl::WindowConfig config;
     config.width = width;
     config.height = height;
     config.font = std::move(font);
     config.offscreen = true;
+    config.renderDriver = std::move(renderDriver);
     config.seed = 7;
     ok = platform.Init(config, error);
     if (ok) rt = std::make_unique<Runtime>(platform.services());

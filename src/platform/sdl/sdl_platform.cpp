@@ -129,8 +129,10 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
   SetIcon();
+  if (!config.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, config.renderDriver.c_str());
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!config.renderDriver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
@@ -155,6 +157,12 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
     random_ = std::make_unique<EngineRandom>(seeds_->NextSeed());
   }
   return true;
+}
+
+std::string SdlPlatform::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+  return info.name;
 }
 
 void SdlPlatform::SetIcon() {

@@ -51,6 +51,7 @@ struct WindowConfig {
   std::string font = kDefaultFont;
   bool offscreen = false;  // no display: the offscreen video driver, a hidden window
   bool sound = true;
+  std::string renderDriver;  // "software", "opengl", ...; empty: the best SDL finds
   std::optional<std::uint64_t> seed;  // fixed random draws
   std::optional<UtcTime> now;         // a clock the script can set; otherwise the system's UTC
 };
@@ -100,6 +101,7 @@ class SdlPlatform {
   Vec2 WindowToCanvas(Vec2 windowPoint) const;
 
   bool quitRequested() const { return quit_; }
+  std::string rendererName() const;
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
 
