@@ -48,9 +48,16 @@ class TextFitTest : public ::testing::Test {
         float drawn = o.text->fontSize * scale;
         if (drawn < style::kMinTextSize - 0.01f)
           problems.push_back(where + "drawn at size " + std::to_string(drawn) + ", below the smallest size");
-        std::string why;
+        // At the canvas' own size and in the default window (half of it), where rounding and
+        // hinting make texts a little wider or narrower.
         Vec2 box = pl.size;
-        if (!measurer->Fits(*o.text, box, &why)) problems.push_back(where + why);
+        for (float windowScale : {1.0f, 0.5f}) {
+          std::string why;
+          if (!measurer->Fits(*o.text, box, &why, windowScale * scale)) {
+            problems.push_back(where + why + (windowScale < 1 ? " (in the 540x960 window)" : ""));
+            break;
+          }
+        }
       }
       for (auto& c : o.children()) walk(*c);
     };

@@ -218,21 +218,23 @@ TextLines LayOutText(TTF_Font* font, const std::string& text, int maxWidth) {
   return out;
 }
 
-TextMeasurer::Extent TextMeasurer::Measure(const Text& text, float boxWidth) {
+TextMeasurer::Extent TextMeasurer::Measure(const Text& text, float boxWidth, float scale) {
   Extent e;
-  TTF_Font* face = fonts_.Get(static_cast<int>(std::lround(text.fontSize)), text.bold);
-  if (!face) return e;
-  TextLines lines = LayOutText(face, text.text, text.wrap ? std::max(1, static_cast<int>(std::floor(boxWidth))) : 0);
-  // The face is opened at the rounded size; scale back to the exact one.
-  float k = text.fontSize / static_cast<float>(std::max(1L, std::lround(text.fontSize)));
-  e.size = {static_cast<float>(lines.width) * k, static_cast<float>(lines.height) * k};
+  // The face at the pixel size the window opens, and the wrap width it uses (as SceneRenderer).
+  long pixelSize = std::lround(text.fontSize * scale);
+  TTF_Font* face = fonts_.Get(static_cast<int>(pixelSize), text.bold);
+  if (!face || pixelSize < 1) return e;
+  float k = static_cast<float>(pixelSize) / text.fontSize;  // pixels per layout unit, as rounded
+  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(boxWidth * k))) : 0;
+  TextLines lines = LayOutText(face, text.text, wrapWidth);
+  e.size = {static_cast<float>(lines.width) / k, static_cast<float>(lines.height) / k};
   e.lines = static_cast<int>(lines.lines.size());
   e.wordTooWide = lines.wordTooWide;
   return e;
 }
 
-bool TextMeasurer::Fits(const Text& text, Vec2 box, std::string* why) {
-  Extent e = Measure(text, box.x);
+bool TextMeasurer::Fits(const Text& text, Vec2 box, std::string* why, float scale) {
+  Extent e = Measure(text, box.x, scale);
   auto num = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
   std::string reason;
   if (e.wordTooWide) reason = "a word is wider than the box (" + num(box.x) + ")";

@@ -67,10 +67,12 @@ class TextMeasurer {
     int lines = 0;
     bool wordTooWide = false;
   };
-  // `boxWidth` is the width a wrapping text may use.
-  Extent Measure(const Text& text, float boxWidth);
+  // `boxWidth` is the width a wrapping text may use. `scale` is the window's pixels per layout
+  // unit to lay it out at (0.5 in the default 540x960 window), as the window would draw it; the
+  // extent comes back in layout units.
+  Extent Measure(const Text& text, float boxWidth, float scale = 1.0f);
   // Whether the text fits inside `box`; otherwise `why` says by how much it does not.
-  bool Fits(const Text& text, Vec2 box, std::string* why = nullptr);
+  bool Fits(const Text& text, Vec2 box, std::string* why = nullptr, float scale = 1.0f);
 
  private:
   FontSet& fonts_;
