@@ -91,8 +91,15 @@ class TextAudit {
         float drawn = o.text->fontSize * scale;
         if (drawn < style::kMinTextSize - 0.01f)
           problems_.push_back(at + "drawn at size " + std::to_string(drawn) + ", below the smallest size");
-        std::string why;
-        if (!measurer_->Fits(*o.text, pl.size, &why)) problems_.push_back(at + why);
+        // At the canvas' own size and in the default window (half of it), where rounding and
+        // hinting make texts a little wider or narrower.
+        for (float windowScale : {1.0f, 0.5f}) {
+          std::string why;
+          if (!measurer_->Fits(*o.text, pl.size, &why, windowScale * scale)) {
+            problems_.push_back(at + why + (windowScale < 1 ? " (in the 540x960 window)" : ""));
+            break;
+          }
+        }
       }
       for (auto& c : o.children()) walk(*c);
     };
