@@ -86,8 +86,13 @@ void BuildLevelScene(Scene& scene, int levelId,
   fail.SetShown(false);
 
   // The countdown: a big number on a white disc over the play area, readable over any level's
-  // buttons and pictures.
+  // buttons and pictures. A veil over the play area meanwhile: what it shows (the last round's
+  // target, the old arrangement) is not the next round yet.
   Object& countdownObj = ui::Fill(root, "Countdown");
+  Object& veil = ui::Fill(countdownObj, "Veil");
+  veil.rect.size.y = -kTopBarHeight;
+  veil.rect.position.y = -kTopBarHeight / 2;
+  veil.SetColor({kBackground.r, kBackground.g, kBackground.b, 0.8f});
   constexpr float kBadge = 440;
   constexpr Vec2 kBadgeCentre{0, -kTopBarHeight / 2};
   ui::Picture(countdownObj, "BadgeShadow", Picture::Circle, kShadow, {kBadge + 8, kBadge + 8},
