@@ -349,7 +349,7 @@ Decoded<T> FromMessage(const nrbf::Message& m) {
   const nrbf::Object& root = *m.root();
   const std::string& name = m.classes[root.classInfo].name;
   if (name != RecordClassName<T>()) {
-    out.error = "the file holds a " + name + ", not a " + std::string(RecordClassName<T>());
+    out.error = "the file holds the class " + name + ", not " + std::string(RecordClassName<T>());
     return out;
   }
   try {

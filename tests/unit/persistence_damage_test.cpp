@@ -127,7 +127,7 @@ std::vector<DamageCase> DamageCases() {
        "version"},
       {"bytes after the message end", Kind::Setting, setting + "\x0b"s, "follow the end"},
       {"another class name", Kind::Setting, Patched(setting, "SettingData", "SettingDatX"), "SettingDatX"},
-      {"another record's class", Kind::Menu, setting, "not a MenuData"},
+      {"another record's class", Kind::Menu, setting, "the class SettingData, not MenuData"},
       {"a member missing", Kind::Setting, Patched(setting, "countdown", "countdowX"), "countdown"},
       {"a member of another type", Kind::Daily,
        Patched(daily, "\x00\x01\x00\x00\x08\x08\x01"s, "\x00\x02\x00\x00\x08\x08\x01"s), "is not a string"},
