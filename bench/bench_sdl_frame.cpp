@@ -1,5 +1,5 @@
 // The SDL back-end offscreen at the canvas' own size (1080x1920): drawing one frame of "Level2"
-// (its start panel over the level), and the time from nothing to the first presented frame.
+// (its start panel over the level) and of the menu, and the time from nothing to the first presented frame.
 // SDL_RENDER_DRIVER picks the renderer (software, opengl, opengles2) to compare them.
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ void DrawFrame(tav::sdl::SdlPlatform& platform, tav::Runtime& rt) {
   benchmark::DoNotOptimize(px);
 }
 
-void BM_SdlDrawLevel2Frame(benchmark::State& state) {
+void DrawScene(benchmark::State& state, const char* scene) {
   auto dir = DataDir();
   tav::sdl::SdlPlatform platform;
   std::string error;
@@ -51,16 +51,20 @@ void BM_SdlDrawLevel2Frame(benchmark::State& state) {
   }
   tav::Runtime rt(platform.services());
   tav::RegisterScenes(rt);
-  rt.LoadScene("Level2");
+  rt.LoadScene(scene);
   rt.Step(0);
   DrawFrame(platform, rt);  // texts rendered once, as in play
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(platform.sdlRenderer(), &info);
-  state.SetLabel(info.name ? info.name : "?");
+  state.SetLabel(platform.rendererName());
   for (auto _ : state) DrawFrame(platform, rt);
   std::filesystem::remove_all(dir);
 }
+
+void BM_SdlDrawLevel2Frame(benchmark::State& state) { DrawScene(state, "Level2"); }
 BENCHMARK(BM_SdlDrawLevel2Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The menu: 26 level rows in a scroll view, most of them outside it.
+void BM_SdlDrawMenuFrame(benchmark::State& state) { DrawScene(state, "Menu"); }
+BENCHMARK(BM_SdlDrawMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SdlStartToFirstFrame(benchmark::State& state) {
   auto dir = DataDir();

@@ -98,7 +98,17 @@ void SceneRenderer::DrawObject(const Object& o, const Affine& canvasToPixel, flo
   Vec2 mn = pl.LocalMin(), mx = pl.LocalMax();
   if (o.control && !o.control->enabled) alpha *= kDisabledAlpha;
 
-  if (o.image && o.parent()) {
+  // Its pixel bounds: an object wholly outside the clip (a row scrolled out of its list) draws
+  // nothing of its own. Its children are still visited: they may reach outside it.
+  Vec2 c0 = toPixel.Apply(mn), c1 = toPixel.Apply({mx.x, mn.y}), c2 = toPixel.Apply(mx), c3 = toPixel.Apply({mn.x, mx.y});
+  float bx0 = std::min({c0.x, c1.x, c2.x, c3.x}), bx1 = std::max({c0.x, c1.x, c2.x, c3.x});
+  float by0 = std::min({c0.y, c1.y, c2.y, c3.y}), by1 = std::max({c0.y, c1.y, c2.y, c3.y});
+  bool visible = !clip || (bx1 + 2 >= static_cast<float>(clip->x) && bx0 - 2 <= static_cast<float>(clip->x + clip->w) &&
+                           by1 + 2 >= static_cast<float>(clip->y) && by0 - 2 <= static_cast<float>(clip->y + clip->h));
+
+  if (!visible) {
+    // Nothing of its own to draw.
+  } else if (o.image && o.parent()) {
     Color c = o.image->color;
     if (o.control && o.control->pressed && o.control->enabled) {
       c.r *= kPressedShade;
@@ -112,23 +122,15 @@ void SceneRenderer::DrawObject(const Object& o, const Affine& canvasToPixel, flo
     full.picture = Picture::Solid;
     AddPicture(mesh_, full, toPixel, mn, mx, ToSdl(o.image->color, alpha));
   }
-  if (o.slider) DrawSlider(o, toPixel, mn, mx, alpha);
-  if (o.text && !o.text->text.empty()) DrawText(*o.text, toPixel, mn, mx, letterboxScale_, alpha);
+  if (visible && o.slider) DrawSlider(o, toPixel, mn, mx, alpha);
+  if (visible && o.text && !o.text->text.empty()) DrawText(*o.text, toPixel, mn, mx, letterboxScale_, alpha);
 
   // A scroll view shows its content only inside itself.
   SDL_Rect inner;
   const SDL_Rect* childClip = clip;
   if (o.scroll) {
-    Vec2 corners[4] = {toPixel.Apply(mn), toPixel.Apply({mx.x, mn.y}), toPixel.Apply(mx), toPixel.Apply({mn.x, mx.y})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (Vec2 c : corners) {
-      x0 = std::min(x0, c.x);
-      x1 = std::max(x1, c.x);
-      y0 = std::min(y0, c.y);
-      y1 = std::max(y1, c.y);
-    }
-    SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                 static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    SDL_Rect own{static_cast<int>(std::floor(bx0)), static_cast<int>(std::floor(by0)),
+                 static_cast<int>(std::ceil(bx1) - std::floor(bx0)), static_cast<int>(std::ceil(by1) - std::floor(by0))};
     if (clip ? !Intersect(*clip, own, inner) : false) return;
     if (!clip) inner = own;
     childClip = &inner;
