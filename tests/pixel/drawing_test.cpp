@@ -122,6 +122,40 @@ Ink InkIn(OffscreenGame& game, int x0, int y0, int x1, int y1) {
   return ink;
 }
 
+TEST(SdlDrawing, AScrollViewShowsItsContentOnlyInsideItself) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* view = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    view = &ColouredBox(bg, "List", {600, 600}, {0, 0}, {0.9f, 0.9f, 0.9f, 1});
+    view->scroll.emplace();
+    Object& content = view->AddChild("Content");
+    content.rect.anchorMin = {0, 1};
+    content.rect.anchorMax = {1, 1};
+    content.rect.pivot = {0.5f, 1};
+    content.rect.size = {0, 2000};
+    // A red row that reaches past the view's top and bottom edges.
+    Object& tall = ColouredBox(content, "Tall", {400, 1400}, {0, -500}, {1, 0, 0, 1});
+    tall.rect.anchorMin = tall.rect.anchorMax = {0.5f, 1};
+    // A row below the view whose child reaches up into it.
+    Object& below = ColouredBox(content, "Below", {100, 100}, {-250, -1500}, {0, 1, 0, 1});
+    below.rect.anchorMin = below.rect.anchorMax = {0.5f, 1};
+    ColouredBox(below, "Up", {60, 60}, {0, 1250}, {0, 0, 1, 1});
+  });
+  // The view spans y 660..1260 on the canvas; the tall row 1260 + 200 down to 60.
+  EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 0, 0}));
+  EXPECT_EQ(game.CanvasPixel({540, 1250}), (Rgb{255, 0, 0}));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 1290})));  // above the view: clipped
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 640})));   // below it: clipped
+  EXPECT_EQ(game.CanvasPixel({290, 1010}), (Rgb{0, 0, 255}));  // the child of a row outside the view
+  // Scrolled, the content moves up under the clip.
+  view->scroll->ScrollBy(*view, 300);
+  game.Redraw();
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 1290})));
+  EXPECT_EQ(game.CanvasPixel({540, 700}), (Rgb{255, 0, 0}));
+}
+
 TEST_P(SdlRenderers, ATextLandsInsideItsBoxWhereItsAlignmentPutsIt) {
   struct Case {
     Align align;
