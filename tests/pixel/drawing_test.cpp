@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "pixel_support.h"
 #include "support/test_support.h"
@@ -63,6 +64,21 @@ TEST_P(SdlRenderers, ALargeRoundedShapeIsSolidAllOver) {
       if (std::hypot(x - 270, y - 480) < 70) {
         EXPECT_EQ(game.Pixel(x, y), (Rgb{0, 0, 255})) << x << "," << y;
       }
+}
+
+TEST_P(SdlRenderers, AnObjectWithABrokenTransformIsLeftOutAndTheRestDrawn) {
+  OffscreenGame game(540, 960, sdl::kDefaultFont, GetParam());
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    ColouredBox(bg, "NaN", {200, 200}, {nan, 0}, {0, 1, 0, 1}, Picture::Circle).SetText("x");
+    ColouredBox(bg, "Infinite", {inf, 200}, {0, 0}, {0, 1, 0, 1}, Picture::RoundedRect);
+    ColouredBox(bg, "Huge", {200, 200}, {0, 0}, {0, 1, 0, 1}).rect.scale = {1e9f, 1e9f};
+    ColouredBox(bg, "Red", {200, 200}, {0, 500}, {1, 0, 0, 1});
+  });
+  EXPECT_EQ(game.CanvasPixel({540, 1460}), (Rgb{255, 0, 0}));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 960})));
 }
 
 TEST(SdlDrawing, LaterChildrenDrawOnTopAndHiddenOnesNotAtAll) {

@@ -236,6 +236,7 @@ void SceneRenderer::DrawText(const Text& text, const Affine& toPixel, Vec2 mn, V
     q[2] = {px + pw, py + ph};
     q[3] = {px, py + ph};
   }
+  if (!AllFinite({q[0], q[1], q[2], q[3]})) return;
   mesh_.Flush(renderer_);
   SDL_Color c = ToSdl(text.color, alpha);
   SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {0, 0}}, {{q[1].x, q[1].y}, c, {1, 0}}, {{q[2].x, q[2].y}, c, {1, 1}},

@@ -118,7 +118,16 @@ int Mesh::Add(Vec2 p, SDL_Color c) {
   return static_cast<int>(vertices_.size() - 1);
 }
 
+// A point no rasteriser can take (a broken transform): the shape is left out rather than drawn
+// wildly or crashed on.
+bool AllFinite(const std::vector<Vec2>& pts) {
+  for (Vec2 v : pts)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::fabs(v.x) > 1e7f || std::fabs(v.y) > 1e7f) return false;
+  return true;
+}
+
 void Mesh::FillPolygon(const std::vector<Vec2>& points, SDL_Color color) {
+  if (!AllFinite(points)) return;
   std::vector<Vec2> p = Cleaned(points);
   if (p.size() < 3 || color.a == 0) return;
   std::vector<Vec2> normals = VertexNormals(p);
@@ -138,6 +147,7 @@ void Mesh::FillPolygon(const std::vector<Vec2>& points, SDL_Color color) {
 
 void Mesh::FillBand(const std::vector<Vec2>& outerIn, const std::vector<Vec2>& innerIn, SDL_Color color) {
   if (outerIn.size() != innerIn.size() || outerIn.size() < 3 || color.a == 0) return;
+  if (!AllFinite(outerIn) || !AllFinite(innerIn)) return;
   std::vector<Vec2> outer = outerIn, inner = innerIn;
   if (SignedArea(outer) < 0) std::reverse(outer.begin(), outer.end());
   if (SignedArea(inner) < 0) std::reverse(inner.begin(), inner.end());

@@ -44,6 +44,9 @@ class Mesh {
   std::vector<int> indices_;
 };
 
+// Whether every point is a finite pixel position a rasteriser can take.
+bool AllFinite(const std::vector<Vec2>& points);
+
 // Adds `image` drawn in the rectangle [localMin, localMax] of an object whose local space maps to
 // pixels through `toPixel`.
 void AddPicture(Mesh& mesh, const Image& image, const Affine& toPixel, Vec2 localMin, Vec2 localMax, SDL_Color color);
