@@ -18,6 +18,11 @@ TEST(SdlFonts, AMissingFontIsAClearErrorNotACrash) {
   OffscreenGame file(540, 960, "/no/such/font.ttf");
   EXPECT_FALSE(file.ok);
   EXPECT_NE(file.error.find("does not exist"), std::string::npos) << file.error;
+  TempDir dir;
+  WriteFile(dir.path() / "not-a-font.ttf", "this is not a font");
+  OffscreenGame notAFont(540, 960, (dir.path() / "not-a-font.ttf").string());
+  EXPECT_FALSE(notAFont.ok);
+  EXPECT_NE(notAFont.error.find("cannot be used"), std::string::npos) << notAFont.error;
 }
 
 TEST(SdlFonts, TheGameExitsWithStatusOneAndAMessageWhenTheFontIsMissing) {
