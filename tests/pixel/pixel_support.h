@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,17 @@ namespace tav::testing {
 struct Rgb {
   int r = 0, g = 0, b = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
+  // A colour as its 8-bit pixel.
+  static Rgb Of(Color c) {
+    auto channel = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+  }
+  // Every channel within `tolerance` of the other's.
+  bool Within(Rgb o, int tolerance) const {
+    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+  }
+  // The sum of the channels' differences.
+  int Distance(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
 inline void UseOffscreenDrivers() {
