@@ -27,16 +27,16 @@ inline constexpr Localized kCancel{"Menu.breakBtn",
 // The rest of the menu scene.
 inline constexpr Localized kDailyTitle{"Menu.dailyTitle",
     {"Daily reaction test", "Daily reaction test", "Test de reacción diario", "Test de réaction du jour",
-     "Täglicher Reaktionstest", "Daglig reaktionstest", "Dagelijkse reactietest", "Dzienny test reakcji",
+     "Täglicher Reaktionstest", "Daglig reaktionstest", "Dagelijkse reactietest", "Codzienny test reakcji",
      "Teste de reação diário", "Teste de reação diário"},
     Same({kUs})};
 inline constexpr Localized kRunsLeft{"Menu.runsLeft",
-    {"Runs left", "Runs left", "Intentos", "Essais restants", "Versuche übrig", "Forsøg tilbage", "Pogingen over",
-     "Pozostałe próby", "Tentativas", "Tentativas"},
+    {"Runs left", "Runs left", "Partidas restantes", "Parties restantes", "Läufe übrig", "Forsøg tilbage",
+     "Pogingen over", "Pozostałe próby", "Jogadas restantes", "Partidas restantes"},
     Same({kUs})};
 inline constexpr Localized kBestRun{"Menu.bestRun",
-    {"Best run", "Best run", "Récord", "Record", "Bestzeit", "Rekord", "Record", "Rekord", "Recorde", "Recorde"},
-    Same({kUs})};
+    {"Record", "Record", "Récord", "Record", "Rekord", "Rekord", "Record", "Rekord", "Recorde", "Recorde"},
+    Same({kUs, kFr, kNl})};
 inline constexpr Localized kPlay{"Menu.play",
     {"Play", "Play", "Jugar", "Jouer", "Spielen", "Spil", "Spelen", "Graj", "Jogar", "Jogar"}, Same({kUs})};
 inline constexpr Localized kLevelsHeader{"Menu.levels",

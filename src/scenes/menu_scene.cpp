@@ -80,8 +80,9 @@ void BuildDailyCard(Object& root, Menu& menu) {
   Object& title = ui::Label(card, "Title", En(menutext::kDailyTitle), kHeading, kText, {850, 90}, {45, 100},
                             Align::Left, true);
   Object& runs = ui::Label(card, "RunsLeft", "3", kTitle, kPrimary, {230, 100}, {-355, -15}, Align::Left, true);
-  Object& runsCaption = ui::Label(card, "RunsLeftCaption", En(menutext::kRunsLeft), kCaption, kTextMuted, {290, 60},
-                                  {-325, -95}, Align::Left);
+  // The caption takes the room up to the record's column.
+  Object& runsCaption = ui::Label(card, "RunsLeftCaption", En(menutext::kRunsLeft), kCaption, kTextMuted, {350, 60},
+                                  {-295, -95}, Align::Left);
   Object& best = ui::Label(card, "Record", "00:00", kTitle, kPrimary, {250, 100}, {20, -15}, Align::Left, true);
   Object& bestCaption = ui::Label(card, "RecordCaption", En(menutext::kBestRun), kCaption, kTextMuted, {250, 60},
                                   {20, -95}, Align::Left);

@@ -541,3 +541,26 @@ TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// The daily card in the menu and the daily test's own start dialog show the same three things;
+// in every language they call them by the same words.
+TEST_F(MenuScene, TheDailyCardNamesItsFiguresAsTheDailyScreenDoes) {
+  for (std::string_view code : kLanguageCodes) {
+    SaveLanguage(std::string(code));
+    Open();
+    std::string menuTitle = TextOf("DailyCard/Title"), menuRuns = TextOf("DailyCard/RunsLeftCaption"),
+                menuRecord = TextOf("DailyCard/RecordCaption");
+    rt.LoadScene("DailyReactionTest");
+    rt.Step(kFrame);
+    ASSERT_EQ(rt.activeSceneName(), "DailyReactionTest");
+    EXPECT_EQ(menuTitle, TextOf("StartModal/Card/Title")) << code;
+    EXPECT_EQ(menuRuns, TextOf("StartModal/Card/RunsLeft/Caption")) << code;
+    EXPECT_EQ(menuRecord, TextOf("StartModal/Card/Record/Caption")) << code;
+  }
+}
+
+}  // namespace
+}  // namespace tav
