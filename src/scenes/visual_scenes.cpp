@@ -5,11 +5,28 @@
 #include "scenes/widgets.h"
 
 namespace tav {
+namespace {
+
+// A thin rim behind a tap target, so that its light grey stands out from the light background
+// while it waits; the target itself keeps the level's colours.
+constexpr float kRimWidth = 8;
+constexpr Color kRim{style::kText.r, style::kText.g, style::kText.b, 0.16f};
+
+void Rim(Object& play, const std::string& name, Vec2 size, Vec2 position, float radius) {
+  Object& rim = ui::Picture(play, name, Picture::RoundedRect, kRim, {size.x + 2 * kRimWidth, size.y + 2 * kRimWidth},
+                            position);
+  rim.image->cornerRadius = radius + kRimWidth;
+}
+
+}  // namespace
 
 void BuildLevel2(Scene& scene) {
   BuildLevelScene(scene, ColorChange::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    Object& frame = ui::Picture(*parts.play, "Frame", Picture::RoundedRect, ColorChange::kWaiting, {880, 1280});
-    frame.image->cornerRadius = 64;
+    constexpr Vec2 kFrame{880, 1280};
+    constexpr float kCorner = 64;
+    Rim(*parts.play, "FrameRim", kFrame, {0, 0}, kCorner);
+    Object& frame = ui::Picture(*parts.play, "Frame", Picture::RoundedRect, ColorChange::kWaiting, kFrame);
+    frame.image->cornerRadius = kCorner;
     frame.control.emplace();
     frame.control->actOnPress = true;  // the reaction ends when the finger goes down
     ColorChange& level = s.Add<ColorChange>(*parts.play);
@@ -28,6 +45,7 @@ void BuildLevel18(Scene& scene) {
     for (int i = 0; i < 4; ++i) {
       float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kField + kGap) / 2;
       float y = (i < 2 ? 1.0f : -1.0f) * (kField + kGap) / 2;
+      Rim(*parts.play, "FieldRim" + std::to_string(i), {kField, kField}, {x, y}, style::kRadius);
       Object& field = ui::Picture(*parts.play, "Field" + std::to_string(i), Picture::RoundedRect, FastClick::kWaiting,
                                   {kField, kField}, {x, y});
       field.control.emplace();
