@@ -1,13 +1,14 @@
 // In every built scene, in every language and in every state a player meets (a level's start
 // panel, countdown, round, fail notice, pause dialog with and without a break, end panels and
 // the redirect notice; the menu's list, unlock dialog for every level, history page for every
-// level and settings page), no two texts that are drawn meet on the canvas, and no text runs
-// into an icon, measured with the real font where the renderer puts the lines in their boxes.
-// Things drawn deliberately over others (a dialog's card over the screen below, the cover over a
-// locked control) hide what they cover and are no collision.
+// level and settings page; the daily test's dialogs and run), no two texts that are drawn meet
+// on the canvas, and no text runs into an icon, measured with the real font where the renderer
+// puts the lines in their boxes. Things drawn deliberately over others (a dialog's card over the
+// screen below, the cover over a locked control) hide what they cover and are no collision.
 
 #include <gtest/gtest.h>
 
+#include "daily/daily_test_ui.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/game_ui.h"
@@ -168,6 +169,29 @@ TEST(TextCollisions, TheCheckFindsTextsThatMeetAndLetsLayersBe) {
   }
 }
 
+// The daily test through its dialogs: start, a run, the break, the end with a new record and
+// the wait for new runs.
+void AuditDaily(TextAudit& audit, LanguageWorld& world, const std::string& where) {
+  Runtime& rt = world.rt;
+  Object& root = rt.activeScene()->root();
+  DailyReactionTestUI& ui = *rt.activeScene()->FindComponent<DailyReactionTestUI>();
+  audit.CheckAll(root, where + " start");
+  ui.StartGame();
+  rt.Step(0.5f);
+  audit.CheckAll(root, where + " run");
+  ui.Break();
+  rt.Step(0);
+  audit.CheckAll(root, where + " break");
+  ui.ContinueAfterBreak();
+  rt.Step(0);
+  ui.EndGame(true, 754);
+  rt.Step(0);
+  audit.CheckAll(root, where + " end");
+  ui.OpenTimeTillChargingModal();
+  rt.Step(0);
+  audit.CheckAll(root, where + " no run left");
+}
+
 TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
   TextAudit audit;
   for (std::string_view code : kLanguageCodes) {
@@ -187,6 +211,7 @@ TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
       std::string where = scene + " [" + std::string(code) + "]";
       if (world.rt.activeScene()->FindComponent<GameUI>()) AuditLevel(audit, world, scene, where);
       else if (world.rt.activeScene()->FindComponent<Menu>()) AuditMenu(audit, world, where);
+      else if (world.rt.activeScene()->FindComponent<DailyReactionTestUI>()) AuditDaily(audit, world, where);
       else audit.CheckAll(world.rt.activeScene()->root(), where + " at start");
     }
   }
