@@ -12,7 +12,7 @@ deps:
 	@scripts/deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) -DTAVRINDO_WERROR=$(if $(WERROR),ON,OFF) >/dev/null
+	@cmake --preset $(PRESET) $(if $(WERROR),-DTAVRINDO_WERROR=ON) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
