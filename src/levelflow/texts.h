@@ -37,12 +37,12 @@ inline constexpr Localized kBreakNotPossible{"GameUI.breakNotPossible",
     Same({kUs})};
 inline constexpr Localized kNewLevelReached{"GameUI.newLevelReached",
     {"A new level was unlocked!", "A new level has been unlocked!", "¡Se ha desbloqueado un nuevo nivel!",
-     "Un nouveau niveau a été débloqué !", "Ein neues Level wurde freigeschaltet!", "Et nyt niveau er låst op!",
+     "Un nouveau niveau a été débloqué\u00A0!", "Ein neues Level wurde freigeschaltet!", "Et nyt niveau er låst op!",
      "Er is een nieuw level ontgrendeld!", "Odblokowano nowy poziom!", "Foi desbloqueado um novo nível!",
      "Foi desbloqueado um novo nível!"}};
 inline constexpr Localized kCompleted{"GameUI.completed",
     {"You have completed the level!", "You have completed the level!", "¡Has completado el nivel!",
-     "Tu as terminé le niveau !", "Du hast das Level geschafft!", "Du har gennemført niveauet!",
+     "Tu as terminé le niveau\u00A0!", "Du hast das Level geschafft!", "Du har gennemført niveauet!",
      "Je hebt het level voltooid!", "Ukończyłeś poziom!", "Concluíste o nível!", "Você concluiu o nível!"},
     Same({kUs})};
 inline constexpr Localized kNotReached1{"GameUI.notReached1",

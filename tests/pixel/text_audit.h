@@ -95,8 +95,20 @@ class TextAudit {
         // hinting make texts a little wider or narrower.
         for (float windowScale : {1.0f, 0.5f}) {
           std::string why;
+          const char* window = windowScale < 1 ? " (in the 540x960 window)" : "";
           if (!measurer_->Fits(*o.text, pl.size, &why, windowScale * scale)) {
-            problems_.push_back(at + why + (windowScale < 1 ? " (in the 540x960 window)" : ""));
+            problems_.push_back(at + why + window);
+            break;
+          }
+          // The label of a control (a button, a row of the level list) reads on one line.
+          if (o.parent() && o.parent()->control && o.text->wrap &&
+              measurer_->Measure(*o.text, pl.size.x, windowScale * scale).lines > 1) {
+            problems_.push_back(at + "the label of a control breaks onto two lines" + window);
+            break;
+          }
+          std::string lone = LonePunctuation(*o.text, pl.size.x, windowScale * scale);
+          if (!lone.empty()) {
+            problems_.push_back(at + "\"" + lone + "\" stands alone on a line" + window);
             break;
           }
         }
@@ -144,6 +156,27 @@ class TextAudit {
   }
 
  private:
+  // A line of the wrapped text that holds only punctuation ("!" cut off from its sentence), as the
+  // window lays it out at `scale` pixels per unit; empty if there is none.
+  std::string LonePunctuation(const Text& text, float boxWidth, float scale) {
+    if (!text.wrap) return {};
+    long pixelSize = std::lround(text.fontSize * scale);
+    TTF_Font* face = fonts_.Get(static_cast<int>(pixelSize), text.bold);
+    if (!face || pixelSize < 1) return {};
+    float k = static_cast<float>(pixelSize) / text.fontSize;
+    sdl::TextLines lines = sdl::LayOutText(face, text.text, std::max(1, static_cast<int>(std::floor(boxWidth * k))));
+    for (const std::string& line : lines.lines) {
+      bool any = false, onlyMarks = true;
+      for (char ch : line) {
+        if (ch == ' ') continue;
+        any = true;
+        if (std::string_view("!?.,:;").find(ch) == std::string_view::npos) onlyMarks = false;
+      }
+      if (any && onlyMarks) return line;
+    }
+    return {};
+  }
+
   // Overlaps thinner than this (canvas units) are antialiasing, not a collision.
   static constexpr float kSlack = 2;
   // The clear space an icon keeps from texts (canvas units).
