@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
-#include <sstream>
-
 #include "ads/house_ad.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
@@ -14,49 +10,18 @@
 #include "menu/menu.h"
 #include "persistence/save_system.h"
 #include "pixel_support.h"
-#include "platform/sdl/text.h"
 #include "scenes/registry.h"
-#include "scenes/style.h"
 #include "support/test_support.h"
+#include "text_audit.h"
 
 namespace tav::testing {
 namespace {
 
 class SettingsAndAdvertTexts : public ::testing::Test {
  protected:
-  sdl::FontSet fonts;
-  std::unique_ptr<sdl::TextMeasurer> measurer;
-  std::vector<std::string> problems;
-  int checked = 0;
-
-  void SetUp() override {
-    UseOffscreenDrivers();
-    std::string error;
-    ASSERT_TRUE(fonts.Load(sdl::kDefaultFont, error)) << error;
-    measurer = std::make_unique<sdl::TextMeasurer>(fonts);
-  }
-
-  void Check(const std::string& where, Object& root) {
-    std::function<void(Object&)> walk = [&](Object& o) {
-      if (o.text && !o.text->text.empty()) {
-        ++checked;
-        std::string at = where + " " + o.Path() + " \"" + o.text->text + "\": ";
-        Placement pl = ComputePlacement(o);
-        float scale = std::sqrt(std::fabs(pl.toCanvas.a * pl.toCanvas.d - pl.toCanvas.b * pl.toCanvas.c));
-        if (o.text->fontSize * scale < style::kMinTextSize - 0.01f) problems.push_back(at + "below the smallest size");
-        std::string why;
-        if (!measurer->Fits(*o.text, pl.size, &why)) problems.push_back(at + why);
-      }
-      for (auto& c : o.children()) walk(*c);
-    };
-    walk(root);
-  }
-
-  void Report() {
-    std::ostringstream list;
-    for (const auto& p : problems) list << "\n  " << p;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:" << list.str();
-  }
+  TextAudit audit;
+  void Check(const std::string& where, Object& root) { audit.CheckFit(root, where); }
+  void Report() { audit.ExpectNoProblems("texts do not fit"); }
 };
 
 TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
@@ -80,7 +45,7 @@ TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
     rt.FindObject("LanguageList")->SetShown(true);
     Check("[" + std::string(code) + "]", page);
   }
-  EXPECT_GT(checked, 200);
+  EXPECT_GT(audit.checked(), 200);
   Report();
 }
 
