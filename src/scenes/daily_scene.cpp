@@ -91,11 +91,7 @@ void BuildDailyReactionTest(Scene& scene) {
   ui::Fill(root, "Background").SetColor(kBackground);
 
   // The play area below the top bar: the run and its three lanes.
-  Object& play = root.AddChild("Play");
-  play.rect.anchorMin = {0, 0};
-  play.rect.anchorMax = {1, 1};
-  play.rect.size = {0, -kTopBarHeight};
-  play.rect.position = {0, -kTopBarHeight / 2};
+  Object& play = ui::BelowTopBar(root, "Play");
   Game& game = scene.Add<Game>(play);
 
   // The obstacle template: a frame in the lane's units with a body, and the spike picture drawn
@@ -157,16 +153,11 @@ void BuildDailyReactionTest(Scene& scene) {
   ui.game = &game;
 
   // Top bar: the run's clock and the break button.
-  Object& top = root.AddChild("TopBar");
-  top.rect.anchorMin = {0, 1};
-  top.rect.anchorMax = {1, 1};
-  top.rect.pivot = {0.5f, 1};
-  top.rect.size = {0, kTopBarHeight};
-  top.SetColor(kSurface);
-  Object& timer = ui::Label(top, "Timer", "00:00", kTitle, kText, {400, 120}, {-300, -kTopBarHeight / 2},
+  Object& top = ui::TopBar(root, "TopBar");
+  Object& timer = ui::Label(top, "Timer", "00:00", kTitle, kText, {400, 120}, {-300, 0},
                             Align::Left, true);
   game.timer = &timer;
-  Object& breakBtn = ui::Button(top, "BreakButton", "Break", {360, -kTopBarHeight / 2}, [&ui] { ui.Break(); },
+  Object& breakBtn = ui::Button(top, "BreakButton", "Break", {360, 0}, [&ui] { ui.Break(); },
                                 ui::ButtonKind::Secondary, 300, 110);
 
   // Start dialog: title, how to play, runs left and record, start and menu.

@@ -58,18 +58,9 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& background = ui::Fill(root, "Background");
   background.SetColor(kBackground);
 
-  Object& play = root.AddChild("Play");
-  play.rect.anchorMin = {0, 0};
-  play.rect.anchorMax = {1, 1};
-  play.rect.size = {0, -kTopBarHeight};
-  play.rect.position = {0, -kTopBarHeight / 2};
+  Object& play = ui::BelowTopBar(root, "Play");
 
-  Object& top = root.AddChild("TopBar");
-  top.rect.anchorMin = {0, 1};
-  top.rect.anchorMax = {1, 1};
-  top.rect.pivot = {0.5f, 1};
-  top.rect.size = {0, kTopBarHeight};
-  top.SetColor(kSurface);
+  Object& top = ui::TopBar(root, "TopBar");
   std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
   ui::Label(top, "Title", title, kHeading, kText, {600, 110}, {-180, 0}, Align::Left, true);
 

@@ -220,13 +220,7 @@ void BuildMenu(Scene& scene) {
   for (int id = 0; id < kLevelAmount; ++id) menu.levelBtns.push_back(&BuildLevelButton(scene, content, menu, id));
 
   // The top bar and the daily card, above the list.
-  Object& top = root.AddChild("TopBar");
-  top.rect.anchorMin = {0, 1};
-  top.rect.anchorMax = {1, 1};
-  top.rect.pivot = {0.5f, 1};
-  top.rect.size = {0, kTopBarHeight};
-  top.SetColor(kSurface);
-  top.catchesPresses = true;
+  Object& top = ui::TopBar(root, "TopBar");
   ui::Label(top, "Title", "Tavrindo", kTitle, kPrimary, {460, 120}, {-250, 0}, Align::Left, true);
   Object& settings = ui::Button(top, "SettingsButton", En(menutext::kSettings), {260, 0},
                                 [&menu] { menu.OpenSettingsPage(); }, ui::ButtonKind::Secondary, 480, 110);

@@ -44,13 +44,7 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   if (!onClose) onClose = [&page] { page.SetShown(false); };
 
   // Top bar: back control and heading.
-  Object& top = page.AddChild("SettingsTopBar");
-  top.rect.anchorMin = {0, 1};
-  top.rect.anchorMax = {1, 1};
-  top.rect.pivot = {0.5f, 1};
-  top.rect.size = {0, kTopBarHeight};
-  top.SetColor(kSurface);
-  top.catchesPresses = true;
+  Object& top = ui::TopBar(page, "SettingsTopBar");
   Object& back = ui::Button(top, "SettingsBackButton", "", {-440, 0}, onClose,
                             ui::ButtonKind::Icon, 120, 120);
   ui::Picture(back, "Icon", Picture::Back, kOnSecondary, {64, 64});

@@ -57,6 +57,26 @@ Object& Button(Object& parent, std::string name, std::string label, Vec2 positio
 
 Object& LabelOf(Object& button) { return *button.FindPath("Label"); }
 
+Object& TopBar(Object& parent, std::string name) {
+  Object& top = parent.AddChild(std::move(name));
+  top.rect.anchorMin = {0, 1};
+  top.rect.anchorMax = {1, 1};
+  top.rect.pivot = {0.5f, 1};
+  top.rect.size = {0, style::kTopBarHeight};
+  top.SetColor(style::kSurface);
+  top.catchesPresses = true;
+  return top;
+}
+
+Object& BelowTopBar(Object& parent, std::string name) {
+  Object& area = parent.AddChild(std::move(name));
+  area.rect.anchorMin = {0, 0};
+  area.rect.anchorMax = {1, 1};
+  area.rect.size = {0, -style::kTopBarHeight};
+  area.rect.position = {0, -style::kTopBarHeight / 2};
+  return area;
+}
+
 Object& Card(Object& parent, std::string name, Vec2 size, Vec2 position) {
   Object& shadow = Picture(parent, std::string(name) + "Shadow", tav::Picture::RoundedRect, style::kShadow,
                            {size.x + 8, size.y + 8}, {position.x, position.y - style::kElevation});

@@ -27,6 +27,11 @@ Object& Button(Object& parent, std::string name, std::string label, Vec2 positio
                float height = style::kButtonHeight);
 // The text child of a button (what the label fields of the controllers point at).
 Object& LabelOf(Object& button);
+// The bar across the top of a screen (kTopBarHeight high); its children centre on its middle line.
+// It catches presses, so nothing scrolled under it reacts.
+Object& TopBar(Object& parent, std::string name = "TopBar");
+// A child that fills its parent below the top bar.
+Object& BelowTopBar(Object& parent, std::string name);
 // A rounded white card with a soft shadow, centred at `position`.
 Object& Card(Object& parent, std::string name, Vec2 size, Vec2 position = {0, 0});
 // A full-screen modal: a scrim that catches every press, and a centred card child named "Card".
