@@ -131,7 +131,9 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
 
   // The creative: a big badge with its picture, the headline, the line below and the name.
   Object& hero = ui::Picture(ad, "Hero", Picture::Circle, c.accent, {560, 560}, {0, 360});
-  ui::Picture(hero, "Picture", c.picture, kOnPrimary, {300, 300});
+  Object& picture = ui::Picture(hero, "Picture", c.picture, kOnPrimary, {300, 300});
+  // A chart draws its points: results getting better, attempt after attempt.
+  if (c.picture == Picture::Chart) picture.image->points = {{0, 0.85f}, {0.25f, 0.6f}, {0.5f, 0.68f}, {0.75f, 0.35f}, {1, 0.15f}};
   ui::Label(ad, "Headline", std::string((*c.title)[l]), kTitle, kText, {960, 200}, {0, -80}, Align::Center, true);
   ui::Label(ad, "Body", std::string((*c.body)[l]), kBody, kTextMuted, {920, 240}, {0, -300});
   ui::Label(ad, "Brand", "Tavrindo", kHeading, kPrimary, {600, 90}, {0, -520}, Align::Center, true);

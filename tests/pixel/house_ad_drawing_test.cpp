@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/house_ad.h"
 #include "ads/offline_ad_sdk.h"
+#include "engine/layout.h"
 #include "pixel_support.h"
 #include "scenes/style.h"
 
 namespace tav::testing {
 namespace {
 
-Rgb ToRgb(Color c) {
-  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-          static_cast<int>(std::lround(c.b * 255))};
-}
-bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
+bool Near(Rgb a, Rgb b) { return a.Within(b, 3); }
 
 TEST(HouseAdDrawing, TheAdvertCoversTheSceneUntilItIsClosed) {
   OffscreenGame game;
@@ -34,7 +32,7 @@ TEST(HouseAdDrawing, TheAdvertCoversTheSceneUntilItIsClosed) {
   sdk.WaitForDueLoads();
   ad->Show();
   game.Frame();
-  for (Vec2 p : corners) EXPECT_TRUE(Near(game.CanvasPixel(p), ToRgb(style::kBackground))) << p.x << "," << p.y;
+  for (Vec2 p : corners) EXPECT_TRUE(Near(game.CanvasPixel(p), Rgb::Of(style::kBackground))) << p.x << "," << p.y;
 
   for (int i = 0; i < 40; ++i) game.Frame();
   Object* close = game.rt->activeScene()->root().FindPath("HouseAd/CloseButton");
@@ -45,6 +43,30 @@ TEST(HouseAdDrawing, TheAdvertCoversTheSceneUntilItIsClosed) {
   EXPECT_TRUE(closed);
   for (Vec2 p : corners) EXPECT_TRUE(Near(game.CanvasPixel(p), Rgb{255, 0, 0}));
   sdk.Shutdown();
+}
+
+TEST(HouseAdDrawing, EveryCreativeDrawsItsPictureOnItsBadge) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  for (int creative = 0; creative < HouseAdCount(); ++creative) {
+    SCOPED_TRACE(creative);
+    game.Open([creative](Scene& s) {
+      HouseAdLook look;
+      look.creative = creative;
+      ShowHouseAd(s, look, {});
+    });
+    Object* picture = game.rt->activeScene()->root().FindPath("HouseAd/Hero/Picture");
+    ASSERT_NE(picture, nullptr);
+    for (int i = 0; i < 30; ++i) game.Frame();  // past the fade into the scene
+    // Light pixels of the picture on the coloured badge, over a grid across its box.
+    Vec2 min, max;
+    CanvasBounds(*picture, ComputePlacement(*picture).size, min, max);
+    int light = 0, samples = 0;
+    for (float x = min.x; x <= max.x; x += 6)
+      for (float y = min.y; y <= max.y; y += 6, ++samples)
+        light += game.CanvasPixel({x, y}).Within(Rgb::Of(style::kOnPrimary), 40);
+    EXPECT_GT(light, samples / 50) << "the badge shows no picture";
+  }
 }
 
 }  // namespace
