@@ -20,19 +20,19 @@ constexpr Localized kStop{"DailyTest.stop",
 constexpr Localized kOkay{"DailyTest.okay",
     {"Nice", "Nice", "Genial", "Super", "Super", "Fedt", "Mooi", "Super", "Boa", "Legal"}, Same({kUs})};
 constexpr Localized kYourResult{"DailyTest.yourResult",
-    {"Your result:", "Your result:", "Tu resultado:", "Ton résultat :", "Dein Ergebnis:", "Dit resultat:",
+    {"Your result:", "Your result:", "Tu resultado:", "Ton résultat\u00A0:", "Dein Ergebnis:", "Dit resultat:",
      "Jouw resultaat:", "Twój wynik:", "O teu resultado:", "Seu resultado:"},
     Same({kUs})};
 constexpr Localized kBest{"DailyTest.best",
     {"Best:", "Best:", "Best:", "Best:", "Rekord:", "Best:", "Best:", "Best:", "Best:", "Best:"},
     Same({kUs, kSp, kFr, kDa, kNl, kPl, kPt, kPtBr})};
 constexpr Localized kNewHighscore{"DailyTest.newHighscore",
-    {"New record!", "New record!", "¡Nuevo récord!", "Nouveau record !", "Neuer Rekord!", "Ny rekord!",
+    {"New record!", "New record!", "¡Nuevo récord!", "Nouveau record\u00A0!", "Neuer Rekord!", "Ny rekord!",
      "Nieuw record!", "Nowy rekord!", "Novo recorde!", "Novo recorde!"},
     Same({kUs})};
 constexpr Localized kTimeTillCharging{"DailyTest.timeTillCharging",
     {"Time until next recharging:", "Time until next recharging:", "Tiempo hasta la próxima recarga:",
-     "Temps avant la prochaine recharge :", "Zeit bis zur nächsten Aufladung:", "Tid til næste genopladning:",
+     "Temps avant la prochaine recharge\u00A0:", "Zeit bis zur nächsten Aufladung:", "Tid til næste genopladning:",
      "Tijd tot de volgende oplading:", "Czas do następnego doładowania:", "Tempo até à próxima recarga:",
      "Tempo até a próxima recarga:"},
     Same({kUs})};

@@ -77,15 +77,15 @@ inline constexpr Localized kSupportDeveloper{"SettingsUI.supportDeveloperText",
      "Apoiar o desenvolvedor"},
     Same({kUs})};
 inline constexpr Localized kRating{"SettingsUI.rating",
-    {"Rate the app!", "Rate the app!", "¡Valora la aplicación!", "Note l'application !", "Bewerte die App!",
+    {"Rate the app!", "Rate the app!", "¡Valora la aplicación!", "Note l'application\u00A0!", "Bewerte die App!",
      "Bedøm appen!", "Beoordeel de app!", "Oceń aplikację!", "Avalia a aplicação!", "Avalie o aplicativo!"},
     Same({kUs})};
 inline constexpr Localized kShare{"SettingsUI.share",
-    {"Share the app!", "Share the app!", "¡Comparte la aplicación!", "Partage l'application !", "Teile die App!",
+    {"Share the app!", "Share the app!", "¡Comparte la aplicación!", "Partage l'application\u00A0!", "Teile die App!",
      "Del appen!", "Deel de app!", "Udostępnij aplikację!", "Partilha a aplicação!", "Compartilhe o aplicativo!"},
     Same({kUs})};
 inline constexpr Localized kContact{"SettingsUI.contact",
-    {"Contact us!", "Contact us.", "¡Contáctanos!", "Contacte-nous !", "Kontaktiere uns!", "Kontakt os!",
+    {"Contact us!", "Contact us.", "¡Contáctanos!", "Contacte-nous\u00A0!", "Kontaktiere uns!", "Kontakt os!",
      "Neem contact op!", "Skontaktuj się z nami!", "Contacta-nos!", "Fale conosco!"}};
 // "Contact" is the French and the Dutch word as well.
 inline constexpr Localized kEmailSubject{"SettingsUI.emailSubject",
