@@ -13,6 +13,7 @@
 #include "i18n/language.h"
 #include "persistence/save_system.h"
 #include "pixel_support.h"
+#include "text_audit.h"
 #include "platform/sdl/text.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
@@ -20,11 +21,7 @@
 namespace tav::testing {
 namespace {
 
-bool Near(Rgb got, Color want, int tolerance = 12) {
-  auto channel = [](float f) { return static_cast<int>(f * 255 + 0.5f); };
-  return std::abs(got.r - channel(want.r)) <= tolerance && std::abs(got.g - channel(want.g)) <= tolerance &&
-         std::abs(got.b - channel(want.b)) <= tolerance;
-}
+bool Near(Rgb got, Color want, int tolerance = 12) { return got.Within(Rgb::Of(want), tolerance); }
 
 TEST(DailyDrawing, FiguresAndSpikesStandOutInTheirLanesColour) {
   TempDir dir;
@@ -71,17 +68,8 @@ TEST(DailyTexts, TheDialogsValuesFitAtTheirWidestInEveryLanguage) {
   ASSERT_TRUE(fonts.Load(sdl::kDefaultFont, error)) << error;
   sdl::TextMeasurer measurer(fonts);
   for (std::string_view code : kLanguageCodes) {
-    TempDir dir;
-    SaveSystem::ResetForTests(dir.str());
-    SettingData settings;
-    settings.language = std::string(code);
-    SaveSystem::SaveSettingData(settings);
-    HeadlessPlatform platform;
-    Runtime rt(platform.services());
-    RegisterScenes(rt);
-    rt.LoadScene("DailyReactionTest");
-    rt.Step(0);
-    auto* ui = rt.activeScene()->FindComponent<DailyReactionTestUI>();
+    LanguageWorld world(code);
+    auto* ui = world.Open("DailyReactionTest").FindComponent<DailyReactionTestUI>();
     ASSERT_NE(ui, nullptr);
     // A record of more than an hour and a half, the longest time left in a window.
     struct Value {
