@@ -90,7 +90,7 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   Object& adCard = ui::Card(page, "AdFrequencyCard", {kCardWidth, 330}, {0, -239});
   Object& adText = ui::Label(adCard, "AdFrequency", std::string(st::kAdFrequency[kEn]), kBody, kText, {760, 90},
                              {-80, 105}, Align::Left);
-  Object& adValue = ui::Label(adCard, "AdFrequencyValue", "5", kHeading, kPrimary, {140, 90}, {390, 105},
+  Object& adValue = ui::Label(adCard, "AdFrequencyValue", "5", kHeading, kPrimary, {300, 90}, {310, 105},
                               Align::Right, true);
   // The back-end draws the track, the filled part and the knob.
   Object& slider = ui::Box(adCard, "AdFrequencySlider", {kSliderWidth + 2 * kSpaceM, 110}, {0, 0});

@@ -74,8 +74,12 @@ void SettingsUI::ShowAll() {
 }
 
 void SettingsUI::ShowAdFrequencyValue() {
-  if (adFrequencyValue && adFrequencySlider && adFrequencySlider->slider)
-    adFrequencyValue->SetText(std::to_string(static_cast<int>(std::floor(adFrequencySlider->slider->value))));
+  if (!adFrequencyValue || !adFrequencySlider || !adFrequencySlider->slider) return;
+  int v = static_cast<int>(std::floor(adFrequencySlider->slider->value));
+  // The number is how many returns an advert waits for; at 9 none comes, and the page says so in
+  // the word at the slider's end instead of promising one every ninth return.
+  if (v == 9 && never && never->text) adFrequencyValue->SetText(never->text->text);
+  else adFrequencyValue->SetText(std::to_string(v));
 }
 
 void SettingsUI::ChangeRepetitions(std::int32_t number) {
@@ -107,6 +111,7 @@ void SettingsUI::ChangeLanguage() {
   SaveSystem::SaveSettingData(settingData);
   CheckLanguage();
   ShowLanguageCaption();
+  ShowAdFrequencyValue();
 }
 
 void SettingsUI::ShowLanguageCaption() {

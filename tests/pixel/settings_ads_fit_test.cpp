@@ -32,6 +32,9 @@ TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
     settings.language = std::string(code);
     settings.repeatTraining = 20;
     SaveSystem::SaveSettingData(settings);
+    InterstitialData adverts;
+    adverts.adFrequency = 9;  // the slider's value then reads "never" in words
+    SaveSystem::SaveInterstitialData(adverts);
     HeadlessPlatform platform(3);
     Runtime rt(platform.services());
     RegisterScenes(rt);

@@ -80,6 +80,14 @@ void AuditMenu(TextAudit& audit, LanguageWorld& world, const std::string& where)
   menu.OpenSettingsPage();
   rt.Step(0);
   audit.CheckAll(root, where + " settings");
+  // At the slider's top end its value is a word, beside the slider's label.
+  Slider& frequency = *rt.FindObject("AdFrequencySlider")->slider;
+  float before = frequency.value;
+  frequency.SetValue(9);
+  rt.FindObject("AdConscienceModal")->SetShown(false);
+  rt.Step(0);
+  audit.CheckAll(root, where + " settings at never");
+  frequency.SetValue(before);
 }
 
 // The check itself: what it must find and what it must let be.

@@ -126,6 +126,27 @@ TEST_F(SettingsPage, NeverOpensTheDialogAndBothWaysOutKeepTheirFrequency) {
   }
 }
 
+// The number beside the slider is how many returns an advert waits for; at the top end there is
+// none to wait for, and the page says so in words rather than promising one every ninth return.
+TEST_F(SettingsPage, TheSlidersTopEndReadsNeverInThePagesLanguage) {
+  InterstitialData d;
+  d.adFrequency = 9;
+  SaveSystem::SaveInterstitialData(d);
+  Open();
+  EXPECT_EQ(TextOf("AdFrequencyValue"), "Never") << "a stored 9";
+  slider().SetValue(4);
+  EXPECT_EQ(TextOf("AdFrequencyValue"), "4");
+  slider().SetValue(9);
+  world.Tap("SwitchOffAnywayButton");
+  EXPECT_EQ(TextOf("AdFrequencyValue"), "Never");
+  world.Tap("LanguageDropdown");
+  world.Tap("LanguageOption4");
+  EXPECT_EQ(TextOf("AdFrequencyValue"), "Nie") << "the word follows the language";
+  world.Tap("LanguageDropdown");
+  world.Tap("LanguageOption7");
+  EXPECT_EQ(TextOf("AdFrequencyValue"), "Nigdy");
+}
+
 TEST_F(SettingsPage, DraggingTheSliderToTheEndOpensTheDialog) {
   Open();
   Object& s = world.Get("AdFrequencySlider");
