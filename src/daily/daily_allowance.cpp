@@ -83,8 +83,10 @@ std::string FormatMoment(UtcTime t) {
   return buf;
 }
 
+bool WindowIsOver(const DailyReactionPlatformerData& d, UtcTime now) { return WindowEnd(d) <= now; }
+
 void CheckIfRunsCanBeRecharged(DailyReactionPlatformerData& d, UtcTime now) {
-  if (WindowEnd(d) > now) return;
+  if (!WindowIsOver(d, now)) return;
   d.canRechargeRuns = true;
   d.runsLeft = kDailyRuns;
 }

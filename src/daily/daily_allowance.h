@@ -23,6 +23,8 @@ std::string FormatMoment(UtcTime t);
 // Ten hours or more after the window began, the runs are full and the refill is available again.
 // A moment that cannot be read counts as the default one: the window is over.
 void CheckIfRunsCanBeRecharged(DailyReactionPlatformerData& d, UtcTime now);
+// Whether the ten hours of the current window are over at `now` (the next check refills the runs).
+bool WindowIsOver(const DailyReactionPlatformerData& d, UtcTime now);
 int GetRunsLeft(DailyReactionPlatformerData& d, UtcTime now);
 // Consumes one run; the run started with all three left opens a new window at `now`.
 void RemoveRunLeft(DailyReactionPlatformerData& d, UtcTime now);

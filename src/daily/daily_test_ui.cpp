@@ -105,7 +105,14 @@ void DailyReactionTestUI::Start() {
 }
 
 void DailyReactionTestUI::Update(float) {
-  if (timeTillChargingModal && timeTillChargingModal->shownSelf()) RefreshTimeTillCharging();
+  if (!timeTillChargingModal || !timeTillChargingModal->shownSelf()) return;
+  // Once the window is over the runs are back: the start dialog shows them rather than a time
+  // left that counts on below zero.
+  if (WindowIsOver(drpData, rt().services().clock->NowUtc())) {
+    OpenStartModal();
+    return;
+  }
+  RefreshTimeTillCharging();
 }
 
 void DailyReactionTestUI::RefreshTimeTillCharging() {

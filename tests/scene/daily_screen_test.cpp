@@ -80,6 +80,29 @@ TEST_F(DailyScreen, TheLastRunIsConsumedAndThenTheTimeLeftIsShown) {
   EXPECT_EQ(Stored().runsLeft, 2);
 }
 
+// The dialog never counts past zero into "0h -1m": once the window is over the runs are back, and
+// the screen shows them on the start dialog (without saving; the next run saves).
+TEST_F(DailyScreen, WhenTheWindowEndsWhileTheTimeLeftIsShownTheStartDialogShowsThreeRuns) {
+  SaveRecord(0, hours(10) - minutes(1), 30, false);
+  Open();
+  Tap("StartModal/Card/StartButton");
+  ASSERT_EQ(Dialogs(), "T");
+  EXPECT_EQ(TextOf("TimeTillChargingModal/Card/TimeTillChargingInfo"), "0h 1m");
+  std::string before = StoredBytes();
+  platform.clock.Advance(minutes(1));
+  rt.Step(kDt);
+  EXPECT_EQ(Dialogs(), "S");
+  EXPECT_EQ(RunsShown(), "3");
+  EXPECT_TRUE(ui->drpData.canRechargeRuns);
+  EXPECT_EQ(StoredBytes(), before);
+  platform.clock.Advance(minutes(5));
+  Frames(3);
+  EXPECT_EQ(Dialogs(), "S") << "the start dialog stays";
+  Tap("StartModal/Card/StartButton");
+  EXPECT_EQ(Dialogs(), "-");
+  EXPECT_EQ(Stored().runsLeft, 2);
+}
+
 TEST_F(DailyScreen, TenHoursAfterTheWindowBeganTheStartShowsThreeWithoutASave) {
   SaveRecord(0, hours(10), 40, false);
   std::string before = StoredBytes();
