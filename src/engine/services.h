@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tav {
 
@@ -59,6 +60,18 @@ class Share {
   // False where the platform has no share sheet.
   virtual bool Available() = 0;
   virtual void ShareText(const std::string& subject, const std::string& text) = 0;
+
+  // The words of a platform that confirms a share on screen itself (a desktop copies the text to
+  // its clipboard), in the player's language: the game sets them with its own texts.
+  struct Notices {
+    std::string copied = "Copied to the clipboard";
+    std::string failed = "Could not copy to the clipboard";
+  };
+  void SetNotices(Notices n) { notices_ = std::move(n); }
+  const Notices& notices() const { return notices_; }
+
+ private:
+  Notices notices_;
 };
 
 // The engine's random source: uniform floats and integer ranges.

@@ -96,6 +96,19 @@ inline constexpr Localized kShareSubject{"SettingsUI.shareSubject",
     {"Share Tavrindo", "Share Tavrindo", "Compartir Tavrindo", "Partager Tavrindo", "Tavrindo teilen", "Del Tavrindo",
      "Tavrindo delen", "Udostępnij Tavrindo", "Partilhar Tavrindo", "Compartilhar Tavrindo"},
     Same({kUs})};
+// What a desktop says on screen once the share has put the message on its clipboard, or could not.
+inline constexpr Localized kShareCopied{"SettingsUI.shareCopied",
+    {"Copied to the clipboard", "Copied to the clipboard", "Copiado al portapapeles", "Copié dans le presse-papiers",
+     "In die Zwischenablage kopiert", "Kopieret til udklipsholderen", "Gekopieerd naar het klembord",
+     "Skopiowano do schowka", "Copiado para a área de transferência", "Copiado para a área de transferência"},
+    Same({kUs})};
+inline constexpr Localized kShareCopyFailed{"SettingsUI.shareCopyFailed",
+    {"Could not copy to the clipboard", "Could not copy to the clipboard", "No se pudo copiar al portapapeles",
+     "Impossible de copier dans le presse-papiers", "Kopieren in die Zwischenablage fehlgeschlagen",
+     "Kunne ikke kopiere til udklipsholderen", "Kopiëren naar het klembord is mislukt",
+     "Nie udało się skopiować do schowka", "Não foi possível copiar para a área de transferência",
+     "Não foi possível copiar para a área de transferência"},
+    Same({kUs})};
 // The invitation ends in a colon, a blank and a line break; the store page's address follows.
 inline constexpr Localized kShareInvitation{"SettingsUI.shareMessage",
     {"Train your reaction times with this cool app: \n", "Train your reaction times with this cool app: \n",

@@ -14,7 +14,8 @@ const std::vector<const Localized*>& SettingsTexts() {
   static const std::vector<const Localized*> all = {
       &kTitle,  &kRepetitions,      &kCountdown,        &kLanguage, &kAdFrequency, &kAlways,
       &kNever,  &kAdConscience,     &kSwitchOffAnyway,  &kSupportDeveloper,        &kRating,
-      &kShare,  &kContact,          &kEmailSubject,     &kShareSubject,            &kShareInvitation};
+      &kShare,  &kContact,          &kEmailSubject,     &kShareSubject,            &kShareInvitation,
+      &kShareCopied, &kShareCopyFailed};
   return all;
 }
 
@@ -56,6 +57,8 @@ void SettingsUI::CheckLanguage() {
   emailSubject = kEmailSubject[l];
   shareSubject = kShareSubject[l];
   shareMessage = std::string(kShareInvitation[l]) + googleGameURL + googleGameId;
+  if (Share* sheet = rt().services().share)
+    sheet->SetNotices({std::string(kShareCopied[l]), std::string(kShareCopyFailed[l])});
 }
 
 void SettingsUI::ShowAll() {

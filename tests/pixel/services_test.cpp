@@ -146,6 +146,16 @@ TEST(SdlServices, SharingPutsTheMessageOnTheClipboardAndSaysSoOnScreen) {
   EXPECT_EQ(p, (Rgb{255, 255, 255}));
 }
 
+TEST(SdlServices, TheClipboardNoticeIsTheOneTheGameGave) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) { WhiteBackground(s); });
+  Share& share = *game.platform.services().share;
+  share.SetNotices({"Skopiowano do schowka", "Nie udało się skopiować do schowka"});
+  share.ShareText("Tavrindo", "Trenuj: https://example.org");
+  EXPECT_EQ(game.platform.effects().toast, "Skopiowano do schowka");
+}
+
 TEST(SdlServices, VibrationWithoutAControllerShakesTheScreenBriefly) {
   OffscreenGame game;
   ASSERT_TRUE(game.ok) << game.error;

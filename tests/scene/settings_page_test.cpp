@@ -184,6 +184,20 @@ TEST_F(SettingsPage, ChoosingGermanInTheListTurnsThePageGermanAtOnce) {
                               "details?id=" + std::string(build::kStoreId));
 }
 
+// A desktop confirms a share on screen ("copied to the clipboard"); it says so in the page's language.
+TEST_F(SettingsPage, TheShareConfirmationSpeaksThePagesLanguage) {
+  SettingData s;
+  s.language = "pl";
+  SaveSystem::SaveSettingData(s);
+  Open();
+  const Share& sheet = *world.platform.services().share;
+  EXPECT_EQ(sheet.notices().copied, "Skopiowano do schowka");
+  EXPECT_EQ(sheet.notices().failed, "Nie udało się skopiować do schowka");
+  world.Tap("LanguageDropdown");
+  world.Tap("LanguageOption4");
+  EXPECT_EQ(sheet.notices().copied, "In die Zwischenablage kopiert");
+}
+
 TEST_F(SettingsPage, EveryLanguageWritesEveryText) {
   Open();
   const std::vector<std::string> labels = {"SettingsTitle", "RepetitionText", "CountdownText", "LanguageText",

@@ -43,8 +43,7 @@ void DesktopUrlOpener::Open(const std::string& url) {
 
 void ClipboardShare::ShareText(const std::string& subject, const std::string& text) {
   (void)subject;
-  if (SDL_SetClipboardText(text.c_str()) == 0) effects_.toast = "Copied to the clipboard";
-  else effects_.toast = "Could not copy to the clipboard";
+  effects_.toast = SDL_SetClipboardText(text.c_str()) == 0 ? notices().copied : notices().failed;
   effects_.toastTime = kToastSeconds;
 }
 
