@@ -125,6 +125,12 @@ void SettingsUI::ShowLanguageCaption() {
 
 void SettingsUI::ChangeAdFrequency() {
   if (!adFrequencySlider || !adFrequencySlider->slider) return;
+  if (adConscienceModal && adConscienceModal->shownSelf()) {
+    // The dialog about "never" is open over the slider (the drag that reached 9 may go on under
+    // it): the slider stays at 9 until the player has answered.
+    adFrequencySlider->slider->value = 9;
+    return;
+  }
   auto v = static_cast<std::int32_t>(std::floor(adFrequencySlider->slider->value));
   interstitialData.adFrequency = v;
   SaveSystem::SaveInterstitialData(interstitialData);

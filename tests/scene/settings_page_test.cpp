@@ -162,6 +162,31 @@ TEST_F(SettingsPage, DraggingTheSliderToTheEndOpensTheDialog) {
   EXPECT_TRUE(world.rt->HitTest(c) != &s) << "the dialog covers the page";
 }
 
+// The dialog opens while the finger is still on the slider; the rest of that drag is the dialog's,
+// so the answer the player gives is about "never", and "switch off anyway" keeps it off.
+TEST_F(SettingsPage, TheDragThatOpenedTheDialogMovesTheSliderNoFurther) {
+  Open();
+  Object& s = world.Get("AdFrequencySlider");
+  Vec2 c = CanvasCentre(s);
+  world.rt->input().QueuePointer({PointerEvent::Type::Down, c, 0});
+  world.Step();
+  world.rt->input().QueuePointer({PointerEvent::Type::Move, {c.x + 600, c.y}, 0});
+  world.Step();
+  ASSERT_TRUE(Shown("AdConscienceModal"));
+  world.rt->input().QueuePointer({PointerEvent::Type::Move, {c.x + 100, c.y}, 0});
+  world.Step();
+  world.rt->input().QueuePointer({PointerEvent::Type::Up, {c.x + 100, c.y}, 0});
+  world.Step();
+  EXPECT_TRUE(Shown("AdConscienceModal"));
+  EXPECT_EQ(slider().value, 9);
+  EXPECT_EQ(TextOf("AdFrequencyValue"), "Never");
+  EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, 9);
+  world.Tap("SwitchOffAnywayButton");
+  EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, 9) << "switched off, as answered";
+  slider().SetValue(6);
+  EXPECT_EQ(SaveSystem::LoadInterstitialData().adFrequency, 6) << "once answered the slider is the player's again";
+}
+
 TEST_F(SettingsPage, ChoosingGermanInTheListTurnsThePageGermanAtOnce) {
   Open();
   EXPECT_FALSE(Shown("LanguageList"));
