@@ -70,6 +70,9 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   Object& checkBox = ui::Picture(cdCard, "CountdownButton", Picture::CheckMark, kPrimary, {112, 112}, {400, 0});
   checkBox.control.emplace();
   checkBox.control->onPress = [&settings] { settings.ChangeCountdown(); };
+  // The whole row is the switch: a tap on its label counts as well as one on the box.
+  cdCard.control.emplace();
+  cdCard.control->onPress = [&settings] { settings.ChangeCountdown(); };
 
   // Language: label, and a button that shows the chosen language and opens the list.
   Object& langCard = ui::Card(page, "LanguageCard", {kCardWidth, 290}, {0, 95});

@@ -99,6 +99,16 @@ TEST_F(SettingsPage, TheCheckBoxSwitchesTheCountdown) {
   EXPECT_EQ(world.Get("CountdownButton").image->picture, Picture::CheckMark);
 }
 
+TEST_F(SettingsPage, ATapOnTheCountdownsLabelSwitchesItOnce) {
+  Open();
+  ASSERT_TRUE(SaveSystem::LoadSettingData().countdown);
+  world.Tap("CountdownText");
+  EXPECT_FALSE(SaveSystem::LoadSettingData().countdown);
+  EXPECT_EQ(world.Get("CountdownButton").image->picture, Picture::CheckBox);
+  world.Tap("CountdownButton");
+  EXPECT_TRUE(SaveSystem::LoadSettingData().countdown) << "the box and the row are one switch, not two";
+}
+
 TEST_F(SettingsPage, NeverOpensTheDialogAndBothWaysOutKeepTheirFrequency) {
   Open();
   slider().SetValue(3);
