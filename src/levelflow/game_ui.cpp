@@ -209,6 +209,9 @@ void GameUI::CheckInterstitialBeforeReturnToMenu() {
     rt().LoadScene("Menu");
     return;
   }
+  // The notice takes the place of the dialog the player left from, so no card peeks out behind it.
+  Show(pauseModal, false);
+  Show(endPanel, false);
   Show(redirectInfoPanel, true);
   if (adManager) {
     adManager->ShowReturnToMenuAd();

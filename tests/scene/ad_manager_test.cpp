@@ -253,6 +253,7 @@ TEST_F(AdPlacements, AnInterstitialThatFailsToShowStillLeadsToTheMenuAndKeepsThe
   ReturnFromLevel();
   EXPECT_FALSE(AdShown());
   EXPECT_TRUE(world.Get("RedirectPanel").ShownInHierarchy());
+  EXPECT_FALSE(world.Get("PauseModal").ShownInHierarchy()) << "the notice takes the pause dialog's place";
   world.Run(AdManager::kShowFailedWait - 0.2f);
   EXPECT_EQ(world.rt->activeSceneName(), "Level2") << "the redirect notice stays a moment";
   world.Run(0.5f);
