@@ -32,6 +32,8 @@ class TimedLevel : public LevelScript {
 
   void Pause() override { pause = true; }
   void PauseEnd() override { pause = false; }
+  // A level whose round needs nothing each frame but its clock keeps this one.
+  void Update(float dt) override { Tick(dt); }
 
  protected:
   bool Accepting() const { return running && !pause; }

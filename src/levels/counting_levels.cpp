@@ -55,10 +55,6 @@ void Counting::Start() {
   breakPossible = false;
 }
 
-void Counting::Update(float dt) {
-  Tick(dt);
-}
-
 void Counting::StartNewLevel() {
   PlaceButtonsRandomly();
   running = true;
@@ -91,10 +87,6 @@ void CountingBackwards::Start() {
   nextNumber = static_cast<int>(numberButtons.size());
   gameUI->achievementToReach = Level(kLevelId).achievementToReach;
   breakPossible = false;
-}
-
-void CountingBackwards::Update(float dt) {
-  Tick(dt);
 }
 
 void CountingBackwards::StartNewLevel() {

@@ -22,7 +22,6 @@ class Counting : public TimedLevel {
   int nextNumber = 1;
 
   void Start() override;
-  void Update(float dt) override;
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
@@ -37,7 +36,6 @@ class CountingBackwards : public TimedLevel {
   int nextNumber = 16;
 
   void Start() override;
-  void Update(float dt) override;
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();

@@ -104,10 +104,6 @@ void ColorSearch::Start() {
   breakPossible = false;
 }
 
-void ColorSearch::Update(float dt) {
-  Tick(dt);
-}
-
 void ColorSearch::StartNewLevel() {
   running = true;
   time = 0;
@@ -143,10 +139,6 @@ void ColorSearch::CheckLanguage() {
 void NumberSearch::Start() {
   gameUI->achievementToReach = Level(kLevelId).achievementToReach;
   breakPossible = true;
-}
-
-void NumberSearch::Update(float dt) {
-  Tick(dt);
 }
 
 void NumberSearch::StartNewLevel() {
@@ -201,10 +193,6 @@ void NumberKeys::Update(float) {
 void ShapeSearch::Start() {
   gameUI->achievementToReach = Level(kLevelId).achievementToReach;
   breakPossible = true;
-}
-
-void ShapeSearch::Update(float dt) {
-  Tick(dt);
 }
 
 void ShapeSearch::StartNewLevel() {

@@ -46,7 +46,6 @@ class ColorSearch : public TimedLevel {
   int colorIndex = 0;
 
   void Start() override;
-  void Update(float dt) override;
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
@@ -64,7 +63,6 @@ class NumberSearch : public TimedLevel {
   int numberToSearch = 1;
 
   void Start() override;
-  void Update(float dt) override;
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
@@ -90,7 +88,6 @@ class ShapeSearch : public TimedLevel {
   int shapeIndexToSearch = 1;
 
   void Start() override;
-  void Update(float dt) override;
   void StartNewLevel() override;
   void CheckLanguage() override;
   void PlaceButtonsRandomly();
