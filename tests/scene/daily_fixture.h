@@ -17,6 +17,7 @@
 #include "engine/layout.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
+#include "support/ready_ads.h"
 #include "support/test_support.h"
 
 namespace tav::dailytest {
@@ -43,47 +44,8 @@ class ScriptedRandom final : public RandomSource {
   float Range(float lo, float) override { return lo; }
 };
 
-class InstantAd final : public Advert {
- public:
-  InstantAd(Kind k, std::string id) : kind_(k), id_(std::move(id)) {}
-  Kind kind() const override { return kind_; }
-  const std::string& unitId() const override { return id_; }
-  void Load(const AdRequest&) override {
-    loaded_ = true;
-    if (onLoaded) onLoaded();
-  }
-  bool IsLoaded() const override { return loaded_; }
-  void Show() override { ++shows; }
-  int shows = 0;
-
- private:
-  Kind kind_;
-  std::string id_;
-  bool loaded_ = false;
-};
-
-class InstantAds final : public AdSdk {
- public:
-  std::vector<std::shared_ptr<InstantAd>> made;
-  void Initialize(std::function<void()> done) override {
-    if (done) done();
-  }
-  std::shared_ptr<Advert> CreateRewarded(const std::string& id) override { return Make(Advert::Kind::Rewarded, id); }
-  std::shared_ptr<Advert> CreateInterstitial(const std::string& id) override {
-    return Make(Advert::Kind::Interstitial, id);
-  }
-  int TotalShows() const {
-    int n = 0;
-    for (auto& a : made) n += a->shows;
-    return n;
-  }
-
- private:
-  std::shared_ptr<Advert> Make(Advert::Kind k, const std::string& id) {
-    made.push_back(std::make_shared<InstantAd>(k, id));
-    return made.back();
-  }
-};
+// Adverts that have loaded at once and only count their shows.
+using InstantAds = testing::ReadyAdsSdk;
 
 class DailyScene : public ::testing::Test {
  protected:

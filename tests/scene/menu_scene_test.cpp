@@ -14,45 +14,13 @@
 #include "menu/menu_texts.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
+#include "support/ready_ads.h"
 #include "support/test_support.h"
 
 namespace tav {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A rewarded advert that is ready at once and grants its reward when shown.
-class ReadyAdvert final : public Advert {
- public:
-  ReadyAdvert(Kind k, std::string id) : kind_(k), id_(std::move(id)) {}
-  Kind kind() const override { return kind_; }
-  const std::string& unitId() const override { return id_; }
-  void Load(const AdRequest&) override {
-    loaded_ = true;
-    if (onLoaded) onLoaded();
-  }
-  bool IsLoaded() const override { return loaded_; }
-  void Show() override {
-    if (onRewardEarned) onRewardEarned();
-    if (onClosed) onClosed();
-  }
-
- private:
-  Kind kind_;
-  std::string id_;
-  bool loaded_ = false;
-};
-
-class ReadyAdsSdk final : public AdSdk {
- public:
-  void Initialize(std::function<void()> onComplete) override { onComplete(); }
-  std::shared_ptr<Advert> CreateRewarded(const std::string& id) override {
-    return std::make_shared<ReadyAdvert>(Advert::Kind::Rewarded, id);
-  }
-  std::shared_ptr<Advert> CreateInterstitial(const std::string& id) override {
-    return std::make_shared<ReadyAdvert>(Advert::Kind::Interstitial, id);
-  }
-};
 
 class MenuScene : public ::testing::Test {
  protected:
@@ -264,7 +232,8 @@ TEST_F(MenuScene, UnlockedLevelWithoutASceneOpensNothingAndLogsOneLine) {
 }
 
 TEST_F(MenuScene, UnlockRewardRedrawsTheButtonWithoutReloading) {
-  ReadyAdsSdk sdk;
+  // Adverts that are ready at once and grant their reward when shown.
+  testing::ReadyAdsSdk sdk{true};
   Services s = p.services();
   s.ads = &sdk;
   Runtime adRt(s);
