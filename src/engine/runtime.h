@@ -53,6 +53,7 @@ struct Services {
   RandomSource* random = nullptr;
   SeedSource* seeds = nullptr;
   AdSdk* ads = nullptr;
+  Notice* notice = nullptr;
 };
 
 class Scene {

@@ -48,6 +48,15 @@ class Vibration {
   virtual void Vibrate() = 0;
 };
 
+// A short notice on screen, a line of text in the player's language that the caller has chosen
+// (a save that failed, a link that is opening, a copy made). It fades by itself; a new notice
+// takes the place of the one shown.
+class Notice {
+ public:
+  virtual ~Notice() = default;
+  virtual void Show(std::string_view text) = 0;
+};
+
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;

@@ -52,6 +52,8 @@ void RecordingServices::ShareText(const std::string& subject, const std::string&
   calls.push_back("share " + subject + "|" + text);
 }
 
+void RecordingServices::Show(std::string_view text) { calls.push_back("notice " + std::string(text)); }
+
 bool RecordingServices::Called(std::string_view prefix) const { return CountCalls(prefix) > 0; }
 int RecordingServices::CountCalls(std::string_view prefix) const {
   int n = 0;
@@ -97,6 +99,7 @@ Services HeadlessPlatform::services() {
   s.vibration = &recorder;
   s.urls = &recorder;
   s.share = &recorder;
+  s.notice = &recorder;
   s.random = &random;
   s.seeds = &seeds;
   s.ads = ads.get();

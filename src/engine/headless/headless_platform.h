@@ -34,7 +34,8 @@ class RecordingServices final : public Log,
                                 public Audio,
                                 public Vibration,
                                 public UrlOpener,
-                                public Share {
+                                public Share,
+                                public Notice {
  public:
   std::vector<std::string> calls;
   std::vector<std::string> logLines;
@@ -54,6 +55,7 @@ class RecordingServices final : public Log,
   void Open(const std::string& url) override;
   bool Available() override { return shareAvailable; }
   void ShareText(const std::string& subject, const std::string& text) override;
+  void Show(std::string_view text) override;  // recorded as "notice TEXT"
   bool shareAvailable = true;
 
   bool Called(std::string_view prefix) const;

@@ -50,6 +50,19 @@ struct ScreenEffects {
 inline constexpr float kToastSeconds = 2.5f;
 inline constexpr float kShakeSeconds = 0.35f;
 
+// The notice the window draws near the bottom of the screen for a few seconds.
+class ToastNotice final : public Notice {
+ public:
+  explicit ToastNotice(ScreenEffects& effects) : effects_(effects) {}
+  void Show(std::string_view text) override {
+    effects_.toast = std::string(text);
+    effects_.toastTime = kToastSeconds;
+  }
+
+ private:
+  ScreenEffects& effects_;
+};
+
 class ClipboardShare final : public Share {
  public:
   explicit ClipboardShare(ScreenEffects& effects) : effects_(effects) {}

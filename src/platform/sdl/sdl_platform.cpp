@@ -180,6 +180,7 @@ Services SdlPlatform::services() {
   s.vibration = &vibration_;
   s.urls = &urls_;
   s.share = &share_;
+  s.notice = &notice_;
   s.random = random_.get();
   s.seeds = seeds_.get();
   s.ads = &ads_;

@@ -139,6 +139,7 @@ class SdlPlatform {
   DesktopUrlOpener urls_{log_};
   ScreenEffects effects_;
   ClipboardShare share_{effects_};
+  ToastNotice notice_{effects_};
   RumbleVibration vibration_{effects_};
   SystemClock systemClock_;
   std::unique_ptr<ManualClock> manualClock_;
