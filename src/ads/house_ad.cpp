@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/house_ad_texts.h"
-#include "scenes/widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 
@@ -112,41 +112,64 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
   HouseAdOverlay& overlay = scene.Add<HouseAdOverlay>(ad, look, std::move(events));
 
   // The advert's badge, top centre.
-  Object& badge = ui::Picture(ad, "Badge", Picture::RoundedRect, kWarning, {260, 72}, {0, kTopRow});
+  Object& badge = ui::Picture(
+      ad, "Badge", {.picture = Picture::RoundedRect, .color = kWarning, .size = {260, 72}, .position = {0, kTopRow}});
   badge.image->cornerRadius = 36;
-  ui::Label(badge, "Label", std::string(houseadtext::kBadge[l]), kCaption, kText, {240, 64}, {0, 0}, Align::Center,
-            true);
+  ui::Label(badge, "Label",
+            {.text = std::string(houseadtext::kBadge[l]), .size = kCaption, .box = {240, 64}, .bold = true});
 
   // The countdown ring: until the close control (interstitial) or until the reward (rewarded).
-  Object& ring = ui::Picture(ad, "Countdown", Picture::Ring, kPrimary, {120, 120}, {430, kTopRow});
+  Object& ring = ui::Picture(
+      ad, "Countdown", {.picture = Picture::Ring, .color = kPrimary, .size = {120, 120}, .position = {430, kTopRow}});
   float until = rewarded ? look.rewardAfter : look.closeAfter;
-  Object& ringValue = ui::Label(ring, "Value", std::to_string(static_cast<int>(std::ceil(std::max(0.0f, until)))), kBody, kPrimary, {110, 110}, {0, 0}, Align::Center, true);
+  Object& ringValue = ui::Label(ring, "Value",
+                                {.text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, until)))),
+                                 .color = kPrimary,
+                                 .box = {110, 110},
+                                 .bold = true});
 
   // The close control: at once for a rewarded advert (closing early earns nothing), after the
   // countdown for an interstitial, in the countdown's place.
-  Object& close = ui::Button(ad, "CloseButton", "", {rewarded ? -430.0f : 430.0f, kTopRow},
-                             [&overlay] { overlay.Close(); }, ui::ButtonKind::Icon, 120, 120);
-  ui::Picture(close, "Icon", Picture::Cross, kOnSecondary, {56, 56}).rect.rotation = 45;
+  Object& close = ui::Button(ad, "CloseButton",
+                             {.position = {rewarded ? -430.0f : 430.0f, kTopRow},
+                              .onPress = [&overlay] { overlay.Close(); },
+                              .kind = ui::ButtonKind::Icon,
+                              .width = 120,
+                              .height = 120});
+  ui::Picture(close, "Icon", {.picture = Picture::Cross, .color = kOnSecondary, .size = {56, 56}}).rect.rotation = 45;
   close.SetShown(rewarded);
 
   // The creative: a big badge with its picture, the headline, the line below and the name.
-  Object& hero = ui::Picture(ad, "Hero", Picture::Circle, c.accent, {560, 560}, {0, 360});
-  Object& picture = ui::Picture(hero, "Picture", c.picture, kOnPrimary, {300, 300});
+  Object& hero = ui::Picture(ad, "Hero",
+                             {.picture = Picture::Circle, .color = c.accent, .size = {560, 560}, .position = {0, 360}});
+  Object& picture = ui::Picture(hero, "Picture", {.picture = c.picture, .color = kOnPrimary, .size = {300, 300}});
   // A chart draws its points: results getting better, attempt after attempt.
   if (c.picture == Picture::Chart) picture.image->points = {{0, 0.85f}, {0.25f, 0.6f}, {0.5f, 0.68f}, {0.75f, 0.35f}, {1, 0.15f}};
-  ui::Label(ad, "Headline", std::string((*c.title)[l]), kTitle, kText, {960, 200}, {0, -80}, Align::Center, true);
-  ui::Label(ad, "Body", std::string((*c.body)[l]), kBody, kTextMuted, {920, 240}, {0, -300});
-  ui::Label(ad, "Brand", "Tavrindo", kHeading, kPrimary, {600, 90}, {0, -520}, Align::Center, true);
+  ui::Label(
+      ad, "Headline",
+      {.text = std::string((*c.title)[l]), .size = kTitle, .box = {960, 200}, .position = {0, -80}, .bold = true});
+  ui::Label(ad, "Body",
+            {.text = std::string((*c.body)[l]), .color = kTextMuted, .box = {920, 240}, .position = {0, -300}});
+  ui::Label(
+      ad, "Brand",
+      {.text = "Tavrindo", .size = kHeading, .color = kPrimary, .box = {600, 90}, .position = {0, -520}, .bold = true});
 
   overlay.countdown = &ring;
   overlay.countdownValue = &ringValue;
   overlay.closeButton = &close;
   if (rewarded) {
-    Object& hint = ui::Label(ad, "RewardHint", std::string(houseadtext::kRewardHint[l]), kCaption, kText,
-                             {kBarWidth, 110}, {0, -700});
-    Object& track = ui::Picture(ad, "Progress", Picture::RoundedRect, kSurfaceAlt, {kBarWidth, 28}, {0, -800});
+    Object& hint = ui::Label(ad, "RewardHint",
+                             {.text = std::string(houseadtext::kRewardHint[l]),
+                              .size = kCaption,
+                              .box = {kBarWidth, 110},
+                              .position = {0, -700}});
+    Object& track = ui::Picture(
+        ad, "Progress",
+        {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kBarWidth, 28}, .position = {0, -800}});
     track.image->cornerRadius = 14;
-    Object& fill = ui::Picture(track, "Fill", Picture::RoundedRect, kSuccess, {0, 28}, {-kBarWidth / 2, 0});
+    Object& fill = ui::Picture(
+        track, "Fill",
+        {.picture = Picture::RoundedRect, .color = kSuccess, .size = {0, 28}, .position = {-kBarWidth / 2, 0}});
     fill.rect.pivot = {0, 0.5f};
     fill.image->cornerRadius = 14;
     overlay.rewardHint = &hint;

@@ -4,10 +4,10 @@
 
 #include "levels/counting_levels.h"
 #include "levels/search_levels.h"
-#include "scenes/grid_widgets.h"
 #include "scenes/level_scene.h"
 #include "scenes/scenes.h"
-#include "scenes/widgets.h"
+#include "ui/grid_widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -22,15 +22,20 @@ constexpr float kDigitSize = 96;
 
 template <class L>
 void BuildCountingContent(LevelSceneParts& parts, L& level, const std::string& order) {
-  Object& card = ui::Card(*parts.play, "OrderCard", {kDialogWidth, 240}, {0, 580});
-  ui::Label(card, "Order", order, kDisplay / 2, kText, {kDialogWidth - 2 * kSpaceM, 160}, {0, 0}, Align::Center,
-            true);
-  Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+  Object& card = ui::Card(*parts.play, "OrderCard", {.size = {kDialogWidth, 240}, .position = {0, 580}});
+  ui::Label(card, "Order",
+            {.text = order, .size = kDisplay / 2, .box = {kDialogWidth - 2 * kSpaceM, 160}, .bold = true});
+  Object& grid = ui::Grid(*parts.play, "Grid", {.scale = kGridScale, .position = kGridCentre});
   std::vector<Vec2> cells = GridCells(kCountingGridValues);
   for (int n = 1; n <= 16; ++n) {
-    Object& b = ui::GridButton(grid, "Number" + std::to_string(n), kButtonSize, kRadius, kPrimary);
-    ui::Label(ui::FaceOf(b), "Label", std::to_string(n), kDigitSize, kOnPrimary, {kButtonSize, kButtonSize}, {0, 0},
-              Align::Center, true);
+    Object& b =
+        ui::GridButton(grid, "Number" + std::to_string(n), {.size = kButtonSize, .radius = kRadius, .fill = kPrimary});
+    ui::Label(ui::FaceOf(b), "Label",
+              {.text = std::to_string(n),
+               .size = kDigitSize,
+               .color = kOnPrimary,
+               .box = {kButtonSize, kButtonSize},
+               .bold = true});
     b.control->onPress = [&level, n] { level.ButtonClick(n); };
     b.rect.position = cells[static_cast<size_t>(n - 1)];
     level.numberButtons.push_back(&b);

@@ -6,7 +6,7 @@
 #include "daily/daily_test_ui.h"
 #include "daily/platformer.h"
 #include "scenes/scenes.h"
-#include "scenes/widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -77,9 +77,12 @@ class DailyKeys : public Component {
 // A rounded tile with a caption above a big value; returns the caption and the value.
 std::pair<Object*, Object*> StatTile(Object& card, const std::string& name, const std::string& caption, float x) {
   using namespace style;
-  Object& tile = ui::Picture(card, name, Picture::RoundedRect, kSurfaceAlt, {390, 280}, {x, 15});
-  Object& cap = ui::Label(tile, "Caption", caption, kCaption, kTextMuted, {350, 100}, {0, 75});
-  Object& value = ui::Label(tile, "Value", "", 96, kText, {350, 150}, {0, -45}, Align::Center, true);
+  Object& tile = ui::Picture(
+      card, name, {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {390, 280}, .position = {x, 15}});
+  Object& cap =
+      ui::Label(tile, "Caption",
+                {.text = caption, .size = kCaption, .color = kTextMuted, .box = {350, 100}, .position = {0, 75}});
+  Object& value = ui::Label(tile, "Value", {.size = 96, .box = {350, 150}, .position = {0, -45}, .bold = true});
   return {&cap, &value};
 }
 
@@ -105,7 +108,7 @@ void BuildDailyReactionTest(Scene& scene) {
   obstacle.body.emplace();
   obstacle.body->size = {kSpikeSize.x * 0.5f, kSpikeSize.y / kLaneStretch * 0.8f};
   obstacle.body->offset = {0, -kSpikeSize.y / kLaneStretch * 0.1f};
-  Object& spike = ui::Picture(obstacle, "Spike", Picture::Spike, kText, kSpikeSize);
+  Object& spike = ui::Picture(obstacle, "Spike", {.picture = Picture::Spike, .color = kText, .size = kSpikeSize});
   spike.rect.scale = {1, 1 / kLaneStretch};
 
   std::array<PlatformPlayer*, 3> lanes{};
@@ -113,7 +116,8 @@ void BuildDailyReactionTest(Scene& scene) {
     std::string n = std::to_string(i + 1);
     float y = static_cast<float>(1 - i) * (kLaneHeight + kLaneGap);
     // The lane's tap button is the whole lane: a tap acts when the finger goes down.
-    Object& button = ui::Picture(play, "Lane" + n, Picture::Solid, kLaneColors[i], {kCanvasWidth, kLaneHeight}, {0, y});
+    Object& button = ui::Picture(play, "Lane" + n,
+                                 {.color = kLaneColors[i], .size = {kCanvasWidth, kLaneHeight}, .position = {0, y}});
     button.control.emplace();
     button.control->actOnPress = true;
     // A light veil over the lane's colour: the track the figure runs on.
@@ -123,12 +127,17 @@ void BuildDailyReactionTest(Scene& scene) {
     inner.rect.size = {kCanvasWidth, kLaneInner};
     inner.rect.scale = {1, kLaneStretch};
     float barY = kLaneInner / 2 - kBarThickness / 2;
-    Object& ceil = ui::Picture(inner, "Ceiling", Picture::Solid, kLaneColors[i], {kCanvasWidth, kBarThickness}, {0, barY});
-    Object& floor = ui::Picture(inner, "Floor", Picture::Solid, kLaneColors[i], {kCanvasWidth, kBarThickness}, {0, -barY});
+    Object& ceil = ui::Picture(inner, "Ceiling",
+                               {.color = kLaneColors[i], .size = {kCanvasWidth, kBarThickness}, .position = {0, barY}});
+    Object& floor = ui::Picture(
+        inner, "Floor", {.color = kLaneColors[i], .size = {kCanvasWidth, kBarThickness}, .position = {0, -barY}});
     // The figure's position is in the lane's units; its own scale undoes the stretch so that it
     // is drawn at screen proportions.
-    Object& figure = ui::Picture(inner, "Figure", Picture::Figure, kLaneColors[i], kFigureSize,
-                                 {kFigureX, -PlatformPlayer::kRestHeight});
+    Object& figure = ui::Picture(inner, "Figure",
+                                 {.picture = Picture::Figure,
+                                  .color = kLaneColors[i],
+                                  .size = kFigureSize,
+                                  .position = {kFigureX, -PlatformPlayer::kRestHeight}});
     figure.rect.scale = {1, 1 / kLaneStretch};
     figure.body.emplace();
     figure.body->size = {kFigureSize.x * 0.64f, kFigureSize.y * 0.9f};
@@ -154,63 +163,111 @@ void BuildDailyReactionTest(Scene& scene) {
 
   // Top bar: the run's clock and the break button.
   Object& top = ui::TopBar(root, "TopBar");
-  Object& timer = ui::Label(top, "Timer", "00:00", kTitle, kText, {400, 120}, {-300, 0},
-                            Align::Left, true);
+  Object& timer = ui::Label(
+      top, "Timer",
+      {.text = "00:00", .size = kTitle, .box = {400, 120}, .position = {-300, 0}, .align = Align::Left, .bold = true});
   game.timer = &timer;
-  Object& breakBtn = ui::Button(top, "BreakButton", "Break", {360, 0}, [&ui] { ui.Break(); },
-                                ui::ButtonKind::Secondary, 300, 110);
+  Object& breakBtn = ui::Button(top, "BreakButton",
+                                {.label = "Break",
+                                 .position = {360, 0},
+                                 .onPress = [&ui] { ui.Break(); },
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .width = 300,
+                                 .height = 110});
 
   // Start dialog: title, how to play, runs left and record, start and menu.
-  Object& startModal = ui::Modal(root, "StartModal", {kDialogWidth, 1040});
+  Object& startModal = ui::Modal(root, "StartModal", {.card = {kDialogWidth, 1040}});
   Object& startCard = ui::CardOf(startModal);
-  Object& title = ui::Label(startCard, "Title", "Daily reaction test", kHeading, kText, {820, 150}, {0, 435},
-                            Align::Center, true);
-  Object& hint = ui::Label(startCard, "Hint", "Tap a lane to flip its figure and dodge the spikes.", kBody,
-                           kTextMuted, {820, 180}, {0, 285});
+  Object& title = ui::Label(
+      startCard, "Title",
+      {.text = "Daily reaction test", .size = kHeading, .box = {820, 150}, .position = {0, 435}, .bold = true});
+  Object& hint = ui::Label(startCard, "Hint",
+                           {.text = "Tap a lane to flip its figure and dodge the spikes.",
+                            .color = kTextMuted,
+                            .box = {820, 180},
+                            .position = {0, 285}});
   auto [ticketsCaption, tickets] = StatTile(startCard, "RunsLeft", "Runs left", -205);
   auto [recordCaption, record] = StatTile(startCard, "Record", "Record", 205);
-  Object& startBtn = ui::Button(startCard, "StartButton", "Start", {0, -225}, [&ui] { ui.StartGame(); });
-  Object& startMenu = ui::Button(startCard, "MenuButton", "Menu", {0, -400}, [&ui] { ui.Menu(); },
-                                 ui::ButtonKind::Secondary, kButtonWidth, 130);
+  Object& startBtn = ui::Button(startCard, "StartButton",
+                                {.label = "Start", .position = {0, -225}, .onPress = [&ui] { ui.StartGame(); }});
+  Object& startMenu = ui::Button(startCard, "MenuButton",
+                                 {.label = "Menu",
+                                  .position = {0, -400},
+                                  .onPress = [&ui] { ui.Menu(); },
+                                  .kind = ui::ButtonKind::Secondary,
+                                  .height = 130});
 
   // End dialog: the run's time, the new-record notice, the record before the run.
-  Object& endModal = ui::Modal(root, "EndModal", {kDialogWidth, 1060});
+  Object& endModal = ui::Modal(root, "EndModal", {.card = {kDialogWidth, 1060}});
   Object& endCard = ui::CardOf(endModal);
-  Object& yourResult = ui::Label(endCard, "YourResult", "Your result:", kBody, kTextMuted, {820, 80}, {0, 440});
-  Object& yourResultInfo = ui::Label(endCard, "YourResultInfo", "", kDisplay, kText, {820, 240}, {0, 275},
-                                     Align::Center, true);
-  Object& newHighscore = ui::Label(endCard, "NewHighscore", "New record!", kHeading, kSuccess, {820, 90}, {0, 105},
-                                   Align::Center, true);
-  Object& best = ui::Label(endCard, "Best", "Best:", kBody, kTextMuted, {820, 70}, {0, 15});
-  Object& bestInfo = ui::Label(endCard, "BestInfo", "", kHeading, kText, {820, 90}, {0, -60}, Align::Center, true);
-  Object& okay = ui::Button(endCard, "OkayButton", "Nice", {0, -230}, [&ui] { ui.OpenStartModal(); });
-  Object& endMenu = ui::Button(endCard, "MenuButton", "Menu", {0, -410}, [&ui] { ui.Menu(); },
-                               ui::ButtonKind::Secondary, kButtonWidth, 130);
+  Object& yourResult = ui::Label(endCard, "YourResult",
+                                 {.text = "Your result:", .color = kTextMuted, .box = {820, 80}, .position = {0, 440}});
+  Object& yourResultInfo =
+      ui::Label(endCard, "YourResultInfo", {.size = kDisplay, .box = {820, 240}, .position = {0, 275}, .bold = true});
+  Object& newHighscore = ui::Label(endCard, "NewHighscore",
+                                   {.text = "New record!",
+                                    .size = kHeading,
+                                    .color = kSuccess,
+                                    .box = {820, 90},
+                                    .position = {0, 105},
+                                    .bold = true});
+  Object& best =
+      ui::Label(endCard, "Best", {.text = "Best:", .color = kTextMuted, .box = {820, 70}, .position = {0, 15}});
+  Object& bestInfo =
+      ui::Label(endCard, "BestInfo", {.size = kHeading, .box = {820, 90}, .position = {0, -60}, .bold = true});
+  Object& okay = ui::Button(endCard, "OkayButton",
+                            {.label = "Nice", .position = {0, -230}, .onPress = [&ui] { ui.OpenStartModal(); }});
+  Object& endMenu = ui::Button(endCard, "MenuButton",
+                               {.label = "Menu",
+                                .position = {0, -410},
+                                .onPress = [&ui] { ui.Menu(); },
+                                .kind = ui::ButtonKind::Secondary,
+                                .height = 130});
 
   // Break dialog: resume, or quit the run (it ends where it stands).
-  Object& breakModal = ui::Modal(root, "BreakModal", {kDialogWidth, 640});
+  Object& breakModal = ui::Modal(root, "BreakModal", {.card = {kDialogWidth, 640}});
   Object& breakCard = ui::CardOf(breakModal);
-  Object& breakTitle = ui::Label(breakCard, "Title", "Paused", kTitle, kText, {820, 120}, {0, 190}, Align::Center,
-                                 true);
-  Object& resume = ui::Button(breakCard, "ResumeButton", "Resume", {0, 20}, [&ui] { ui.ContinueAfterBreak(); });
-  Object& quit = ui::Button(breakCard, "QuitButton", "Quit", {0, -160}, [&game] { game.EndGame(); },
-                            ui::ButtonKind::Secondary, kButtonWidth, 130);
+  Object& breakTitle = ui::Label(
+      breakCard, "Title", {.text = "Paused", .size = kTitle, .box = {820, 120}, .position = {0, 190}, .bold = true});
+  Object& resume = ui::Button(breakCard, "ResumeButton",
+                              {.label = "Resume", .position = {0, 20}, .onPress = [&ui] { ui.ContinueAfterBreak(); }});
+  Object& quit = ui::Button(breakCard, "QuitButton",
+                            {.label = "Quit",
+                             .position = {0, -160},
+                             .onPress = [&game] { game.EndGame(); },
+                             .kind = ui::ButtonKind::Secondary,
+                             .height = 130});
 
   // Time-till-charging dialog: the time left, the advert refill, back and menu.
-  Object& timeModal = ui::Modal(root, "TimeTillChargingModal", {kDialogWidth, 900});
+  Object& timeModal = ui::Modal(root, "TimeTillChargingModal", {.card = {kDialogWidth, 900}});
   Object& timeCard = ui::CardOf(timeModal);
-  Object& timeLabel = ui::Label(timeCard, "TimeTillChargingLabel", "Time until next recharging:", kBody, kTextMuted,
-                                {820, 150}, {0, 335});
-  Object& timeInfo = ui::Label(timeCard, "TimeTillChargingInfo", "", 120, kText, {820, 160}, {0, 185},
-                               Align::Center, true);
-  Object& recharge = ui::Button(timeCard, "RechargeButton", "Recharge", {0, 15}, [&ui] { ui.WatchRechargeAd(); },
-                                ui::ButtonKind::Secondary);
-  Object& adSign = ui::Picture(recharge, "AdSign", Picture::AdSign, DailyReactionTestUI::kRechargeAvailable,
-                               {80, 80}, {-kButtonWidth / 2 + 90, 0});
-  Object& back = ui::Button(timeCard, "BackButton", "Back", {0, -160}, [&ui] { ui.OpenStartModal(); },
-                            ui::ButtonKind::Secondary, kButtonWidth, 130);
-  Object& timeMenu = ui::Button(timeCard, "MenuButton", "Menu", {0, -320}, [&ui] { ui.Menu(); },
-                                ui::ButtonKind::Secondary, kButtonWidth, 130);
+  Object& timeLabel =
+      ui::Label(timeCard, "TimeTillChargingLabel",
+                {.text = "Time until next recharging:", .color = kTextMuted, .box = {820, 150}, .position = {0, 335}});
+  Object& timeInfo =
+      ui::Label(timeCard, "TimeTillChargingInfo", {.size = 120, .box = {820, 160}, .position = {0, 185}, .bold = true});
+  Object& recharge = ui::Button(timeCard, "RechargeButton",
+                                {.label = "Recharge",
+                                 .position = {0, 15},
+                                 .onPress = [&ui] { ui.WatchRechargeAd(); },
+                                 .kind = ui::ButtonKind::Secondary});
+  Object& adSign = ui::Picture(recharge, "AdSign",
+                               {.picture = Picture::AdSign,
+                                .color = DailyReactionTestUI::kRechargeAvailable,
+                                .size = {80, 80},
+                                .position = {-kButtonWidth / 2 + 90, 0}});
+  Object& back = ui::Button(timeCard, "BackButton",
+                            {.label = "Back",
+                             .position = {0, -160},
+                             .onPress = [&ui] { ui.OpenStartModal(); },
+                             .kind = ui::ButtonKind::Secondary,
+                             .height = 130});
+  Object& timeMenu = ui::Button(timeCard, "MenuButton",
+                                {.label = "Menu",
+                                 .position = {0, -320},
+                                 .onPress = [&ui] { ui.Menu(); },
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .height = 130});
 
   for (Object* m : {&endModal, &breakModal, &timeModal}) m->SetShown(false);
 

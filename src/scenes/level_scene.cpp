@@ -6,7 +6,7 @@
 #include "levelflow/texts.h"
 #include "persistence/save_system.h"
 #include "scenes/scene_texts.h"
-#include "scenes/widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 
@@ -62,18 +62,28 @@ void BuildLevelScene(Scene& scene, int levelId,
 
   Object& top = ui::TopBar(root, "TopBar");
   std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
-  ui::Label(top, "Title", title, kHeading, kText, {600, 110}, {-180, 0}, Align::Left, true);
+  ui::Label(
+      top, "Title",
+      {.text = title, .size = kHeading, .box = {600, 110}, .position = {-180, 0}, .align = Align::Left, .bold = true});
 
   // Panels are created now and bound below, once GameUI exists.
   GameUI& gameUI = scene.Add<GameUI>(root);
-  Object& breakBtn = ui::Button(top, "BreakButton", std::string(flowtext::kBreak[kEn]), {360, 0},
-                                [&gameUI] { gameUI.Pause(); }, ui::ButtonKind::Secondary, 300, 110);
+  Object& breakBtn = ui::Button(top, "BreakButton",
+                                {.label = std::string(flowtext::kBreak[kEn]),
+                                 .position = {360, 0},
+                                 .onPress = [&gameUI] { gameUI.Pause(); },
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .width = 300,
+                                 .height = 110});
 
   LevelSceneParts parts{&gameUI, &play, lang};
 
   // The fail notice: a red badge with a cross.
-  Object& fail = ui::Picture(root, "Fail", Picture::Circle, kDanger, {380, 380}, {0, -kTopBarHeight / 2});
-  ui::Picture(fail, "Cross", Picture::Cross, kOnPrimary, {190, 190}).rect.rotation = 45;  // a plus turned into an X
+  Object& fail = ui::Picture(
+      root, "Fail",
+      {.picture = Picture::Circle, .color = kDanger, .size = {380, 380}, .position = {0, -kTopBarHeight / 2}});
+  // A plus turned into an X.
+  ui::Picture(fail, "Cross", {.picture = Picture::Cross, .color = kOnPrimary, .size = {190, 190}}).rect.rotation = 45;
   fail.SetShown(false);
 
   // The countdown: a big number on a white disc over the play area, readable over any level's
@@ -86,64 +96,106 @@ void BuildLevelScene(Scene& scene, int levelId,
   veil.SetColor({kBackground.r, kBackground.g, kBackground.b, 0.8f});
   constexpr float kBadge = 440;
   constexpr Vec2 kBadgeCentre{0, -kTopBarHeight / 2};
-  ui::Picture(countdownObj, "BadgeShadow", Picture::Circle, kShadow, {kBadge + 8, kBadge + 8},
-              {kBadgeCentre.x, kBadgeCentre.y - kElevation});
-  ui::Picture(countdownObj, "Badge", Picture::Circle, kSurface, {kBadge, kBadge}, kBadgeCentre);
-  Object& time = ui::Label(countdownObj, "Time", "3", kDisplay, kPrimary, {300, 300}, kBadgeCentre, Align::Center,
-                           true);
+  ui::Picture(countdownObj, "BadgeShadow",
+              {.picture = Picture::Circle,
+               .color = kShadow,
+               .size = {kBadge + 8, kBadge + 8},
+               .position = {kBadgeCentre.x, kBadgeCentre.y - kElevation}});
+  ui::Picture(countdownObj, "Badge",
+              {.picture = Picture::Circle, .color = kSurface, .size = {kBadge, kBadge}, .position = kBadgeCentre});
+  Object& time = ui::Label(
+      countdownObj, "Time",
+      {.text = "3", .size = kDisplay, .color = kPrimary, .box = {300, 300}, .position = kBadgeCentre, .bold = true});
   countdownObj.SetShown(false);
 
   // Start panel: the level's title, its instruction and target, start and menu.
-  Object& startPanel = ui::Modal(root, "StartPanel", {kDialogWidth, 980});
+  Object& startPanel = ui::Modal(root, "StartPanel", {.card = {kDialogWidth, 980}});
   Object& startCard = ui::CardOf(startPanel);
-  ui::Label(startCard, "Title", title, kTitle, kText, {820, 120}, {0, 380}, Align::Center, true);
-  Object& description = ui::Label(startCard, "Description", "", kBody, kText, {820, 330}, {0, 160});
-  ui::Label(startCard, "Target", std::string(scenetext::kTarget[lang]) + "  " + ResultText(info.achievementToReach),
-            kCaption, kTextMuted, {820, 70}, {0, -50});
-  Object& startBtn = ui::Button(startCard, "StartButton", std::string(flowtext::kStart[kEn]), {0, -200},
-                                [&gameUI] { gameUI.StartLevel(); });
-  Object& startMenu = ui::Button(startCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -375},
-                                 [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); }, ui::ButtonKind::Secondary,
-                                 kButtonWidth, 130);
+  ui::Label(startCard, "Title", {.text = title, .size = kTitle, .box = {820, 120}, .position = {0, 380}, .bold = true});
+  Object& description = ui::Label(startCard, "Description", {.box = {820, 330}, .position = {0, 160}});
+  ui::Label(startCard, "Target",
+            {.text = std::string(scenetext::kTarget[lang]) + "  " + ResultText(info.achievementToReach),
+             .size = kCaption,
+             .color = kTextMuted,
+             .box = {820, 70},
+             .position = {0, -50}});
+  Object& startBtn = ui::Button(startCard, "StartButton",
+                                {.label = std::string(flowtext::kStart[kEn]),
+                                 .position = {0, -200},
+                                 .onPress = [&gameUI] { gameUI.StartLevel(); }});
+  Object& startMenu = ui::Button(startCard, "MenuButton",
+                                 {.label = std::string(flowtext::kMenu[kEn]),
+                                  .position = {0, -375},
+                                  .onPress = [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); },
+                                  .kind = ui::ButtonKind::Secondary,
+                                  .height = 130});
 
   // End panel: the average, the verdict, retry, next (under a cover while locked) and menu.
-  Object& endPanel = ui::Modal(root, "EndPanel", {kDialogWidth, 1160});
+  Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1160}});
   Object& endCard = ui::CardOf(endPanel);
-  ui::Label(endCard, "Caption", std::string(scenetext::kYourResult[lang]), kBody, kTextMuted, {820, 80}, {0, 470});
-  Object& endInfo = ui::Label(endCard, "EndPanelInfoText", "", kDisplay, kText, {820, 250}, {0, 320}, Align::Center,
-                              true);
-  Object& verdict = ui::Label(endCard, "AchievementInfo", "", kBody, kText, {820, 220}, {0, 90});
-  Object& retry = ui::Button(endCard, "RetryButton", std::string(flowtext::kRetry[kEn]), {0, -110},
-                             [&gameUI] { gameUI.Retry(); });
-  Object& next = ui::Button(endCard, "NextButton", std::string(flowtext::kNext[kEn]), {0, -285},
-                            [&gameUI] { gameUI.Next(); }, ui::ButtonKind::Secondary);
+  ui::Label(
+      endCard, "Caption",
+      {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 80}, .position = {0, 470}});
+  Object& endInfo =
+      ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 250}, .position = {0, 320}, .bold = true});
+  Object& verdict = ui::Label(endCard, "AchievementInfo", {.box = {820, 220}, .position = {0, 90}});
+  Object& retry = ui::Button(
+      endCard, "RetryButton",
+      {.label = std::string(flowtext::kRetry[kEn]), .position = {0, -110}, .onPress = [&gameUI] { gameUI.Retry(); }});
+  Object& next = ui::Button(endCard, "NextButton",
+                            {.label = std::string(flowtext::kNext[kEn]),
+                             .position = {0, -285},
+                             .onPress = [&gameUI] { gameUI.Next(); },
+                             .kind = ui::ButtonKind::Secondary});
   // The cover dims the locked control, whose label stays readable beside the lock.
-  Object& nextCover = ui::Picture(endCard, "NextButtonPanel", Picture::RoundedRect,
-                                  {kCover.r, kCover.g, kCover.b, 0.6f}, {kButtonWidth, kButtonHeight}, {0, -285});
+  Object& nextCover = ui::Picture(endCard, "NextButtonPanel",
+                                  {.picture = Picture::RoundedRect,
+                                   .color = {kCover.r, kCover.g, kCover.b, 0.6f},
+                                   .size = {kButtonWidth, kButtonHeight},
+                                   .position = {0, -285}});
   nextCover.image->cornerRadius = kButtonHeight / 2;
   nextCover.catchesPresses = true;
-  ui::Picture(nextCover, "Lock", Picture::Lock, kTextMuted, {70, 70}, {-kButtonWidth / 2 + kSpaceL + 35, 0});
-  Object& endMenu = ui::Button(endCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -460},
-                               [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
+  ui::Picture(nextCover, "Lock",
+              {.picture = Picture::Lock,
+               .color = kTextMuted,
+               .size = {70, 70},
+               .position = {-kButtonWidth / 2 + kSpaceL + 35, 0}});
+  Object& endMenu = ui::Button(endCard, "MenuButton",
+                               {.label = std::string(flowtext::kMenu[kEn]),
+                                .position = {0, -460},
+                                .onPress = [&gameUI] { gameUI.Menu(); },
+                                .kind = ui::ButtonKind::Secondary,
+                                .height = 130});
 
   // Pause dialog, above everything. The notice that no break is possible stands where the
   // continue control would, so the dialog has no gap either way.
-  Object& pause = ui::Modal(root, "PauseModal", {kDialogWidth, 580});
+  Object& pause = ui::Modal(root, "PauseModal", {.card = {kDialogWidth, 580}});
   Object& pauseCard = ui::CardOf(pause);
-  ui::Label(pauseCard, "Title", std::string(scenetext::kPaused[lang]), kTitle, kText, {820, 120}, {0, 180},
-            Align::Center, true);
-  Object& notPossible = ui::Label(pauseCard, "BreakNotPossible", "", kBody, kDanger, {820, kButtonHeight}, {0, 5});
-  Object& cont = ui::Button(pauseCard, "ContinueButton", std::string(flowtext::kContinue[kEn]), {0, 5},
-                            [&gameUI] { gameUI.PauseEnd(); });
-  Object& pauseMenu = ui::Button(pauseCard, "MenuButton", std::string(flowtext::kMenu[kEn]), {0, -175},
-                                 [&gameUI] { gameUI.Menu(); }, ui::ButtonKind::Secondary, kButtonWidth, 130);
+  ui::Label(pauseCard, "Title",
+            {.text = std::string(scenetext::kPaused[lang]),
+             .size = kTitle,
+             .box = {820, 120},
+             .position = {0, 180},
+             .bold = true});
+  Object& notPossible =
+      ui::Label(pauseCard, "BreakNotPossible", {.color = kDanger, .box = {820, kButtonHeight}, .position = {0, 5}});
+  Object& cont = ui::Button(pauseCard, "ContinueButton",
+                            {.label = std::string(flowtext::kContinue[kEn]),
+                             .position = {0, 5},
+                             .onPress = [&gameUI] { gameUI.PauseEnd(); }});
+  Object& pauseMenu = ui::Button(pauseCard, "MenuButton",
+                                 {.label = std::string(flowtext::kMenu[kEn]),
+                                  .position = {0, -175},
+                                  .onPress = [&gameUI] { gameUI.Menu(); },
+                                  .kind = ui::ButtonKind::Secondary,
+                                  .height = 130});
   pause.SetShown(false);
 
   // Redirect panel, while the return-to-menu advert is asked for: above the pause dialog, whose
   // menu control may be the way out.
-  Object& redirect = ui::Modal(root, "RedirectPanel", {kDialogWidth, 420});
+  Object& redirect = ui::Modal(root, "RedirectPanel", {.card = {kDialogWidth, 420}});
   Object& redirectText = ui::Label(ui::CardOf(redirect), "RedirectionPanelInfoText",
-                                   std::string(flowtext::kRedirect[kEn]), kBody, kText, {820, 300});
+                                   {.text = std::string(flowtext::kRedirect[kEn]), .box = {820, 300}});
 
   gameUI.pauseModal = &pause;
   gameUI.breakNotPossible = &notPossible;

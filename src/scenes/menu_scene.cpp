@@ -7,7 +7,7 @@
 #include "menu/menu_texts.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
-#include "scenes/widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -25,22 +25,26 @@ std::string En(const Localized& text) { return std::string(text[kEn]); }
 
 // A small line chart as an icon: the history control of a level.
 void ChartIcon(Object& parent, Color color) {
-  Object& icon = ui::Picture(parent, "Icon", Picture::Chart, color, {62, 50});
+  Object& icon = ui::Picture(parent, "Icon", {.picture = Picture::Chart, .color = color, .size = {62, 50}});
   icon.image->points = {{0, 0.15f}, {0.35f, 0.6f}, {0.62f, 0.35f}, {1, 0.9f}};
 }
 
 LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   float y = -kRowGap - kRowHeight / 2 - static_cast<float>(id) * (kRowHeight + kRowGap);
-  Object& row = ui::Picture(content, "LevelBtn" + std::to_string(id + 1), Picture::RoundedRect, kSurface,
-                            {kRowWidth, kRowHeight}, {0, y});
+  Object& row = ui::Picture(
+      content, "LevelBtn" + std::to_string(id + 1),
+      {.picture = Picture::RoundedRect, .color = kSurface, .size = {kRowWidth, kRowHeight}, .position = {0, y}});
   row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
   row.image->cornerRadius = kRadius;
   row.control.emplace();
   row.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
 
-  Object& label = ui::Label(row, "Label", "", kBody, kText, {650, 124}, {-135, 0}, Align::Left, true);
+  Object& label =
+      ui::Label(row, "Label", {.box = {650, 124}, .position = {-135, 0}, .align = Align::Left, .bold = true});
 
-  Object& history = ui::Picture(row, "HistoryButton", Picture::RoundedRect, kSecondary, {112, 112}, {270, 0});
+  Object& history =
+      ui::Picture(row, "HistoryButton",
+                  {.picture = Picture::RoundedRect, .color = kSecondary, .size = {112, 112}, .position = {270, 0}});
   history.image->cornerRadius = 56;
   history.control.emplace();
   history.control->onPress = [&menu, id] { menu.OpenHistoryPage(id); };
@@ -50,16 +54,20 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   // takes the history control's place on a disc of the colour the covered control shows, so the
   // chart does not show through it.
   constexpr float kCoverAlpha = 0.72f;
-  Object& cover = ui::Picture(row, "Panel", Picture::RoundedRect, {kCover.r, kCover.g, kCover.b, kCoverAlpha},
-                              {kRowWidth, kRowHeight});
+  Object& cover = ui::Picture(row, "Panel",
+                              {.picture = Picture::RoundedRect,
+                               .color = {kCover.r, kCover.g, kCover.b, kCoverAlpha},
+                               .size = {kRowWidth, kRowHeight}});
   cover.image->cornerRadius = kRadius;
   cover.control.emplace();
   cover.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
   Color covered = Blend(kSecondary, kCover, kCoverAlpha);
-  Object& lockBadge = ui::Picture(cover, "LockBadge", Picture::Circle, covered, {112, 112}, {270, 0});
-  ui::Picture(lockBadge, "Lock", Picture::Lock, kTextMuted, {66, 66});
+  Object& lockBadge = ui::Picture(
+      cover, "LockBadge", {.picture = Picture::Circle, .color = covered, .size = {112, 112}, .position = {270, 0}});
+  ui::Picture(lockBadge, "Lock", {.picture = Picture::Lock, .color = kTextMuted, .size = {66, 66}});
 
-  Object& sign = ui::Picture(row, "StatusSign", Picture::CheckMark, kSuccess, {84, 84}, {420, 0});
+  Object& sign = ui::Picture(
+      row, "StatusSign", {.picture = Picture::CheckMark, .color = kSuccess, .size = {84, 84}, .position = {420, 0}});
 
   LevelBtn& btn = scene.Add<LevelBtn>(row);
   btn.id = id;
@@ -75,19 +83,53 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
 }
 
 void BuildDailyCard(Object& root, Menu& menu) {
-  Object& card = ui::Card(root, "DailyCard", {kRowWidth, 330}, {0, 960 - kTopBarHeight - kSpaceM - 165});
-  ui::Picture(card, "Icon", Picture::Figure, kPrimary, {64, 80}, {-440, 100});
-  Object& title = ui::Label(card, "Title", En(menutext::kDailyTitle), kHeading, kText, {850, 90}, {45, 100},
-                            Align::Left, true);
-  Object& runs = ui::Label(card, "RunsLeft", "3", kTitle, kPrimary, {230, 100}, {-355, -15}, Align::Left, true);
+  Object& card =
+      ui::Card(root, "DailyCard", {.size = {kRowWidth, 330}, .position = {0, 960 - kTopBarHeight - kSpaceM - 165}});
+  ui::Picture(card, "Icon", {.picture = Picture::Figure, .color = kPrimary, .size = {64, 80}, .position = {-440, 100}});
+  Object& title = ui::Label(card, "Title",
+                            {.text = En(menutext::kDailyTitle),
+                             .size = kHeading,
+                             .box = {850, 90},
+                             .position = {45, 100},
+                             .align = Align::Left,
+                             .bold = true});
+  Object& runs = ui::Label(card, "RunsLeft",
+                           {.text = "3",
+                            .size = kTitle,
+                            .color = kPrimary,
+                            .box = {230, 100},
+                            .position = {-355, -15},
+                            .align = Align::Left,
+                            .bold = true});
   // The caption takes the room up to the record's column.
-  Object& runsCaption = ui::Label(card, "RunsLeftCaption", En(menutext::kRunsLeft), kCaption, kTextMuted, {350, 60},
-                                  {-295, -95}, Align::Left);
-  Object& best = ui::Label(card, "Record", "00:00", kTitle, kPrimary, {250, 100}, {20, -15}, Align::Left, true);
-  Object& bestCaption = ui::Label(card, "RecordCaption", En(menutext::kBestRun), kCaption, kTextMuted, {250, 60},
-                                  {20, -95}, Align::Left);
-  Object& play = ui::Button(card, "DailyTestButton", En(menutext::kPlay), {320, -55},
-                            [&menu] { menu.OpenDailyReactionTestScene(); }, ui::ButtonKind::Primary, 300, 130);
+  Object& runsCaption = ui::Label(card, "RunsLeftCaption",
+                                  {.text = En(menutext::kRunsLeft),
+                                   .size = kCaption,
+                                   .color = kTextMuted,
+                                   .box = {350, 60},
+                                   .position = {-295, -95},
+                                   .align = Align::Left});
+  Object& best = ui::Label(card, "Record",
+                           {.text = "00:00",
+                            .size = kTitle,
+                            .color = kPrimary,
+                            .box = {250, 100},
+                            .position = {20, -15},
+                            .align = Align::Left,
+                            .bold = true});
+  Object& bestCaption = ui::Label(card, "RecordCaption",
+                                  {.text = En(menutext::kBestRun),
+                                   .size = kCaption,
+                                   .color = kTextMuted,
+                                   .box = {250, 60},
+                                   .position = {20, -95},
+                                   .align = Align::Left});
+  Object& play = ui::Button(card, "DailyTestButton",
+                            {.label = En(menutext::kPlay),
+                             .position = {320, -55},
+                             .onPress = [&menu] { menu.OpenDailyReactionTestScene(); },
+                             .width = 300,
+                             .height = 130});
   menu.dailyReactionPlatformerTicketsText = &runs;
   menu.dailyReactionPlatformerHighScoreText = &best;
   menu.sceneTexts.insert(menu.sceneTexts.end(), {{&title, &menutext::kDailyTitle},
@@ -97,25 +139,37 @@ void BuildDailyCard(Object& root, Menu& menu) {
 }
 
 void BuildUnlockDialog(Object& root, Menu& menu) {
-  Object& modal = ui::Modal(root, "AdvertiseModal", {kDialogWidth, 860});
+  Object& modal = ui::Modal(root, "AdvertiseModal", {.card = {kDialogWidth, 860}});
   Object& card = ui::CardOf(modal);
-  Object& badge = ui::Picture(card, "Badge", Picture::Circle, kSecondary, {150, 150}, {0, 305});
-  ui::Picture(badge, "Lock", Picture::Lock, kPrimary, {80, 80});
-  Object& name = ui::Label(card, "LevelName", "", kHeading, kText, {820, 140}, {0, 150}, Align::Center, true);
-  Object& info = ui::Label(card, "LevelUnlockedInfo", En(menutext::kLevelUnlockedInfo), kBody, kTextMuted, {820, 130},
-                           {0, 15});
+  Object& badge = ui::Picture(
+      card, "Badge", {.picture = Picture::Circle, .color = kSecondary, .size = {150, 150}, .position = {0, 305}});
+  ui::Picture(badge, "Lock", {.picture = Picture::Lock, .color = kPrimary, .size = {80, 80}});
+  Object& name =
+      ui::Label(card, "LevelName", {.size = kHeading, .box = {820, 140}, .position = {0, 150}, .bold = true});
+  Object& info = ui::Label(
+      card, "LevelUnlockedInfo",
+      {.text = En(menutext::kLevelUnlockedInfo), .color = kTextMuted, .box = {820, 130}, .position = {0, 15}});
   // The advert sign at the start of the control, its label in the room to the right of it.
   constexpr float kWatchWidth = 800, kSign = 60;
-  Object& watch = ui::Button(card, "WatchAdButton", En(menutext::kWatchAd), {0, -155}, [&menu] { menu.UnlockLevel(); },
-                             ui::ButtonKind::Primary, kWatchWidth);
+  Object& watch = ui::Button(card, "WatchAdButton",
+                             {.label = En(menutext::kWatchAd),
+                              .position = {0, -155},
+                              .onPress = [&menu] { menu.UnlockLevel(); },
+                              .width = kWatchWidth});
   float signX = -kWatchWidth / 2 + kSpaceM + kSign / 2;
-  ui::Picture(watch, "AdSign", Picture::AdSign, kOnPrimary, {kSign, kSign}, {signX, 0});
+  ui::Picture(watch, "AdSign",
+              {.picture = Picture::AdSign, .color = kOnPrimary, .size = {kSign, kSign}, .position = {signX, 0}});
   Object& watchLabel = ui::LabelOf(watch);
   float labelLeft = signX + kSign / 2 + kSpaceS, labelRight = kWatchWidth / 2 - kSpaceM;
   watchLabel.rect.size.x = labelRight - labelLeft;
   watchLabel.rect.position.x = (labelLeft + labelRight) / 2;
-  Object& cancel = ui::Button(card, "CancelButton", En(menutext::kCancel), {0, -315},
-                              [&menu] { menu.CloseAdvertisementModal(); }, ui::ButtonKind::Secondary, kWatchWidth, 130);
+  Object& cancel = ui::Button(card, "CancelButton",
+                              {.label = En(menutext::kCancel),
+                               .position = {0, -315},
+                               .onPress = [&menu] { menu.CloseAdvertisementModal(); },
+                               .kind = ui::ButtonKind::Secondary,
+                               .width = kWatchWidth,
+                               .height = 130});
   menu.advertiseModal = &modal;
   menu.advertiseLevelName = &name;
   menu.levelUnlockedInfo = &info;
@@ -124,13 +178,17 @@ void BuildUnlockDialog(Object& root, Menu& menu) {
 }
 
 void BuildHistoryPage(Object& root, Menu& menu) {
-  Object& page = ui::Modal(root, "HistoryPage", {kRowWidth, 1780});
+  Object& page = ui::Modal(root, "HistoryPage", {.card = {kRowWidth, 1780}});
   Object& card = ui::CardOf(page);
-  Object& title = ui::Label(card, "Title", "", kHeading, kText, {880, 140}, {0, 790}, Align::Center, true);
-  Object& subtitle = ui::Label(card, "Subtitle", En(menutext::kResults), kCaption, kTextMuted, {880, 56}, {0, 692});
+  Object& title = ui::Label(card, "Title", {.size = kHeading, .box = {880, 140}, .position = {0, 790}, .bold = true});
+  Object& subtitle = ui::Label(
+      card, "Subtitle",
+      {.text = En(menutext::kResults), .size = kCaption, .color = kTextMuted, .box = {880, 56}, .position = {0, 692}});
 
   // The chart: every result in the order played, the target as a line across.
-  Object& chartPanel = ui::Picture(card, "ChartPanel", Picture::RoundedRect, kSurfaceAlt, {900, 400}, {0, 445});
+  Object& chartPanel =
+      ui::Picture(card, "ChartPanel",
+                  {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {900, 400}, .position = {0, 445}});
   Object& area = ui::Fill(chartPanel, "ChartArea", 44);
   area.rect.size.y -= 40;  // room for the legend at the top
   area.rect.position.y = -20;
@@ -143,10 +201,21 @@ void BuildHistoryPage(Object& root, Menu& menu) {
   chart.image.emplace();
   chart.image->picture = Picture::Chart;
   chart.image->color = kPrimary;
-  Object& targetCaption = ui::Label(chartPanel, "TargetCaption", std::string(scenetext::kTarget[kEn]), kCaption,
-                                    kSuccess, {300, 50}, {140, 165}, Align::Right, true);
-  Object& targetValue = ui::Label(chartPanel, "TargetValue", "", kCaption, kSuccess, {140, 50}, {375, 165},
-                                  Align::Left, true);
+  Object& targetCaption = ui::Label(chartPanel, "TargetCaption",
+                                    {.text = std::string(scenetext::kTarget[kEn]),
+                                     .size = kCaption,
+                                     .color = kSuccess,
+                                     .box = {300, 50},
+                                     .position = {140, 165},
+                                     .align = Align::Right,
+                                     .bold = true});
+  Object& targetValue = ui::Label(chartPanel, "TargetValue",
+                                  {.size = kCaption,
+                                   .color = kSuccess,
+                                   .box = {140, 50},
+                                   .position = {375, 165},
+                                   .align = Align::Left,
+                                   .bold = true});
 
   // Best, mean and number of attempts.
   struct Stat {
@@ -157,28 +226,37 @@ void BuildHistoryPage(Object& root, Menu& menu) {
   Object* values[3];
   for (int i = 0; i < 3; ++i) {
     const Stat& s = stats[i];
-    values[i] = &ui::Label(card, std::string(s.name) + "Value", "-", kHeading, kText, {280, 80}, {s.x, 185},
-                           Align::Center, true);
-    Object& caption = ui::Label(card, std::string(s.name) + "Caption", En(*s.caption), kCaption, kTextMuted,
-                                {290, 56}, {s.x, 120});
+    values[i] = &ui::Label(card, std::string(s.name) + "Value",
+                           {.text = "-", .size = kHeading, .box = {280, 80}, .position = {s.x, 185}, .bold = true});
+    Object& caption = ui::Label(
+        card, std::string(s.name) + "Caption",
+        {.text = En(*s.caption), .size = kCaption, .color = kTextMuted, .box = {290, 56}, .position = {s.x, 120}});
     menu.sceneTexts.push_back({&caption, s.caption});
   }
-  ui::Picture(card, "Divider", Picture::Solid, kSurfaceAlt, {900, 4}, {0, 70});
+  ui::Picture(card, "Divider", {.color = kSurfaceAlt, .size = {900, 4}, .position = {0, 70}});
 
   // The rows scroll inside the list; their content is drawn three times its own size.
-  Object& list = ui::Box(card, "HistoryList", {900, 760}, {0, -320});
+  Object& list = ui::Box(card, "HistoryList", {.size = {900, 760}, .position = {0, -320}});
   list.scroll.emplace();
   Object& content = list.AddChild("HistoryScrollPage");
   content.rect.anchorMin = content.rect.anchorMax = {0.5f, 1};
   content.rect.size = {900 / kHistoryScale, 0};
   content.rect.position = {0, -10};
   content.rect.scale = {kHistoryScale, kHistoryScale};
-  Object& empty = ui::Label(content, "NoResults", En(menutext::kNoResults), kBody / kHistoryScale, kTextMuted,
-                            {900 / kHistoryScale, 40}, {0, -40});
+  Object& empty = ui::Label(content, "NoResults",
+                            {.text = En(menutext::kNoResults),
+                             .size = kBody / kHistoryScale,
+                             .color = kTextMuted,
+                             .box = {900 / kHistoryScale, 40},
+                             .position = {0, -40}});
   empty.tag = "Cross";  // it stays when the rows are removed
 
-  Object& close = ui::Button(card, "CloseButton", En(menutext::kClose), {0, -800}, [&menu] { menu.CloseHistoryPage(); },
-                             ui::ButtonKind::Secondary, kButtonWidth, 130);
+  Object& close = ui::Button(card, "CloseButton",
+                             {.label = En(menutext::kClose),
+                              .position = {0, -800},
+                              .onPress = [&menu] { menu.CloseHistoryPage(); },
+                              .kind = ui::ButtonKind::Secondary,
+                              .height = 130});
 
   menu.historyPage = &page;
   menu.historyScrollPage = &content;
@@ -207,10 +285,17 @@ void BuildMenu(Scene& scene) {
 
   // The level list, under the daily card.
   // The header keeps the spacing scale's small step from the daily card's shadow above it.
-  Object& header = ui::Label(root, "LevelsHeader", En(menutext::kLevelsHeader), kBody, kTextMuted, {kRowWidth, 60},
-                             {0, kListTop + 30}, Align::Left, true);
+  Object& header = ui::Label(root, "LevelsHeader",
+                             {.text = En(menutext::kLevelsHeader),
+                              .color = kTextMuted,
+                              .box = {kRowWidth, 60},
+                              .position = {0, kListTop + 30},
+                              .align = Align::Left,
+                              .bold = true});
   menu.sceneTexts.push_back({&header, &menutext::kLevelsHeader});
-  Object& list = ui::Box(root, "LevelList", {kCanvasWidth, kListTop - kListBottom}, {0, (kListTop + kListBottom) / 2});
+  Object& list =
+      ui::Box(root, "LevelList",
+              {.size = {kCanvasWidth, kListTop - kListBottom}, .position = {0, (kListTop + kListBottom) / 2}});
   list.scroll.emplace();
   Object& content = list.AddChild("Content");
   content.rect.anchorMin = {0, 1};
@@ -221,9 +306,21 @@ void BuildMenu(Scene& scene) {
 
   // The top bar and the daily card, above the list.
   Object& top = ui::TopBar(root, "TopBar");
-  ui::Label(top, "Title", "Tavrindo", kTitle, kPrimary, {460, 120}, {-250, 0}, Align::Left, true);
-  Object& settings = ui::Button(top, "SettingsButton", En(menutext::kSettings), {260, 0},
-                                [&menu] { menu.OpenSettingsPage(); }, ui::ButtonKind::Secondary, 480, 110);
+  ui::Label(top, "Title",
+            {.text = "Tavrindo",
+             .size = kTitle,
+             .color = kPrimary,
+             .box = {460, 120},
+             .position = {-250, 0},
+             .align = Align::Left,
+             .bold = true});
+  Object& settings = ui::Button(top, "SettingsButton",
+                                {.label = En(menutext::kSettings),
+                                 .position = {260, 0},
+                                 .onPress = [&menu] { menu.OpenSettingsPage(); },
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .width = 480,
+                                 .height = 110});
   menu.sceneTexts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
   BuildDailyCard(root, menu);
 

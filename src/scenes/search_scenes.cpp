@@ -4,10 +4,10 @@
 #include <string>
 
 #include "levels/search_levels.h"
-#include "scenes/grid_widgets.h"
 #include "scenes/level_scene.h"
 #include "scenes/scenes.h"
-#include "scenes/widgets.h"
+#include "ui/grid_widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -28,12 +28,13 @@ constexpr float kDigitSize = 120;
 constexpr Color kRim{kText.r, kText.g, kText.b, 0.35f};
 constexpr float kRimWidth = 8;
 
-Object& TargetCard(Object& play) { return ui::Card(play, "Target", kTargetSize, kTargetCentre); }
+Object& TargetCard(Object& play) { return ui::Card(play, "Target", {.size = kTargetSize, .position = kTargetCentre}); }
 
 // A colour swatch with its rim: the rim is `rimObject`, the swatch a child of its face.
 Object& Swatch(Object& face, std::string name, float size, Color color) {
-  Object& s = ui::Picture(face, std::move(name), Picture::RoundedRect, color,
-                          {size - 2 * kRimWidth, size - 2 * kRimWidth});
+  Object& s = ui::Picture(
+      face, std::move(name),
+      {.picture = Picture::RoundedRect, .color = color, .size = {size - 2 * kRimWidth, size - 2 * kRimWidth}});
   s.image->cornerRadius = kRadius - kRimWidth;
   return s;
 }
@@ -49,16 +50,20 @@ void BuildLevel15(Scene& scene) {
 
     Object& card = TargetCard(*parts.play);
     constexpr float kViewer = 340;
-    Object& rim = ui::Picture(card, "ViewerRim", Picture::RoundedRect, kRim, {kViewer, kViewer});
+    Object& rim =
+        ui::Picture(card, "ViewerRim", {.picture = Picture::RoundedRect, .color = kRim, .size = {kViewer, kViewer}});
     rim.image->cornerRadius = kRadius;
-    Object& viewer = ui::Picture(card, "ColorViewer", Picture::RoundedRect, kSurfaceAlt,
-                                 {kViewer - 2 * kRimWidth, kViewer - 2 * kRimWidth});
+    Object& viewer = ui::Picture(card, "ColorViewer",
+                                 {.picture = Picture::RoundedRect,
+                                  .color = kSurfaceAlt,
+                                  .size = {kViewer - 2 * kRimWidth, kViewer - 2 * kRimWidth}});
     viewer.image->cornerRadius = kRadius - kRimWidth;
     level.colorViewer = &viewer;
 
-    Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+    Object& grid = ui::Grid(*parts.play, "Grid", {.scale = kGridScale, .position = kGridCentre});
     for (int i = 0; i < 9; ++i) {
-      Object& b = ui::GridButton(grid, kNames[static_cast<size_t>(i)], kButtonSize, kRadius, kRim);
+      Object& b =
+          ui::GridButton(grid, kNames[static_cast<size_t>(i)], {.size = kButtonSize, .radius = kRadius, .fill = kRim});
       Swatch(ui::FaceOf(b), "Swatch", kButtonSize, ColorSearch::kColors[static_cast<size_t>(i)]);
       b.control->onPress = [&level, i] { level.ButtonClick(i); };
       level.colorButtons.push_back(&b);
@@ -79,15 +84,20 @@ void BuildLevel4(Scene& scene) {
     level.levelDescription = "Tap the number given in text as quickly as possible.";
 
     Object& card = TargetCard(*parts.play);
-    level.numberText = &ui::Label(card, "NumberText", "", kWordSize, kText, {kTargetSize.x - 2 * kSpaceM, 300},
-                                  {0, 0}, Align::Center, true);
+    level.numberText =
+        &ui::Label(card, "NumberText", {.size = kWordSize, .box = {kTargetSize.x - 2 * kSpaceM, 300}, .bold = true});
 
-    Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+    Object& grid = ui::Grid(*parts.play, "Grid", {.scale = kGridScale, .position = kGridCentre});
     std::vector<Vec2> cells = GridCells(kSearchGridValues);
     for (int n = 1; n <= 9; ++n) {
-      Object& b = ui::GridButton(grid, "Number" + std::to_string(n), kButtonSize, kRadius, kPrimary);
-      ui::Label(ui::FaceOf(b), "Label", std::to_string(n), kDigitSize, kOnPrimary, {kButtonSize, kButtonSize},
-                {0, 0}, Align::Center, true);
+      Object& b = ui::GridButton(grid, "Number" + std::to_string(n),
+                                 {.size = kButtonSize, .radius = kRadius, .fill = kPrimary});
+      ui::Label(ui::FaceOf(b), "Label",
+                {.text = std::to_string(n),
+                 .size = kDigitSize,
+                 .color = kOnPrimary,
+                 .box = {kButtonSize, kButtonSize},
+                 .bold = true});
       b.control->onPress = [&level, n] { level.ButtonClick(n); };
       b.rect.position = cells[static_cast<size_t>(n - 1)];
       level.numberButtons.push_back(&b);
@@ -107,13 +117,16 @@ void BuildLevel26(Scene& scene) {
     level.shapes.assign(kShapes.begin(), kShapes.end());
 
     Object& card = TargetCard(*parts.play);
-    level.givenShape = &ui::Picture(card, "GivenShape", kShapes[0], kPrimaryDark, {280, 280});
+    level.givenShape =
+        &ui::Picture(card, "GivenShape", {.picture = kShapes[0], .color = kPrimaryDark, .size = {280, 280}});
 
-    Object& grid = ui::Grid(*parts.play, "Grid", kGridScale, kGridCentre);
+    Object& grid = ui::Grid(*parts.play, "Grid", {.scale = kGridScale, .position = kGridCentre});
     std::vector<Vec2> cells = GridCells(kSearchGridValues);
     for (int n = 1; n <= 9; ++n) {
-      Object& b = ui::GridButton(grid, "Shape" + std::to_string(n), kButtonSize, kRadius, kSecondary);
-      ui::Picture(ui::FaceOf(b), "Picture", kShapes[static_cast<size_t>(n - 1)], kPrimaryDark, {160, 160});
+      Object& b = ui::GridButton(grid, "Shape" + std::to_string(n),
+                                 {.size = kButtonSize, .radius = kRadius, .fill = kSecondary});
+      ui::Picture(ui::FaceOf(b), "Picture",
+                  {.picture = kShapes[static_cast<size_t>(n - 1)], .color = kPrimaryDark, .size = {160, 160}});
       b.control->onPress = [&level, n] { level.ButtonClick(n); };
       b.rect.position = cells[static_cast<size_t>(n - 1)];
       level.buttons.push_back(&b);

@@ -7,8 +7,8 @@
 #include "i18n/language.h"
 #include "menu/menu.h"
 #include "scenes/scenes.h"
-#include "scenes/widgets.h"
 #include "settings/settings_texts.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -45,29 +45,47 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
 
   // Top bar: back control and heading.
   Object& top = ui::TopBar(page, "SettingsTopBar");
-  Object& back = ui::Button(top, "SettingsBackButton", "", {-440, 0}, onClose,
-                            ui::ButtonKind::Icon, 120, 120);
-  ui::Picture(back, "Icon", Picture::Back, kOnSecondary, {64, 64});
-  Object& title = ui::Label(top, "SettingsTitle", std::string(st::kTitle[kEn]), kHeading, kText, {700, 110},
-                            {0, 0}, Align::Center, true);
+  Object& back = ui::Button(
+      top, "SettingsBackButton",
+      {.position = {-440, 0}, .onPress = onClose, .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
+  ui::Picture(back, "Icon", {.picture = Picture::Back, .color = kOnSecondary, .size = {64, 64}});
+  Object& title = ui::Label(top, "SettingsTitle",
+                            {.text = std::string(st::kTitle[kEn]), .size = kHeading, .box = {700, 110}, .bold = true});
 
   // Repetitions: label, then minus, the number and plus.
-  Object& repCard = ui::Card(page, "RepetitionsCard", {kCardWidth, 300}, {0, 608});
-  Object& repText = ui::Label(repCard, "RepetitionText", std::string(st::kRepetitions[kEn]), kBody, kText,
-                              {kRowWidth, 115}, {0, 80});
-  ui::Button(repCard, "RepetitionsMinusButton", "\u2212", {-230, -62}, [&settings] { settings.ChangeRepetitions(-1); },
-             ui::ButtonKind::Icon, 130, 130);
-  Object& repValue = ui::Label(repCard, "Repetitions", "5", kTitle, kText, {220, 120}, {0, -62}, Align::Center, true);
-  ui::Button(repCard, "RepetitionsPlusButton", "+", {230, -62}, [&settings] { settings.ChangeRepetitions(1); },
-             ui::ButtonKind::Icon, 130, 130);
+  Object& repCard = ui::Card(page, "RepetitionsCard", {.size = {kCardWidth, 300}, .position = {0, 608}});
+  Object& repText =
+      ui::Label(repCard, "RepetitionText",
+                {.text = std::string(st::kRepetitions[kEn]), .box = {kRowWidth, 115}, .position = {0, 80}});
+  ui::Button(repCard, "RepetitionsMinusButton",
+             {.label = "\u2212",
+              .position = {-230, -62},
+              .onPress = [&settings] { settings.ChangeRepetitions(-1); },
+              .kind = ui::ButtonKind::Icon,
+              .width = 130,
+              .height = 130});
+  Object& repValue = ui::Label(repCard, "Repetitions",
+                               {.text = "5", .size = kTitle, .box = {220, 120}, .position = {0, -62}, .bold = true});
+  ui::Button(repCard, "RepetitionsPlusButton",
+             {.label = "+",
+              .position = {230, -62},
+              .onPress = [&settings] { settings.ChangeRepetitions(1); },
+              .kind = ui::ButtonKind::Icon,
+              .width = 130,
+              .height = 130});
 
   // Countdown: label and check box.
-  Object& cdCard = ui::Card(page, "CountdownCard", {kCardWidth, 170}, {0, 349});
-  Object& cdText = ui::Label(cdCard, "CountdownText", std::string(st::kCountdown[kEn]), kBody, kText, {760, 120},
-                             {-90, 0}, Align::Left);
-  Object& box = ui::Picture(cdCard, "CountdownBox", Picture::RoundedRect, kSecondary, {112, 112}, {400, 0});
+  Object& cdCard = ui::Card(page, "CountdownCard", {.size = {kCardWidth, 170}, .position = {0, 349}});
+  Object& cdText = ui::Label(
+      cdCard, "CountdownText",
+      {.text = std::string(st::kCountdown[kEn]), .box = {760, 120}, .position = {-90, 0}, .align = Align::Left});
+  Object& box =
+      ui::Picture(cdCard, "CountdownBox",
+                  {.picture = Picture::RoundedRect, .color = kSecondary, .size = {112, 112}, .position = {400, 0}});
   box.image->cornerRadius = 24;
-  Object& checkBox = ui::Picture(cdCard, "CountdownButton", Picture::CheckMark, kPrimary, {112, 112}, {400, 0});
+  Object& checkBox =
+      ui::Picture(cdCard, "CountdownButton",
+                  {.picture = Picture::CheckMark, .color = kPrimary, .size = {112, 112}, .position = {400, 0}});
   checkBox.control.emplace();
   checkBox.control->onPress = [&settings] { settings.ChangeCountdown(); };
   // The whole row is the switch: a tap on its label counts as well as one on the box.
@@ -75,61 +93,104 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   cdCard.control->onPress = [&settings] { settings.ChangeCountdown(); };
 
   // Language: label, and a button that shows the chosen language and opens the list.
-  Object& langCard = ui::Card(page, "LanguageCard", {kCardWidth, 290}, {0, 95});
-  Object& langText = ui::Label(langCard, "LanguageText", std::string(st::kLanguage[kEn]), kBody, kText,
-                               {kRowWidth, 90}, {0, 80});
-  Object& dropdown = ui::Picture(langCard, "LanguageDropdown", Picture::RoundedRect, kSurfaceAlt, {kRowWidth, 130},
-                                 {0, -55});
+  Object& langCard = ui::Card(page, "LanguageCard", {.size = {kCardWidth, 290}, .position = {0, 95}});
+  Object& langText = ui::Label(langCard, "LanguageText",
+                               {.text = std::string(st::kLanguage[kEn]), .box = {kRowWidth, 90}, .position = {0, 80}});
+  Object& dropdown = ui::Picture(
+      langCard, "LanguageDropdown",
+      {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kRowWidth, 130}, .position = {0, -55}});
   dropdown.image->cornerRadius = 65;
   dropdown.dropdown.emplace();
   for (std::string_view name : kLanguageNames) dropdown.dropdown->options.emplace_back(name);
   dropdown.dropdown->onValueChanged = [&settings](int) { settings.ChangeLanguage(); };
-  Object& caption = ui::Label(dropdown, "Label", std::string(kLanguageNames[kEn]), kLabel, kText, {740, 110},
-                              {-50, 0}, Align::Left, true);
-  Object& chevron = ui::Picture(dropdown, "Chevron", Picture::Triangle, kOnSecondary, {44, 34}, {390, 0});
+  Object& caption = ui::Label(dropdown, "Label",
+                              {.text = std::string(kLanguageNames[kEn]),
+                               .size = kLabel,
+                               .box = {740, 110},
+                               .position = {-50, 0},
+                               .align = Align::Left,
+                               .bold = true});
+  Object& chevron =
+      ui::Picture(dropdown, "Chevron",
+                  {.picture = Picture::Triangle, .color = kOnSecondary, .size = {44, 34}, .position = {390, 0}});
   chevron.rect.rotation = 180;
 
   // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
-  Object& adCard = ui::Card(page, "AdFrequencyCard", {kCardWidth, 330}, {0, -239});
-  Object& adText = ui::Label(adCard, "AdFrequency", std::string(st::kAdFrequency[kEn]), kBody, kText, {760, 90},
-                             {-80, 105}, Align::Left);
-  Object& adValue = ui::Label(adCard, "AdFrequencyValue", "5", kHeading, kPrimary, {300, 90}, {310, 105},
-                              Align::Right, true);
+  Object& adCard = ui::Card(page, "AdFrequencyCard", {.size = {kCardWidth, 330}, .position = {0, -239}});
+  Object& adText = ui::Label(
+      adCard, "AdFrequency",
+      {.text = std::string(st::kAdFrequency[kEn]), .box = {760, 90}, .position = {-80, 105}, .align = Align::Left});
+  Object& adValue = ui::Label(adCard, "AdFrequencyValue",
+                              {.text = "5",
+                               .size = kHeading,
+                               .color = kPrimary,
+                               .box = {300, 90},
+                               .position = {310, 105},
+                               .align = Align::Right,
+                               .bold = true});
   // The back-end draws the track, the filled part and the knob.
-  Object& slider = ui::Box(adCard, "AdFrequencySlider", {kSliderWidth + 2 * kSpaceM, 110}, {0, 0});
+  Object& slider = ui::Box(adCard, "AdFrequencySlider", {.size = {kSliderWidth + 2 * kSpaceM, 110}});
   slider.slider.emplace();
   slider.slider->minValue = 1;
   slider.slider->maxValue = 9;
   slider.slider->wholeNumbers = true;
   slider.slider->value = 5;
   slider.slider->onValueChanged = [&settings](float) { settings.ChangeAdFrequency(); };
-  Object& always = ui::Label(adCard, "Always", std::string(st::kAlways[kEn]), kCaption, kTextMuted, {440, 70},
-                             {-240, -110}, Align::Left);
-  Object& never = ui::Label(adCard, "Never", std::string(st::kNever[kEn]), kCaption, kTextMuted, {440, 70},
-                            {240, -110}, Align::Right);
+  Object& always = ui::Label(adCard, "Always",
+                             {.text = std::string(st::kAlways[kEn]),
+                              .size = kCaption,
+                              .color = kTextMuted,
+                              .box = {440, 70},
+                              .position = {-240, -110},
+                              .align = Align::Left});
+  Object& never = ui::Label(adCard, "Never",
+                            {.text = std::string(st::kNever[kEn]),
+                             .size = kCaption,
+                             .color = kTextMuted,
+                             .box = {440, 70},
+                             .position = {240, -110},
+                             .align = Align::Right});
 
   // The three actions.
-  Object& rate = ui::Button(page, "RatingButton", std::string(st::kRating[kEn]), {0, -503},
-                            [&settings] { settings.Rate(); }, ui::ButtonKind::Primary, 900, 140);
-  Object& shareBtn = ui::Button(page, "ShareButton", std::string(st::kShare[kEn]), {0, -668},
-                                [&settings] { settings.ShareText(); }, ui::ButtonKind::Secondary, 900, 140);
-  Object& contactBtn = ui::Button(page, "ContactButton", std::string(st::kContact[kEn]), {0, -833},
-                                  [&settings] { settings.SendEmail(); }, ui::ButtonKind::Secondary, 900, 140);
+  Object& rate = ui::Button(page, "RatingButton",
+                            {.label = std::string(st::kRating[kEn]),
+                             .position = {0, -503},
+                             .onPress = [&settings] { settings.Rate(); },
+                             .width = 900,
+                             .height = 140});
+  Object& shareBtn = ui::Button(page, "ShareButton",
+                                {.label = std::string(st::kShare[kEn]),
+                                 .position = {0, -668},
+                                 .onPress = [&settings] { settings.ShareText(); },
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .width = 900,
+                                 .height = 140});
+  Object& contactBtn = ui::Button(page, "ContactButton",
+                                  {.label = std::string(st::kContact[kEn]),
+                                   .position = {0, -833},
+                                   .onPress = [&settings] { settings.SendEmail(); },
+                                   .kind = ui::ButtonKind::Secondary,
+                                   .width = 900,
+                                   .height = 140});
 
   // The language list: the ten languages by their own names; the chosen one stands out.
-  Object& list = ui::Modal(page, "LanguageList", {920, 1520});
+  Object& list = ui::Modal(page, "LanguageList", {.card = {920, 1520}});
   list.control.emplace();  // a tap beside the list closes it
   list.control->onPress = [&list] { list.SetShown(false); };
   Object& listCard = ui::CardOf(list);
   std::vector<Object*> options;
   for (int i = 0; i < kLanguageCount; ++i) {
-    Object& option = ui::Button(
-        listCard, "LanguageOption" + std::to_string(i), std::string(kLanguageNames[i]), {0, 630.0f - 140.0f * static_cast<float>(i)},
-        [&dropdown, &list, i] {
-          list.SetShown(false);
-          dropdown.dropdown->SetValue(i);  // reports the change, which stores the language
-        },
-        ui::ButtonKind::Secondary, 820, 116);
+    Object& option = ui::Button(listCard, "LanguageOption" + std::to_string(i),
+                                {.label = std::string(kLanguageNames[i]),
+                                 .position = {0, 630.0f - 140.0f * static_cast<float>(i)},
+                                 .onPress =
+                                     [&dropdown, &list, i] {
+                                       list.SetShown(false);
+                                       dropdown.dropdown->SetValue(i);  // reports the change, which stores the language
+                                     },
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .width = 820,
+                                 .height = 116});
     options.push_back(&option);
   }
   list.SetShown(false);
@@ -140,17 +201,25 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   };
 
   // The dialog at "never": keep a few adverts (frequency 8) or switch them off anyway.
-  Object& modal = ui::Modal(page, "AdConscienceModal", {920, 1120});
+  Object& modal = ui::Modal(page, "AdConscienceModal", {.card = {920, 1120}});
   Object& modalCard = ui::CardOf(modal);
-  ui::Picture(modalCard, "Heart", Picture::Heart, kDanger, {110, 110}, {0, 450});
-  Object& modalText = ui::Label(modalCard, "AdConscienceText", std::string(st::kAdConscience[kEn]), kBody, kText,
-                                {820, 600}, {0, 70});
-  Object& support = ui::Button(modalCard, "SupportDeveloperButton", std::string(st::kSupportDeveloper[kEn]),
-                               {0, -325}, [&settings] { settings.CloseAdConscienceModalWithSettingAdFrequencyTo8(); },
-                               ui::ButtonKind::Primary, 820, 140);
-  Object& switchOff = ui::Button(modalCard, "SwitchOffAnywayButton", std::string(st::kSwitchOffAnyway[kEn]),
-                                 {0, -475}, [&settings] { settings.CloseAdConscienceModal(); },
-                                 ui::ButtonKind::Secondary, 820, 130);
+  ui::Picture(modalCard, "Heart",
+              {.picture = Picture::Heart, .color = kDanger, .size = {110, 110}, .position = {0, 450}});
+  Object& modalText = ui::Label(modalCard, "AdConscienceText",
+                                {.text = std::string(st::kAdConscience[kEn]), .box = {820, 600}, .position = {0, 70}});
+  Object& support = ui::Button(modalCard, "SupportDeveloperButton",
+                               {.label = std::string(st::kSupportDeveloper[kEn]),
+                                .position = {0, -325},
+                                .onPress = [&settings] { settings.CloseAdConscienceModalWithSettingAdFrequencyTo8(); },
+                                .width = 820,
+                                .height = 140});
+  Object& switchOff = ui::Button(modalCard, "SwitchOffAnywayButton",
+                                 {.label = std::string(st::kSwitchOffAnyway[kEn]),
+                                  .position = {0, -475},
+                                  .onPress = [&settings] { settings.CloseAdConscienceModal(); },
+                                  .kind = ui::ButtonKind::Secondary,
+                                  .width = 820,
+                                  .height = 130});
   modal.SetShown(false);
 
   settings.repetitionText = &repText;

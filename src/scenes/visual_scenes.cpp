@@ -2,7 +2,7 @@
 #include "levels/visual_levels.h"
 #include "scenes/level_scene.h"
 #include "scenes/scenes.h"
-#include "scenes/widgets.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -13,8 +13,11 @@ constexpr float kRimWidth = 8;
 constexpr Color kRim{style::kText.r, style::kText.g, style::kText.b, 0.16f};
 
 void Rim(Object& play, const std::string& name, Vec2 size, Vec2 position, float radius) {
-  Object& rim = ui::Picture(play, name, Picture::RoundedRect, kRim, {size.x + 2 * kRimWidth, size.y + 2 * kRimWidth},
-                            position);
+  Object& rim = ui::Picture(play, name,
+                            {.picture = Picture::RoundedRect,
+                             .color = kRim,
+                             .size = {size.x + 2 * kRimWidth, size.y + 2 * kRimWidth},
+                             .position = position});
   rim.image->cornerRadius = radius + kRimWidth;
 }
 
@@ -25,7 +28,8 @@ void BuildLevel2(Scene& scene) {
     constexpr Vec2 kFrame{880, 1280};
     constexpr float kCorner = 64;
     Rim(*parts.play, "FrameRim", kFrame, {0, 0}, kCorner);
-    Object& frame = ui::Picture(*parts.play, "Frame", Picture::RoundedRect, ColorChange::kWaiting, kFrame);
+    Object& frame = ui::Picture(*parts.play, "Frame",
+                                {.picture = Picture::RoundedRect, .color = ColorChange::kWaiting, .size = kFrame});
     frame.image->cornerRadius = kCorner;
     frame.control.emplace();
     frame.control->actOnPress = true;  // the reaction ends when the finger goes down
@@ -46,8 +50,11 @@ void BuildLevel18(Scene& scene) {
       float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kField + kGap) / 2;
       float y = (i < 2 ? 1.0f : -1.0f) * (kField + kGap) / 2;
       Rim(*parts.play, "FieldRim" + std::to_string(i), {kField, kField}, {x, y}, style::kRadius);
-      Object& field = ui::Picture(*parts.play, "Field" + std::to_string(i), Picture::RoundedRect, FastClick::kWaiting,
-                                  {kField, kField}, {x, y});
+      Object& field = ui::Picture(*parts.play, "Field" + std::to_string(i),
+                                  {.picture = Picture::RoundedRect,
+                                   .color = FastClick::kWaiting,
+                                   .size = {kField, kField},
+                                   .position = {x, y}});
       field.control.emplace();
       field.control->actOnPress = true;
       field.control->onPress = [&level, i] { level.ButtonClick(i); };

@@ -6,7 +6,7 @@
 #include "ads/offline_ad_sdk.h"
 #include "engine/layout.h"
 #include "pixel_support.h"
-#include "scenes/style.h"
+#include "ui/style.h"
 
 namespace tav::testing {
 namespace {

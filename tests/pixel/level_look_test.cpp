@@ -13,8 +13,8 @@
 #include "persistence/save_system.h"
 #include "pixel_support.h"
 #include "scenes/registry.h"
-#include "scenes/style.h"
 #include "support/test_support.h"
+#include "ui/style.h"
 
 namespace tav::testing {
 namespace {

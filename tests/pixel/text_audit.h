@@ -26,8 +26,8 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text.h"
 #include "scenes/registry.h"
-#include "scenes/style.h"
 #include "support/test_support.h"
+#include "ui/style.h"
 
 namespace tav::testing {
 

@@ -14,8 +14,8 @@
 #include "levelflow/game_ui.h"
 #include "levelflow/level_script.h"
 #include "menu/menu.h"
-#include "scenes/widgets.h"
 #include "text_audit.h"
+#include "ui/widgets.h"
 
 namespace tav::testing {
 namespace {
@@ -98,26 +98,26 @@ TEST(TextCollisions, TheCheckFindsTextsThatMeetAndLetsLayersBe) {
     bool collides;
   };
   auto label = [](Object& parent, const char* name, const char* text, Vec2 at) -> Object& {
-    return ui::Label(parent, name, text, style::kBody, style::kText, {600, 80}, at);
+    return ui::Label(parent, name, {.text = text, .box = {600, 80}, .position = at});
   };
   const Case cases[] = {
       {"two labels on one card, one over the other",
        [&](Object& root) {
-         Object& card = ui::Card(root, "Card", {900, 600});
+         Object& card = ui::Card(root, "Card", {.size = {900, 600}});
          label(card, "A", "Your result", {0, 0});
          label(card, "B", "Target 0:45", {0, 30});
        },
        true},
       {"two labels on one card, apart",
        [&](Object& root) {
-         Object& card = ui::Card(root, "Card", {900, 600});
+         Object& card = ui::Card(root, "Card", {.size = {900, 600}});
          label(card, "A", "Your result", {0, 0});
          label(card, "B", "Target 0:45", {0, 90});
        },
        false},
       {"boxes that overlap around short texts",
        [&](Object& root) {
-         Object& card = ui::Card(root, "Card", {900, 600});
+         Object& card = ui::Card(root, "Card", {.size = {900, 600}});
          label(card, "A", "1", {-200, 0});
          label(card, "B", "2", {200, 0});
        },
@@ -125,7 +125,7 @@ TEST(TextCollisions, TheCheckFindsTextsThatMeetAndLetsLayersBe) {
       {"a dialog's card over a label below it",
        [&](Object& root) {
          label(root, "Below", "Training levels", {0, 0});
-         Object& dialog = ui::Modal(root, "Dialog", {900, 400});
+         Object& dialog = ui::Modal(root, "Dialog", {.card = {900, 400}});
          label(ui::CardOf(dialog), "Above", "Cancel", {0, 0});
        },
        false},
@@ -138,25 +138,34 @@ TEST(TextCollisions, TheCheckFindsTextsThatMeetAndLetsLayersBe) {
        },
        true},
       {"a label on its own button",
-       [&](Object& root) { ui::Button(root, "Button", "Start", {0, 0}, [] {}); },
+       [&](Object& root) {
+         ui::Button(root, "Button", {.label = "Start", .position = {0, 0}, .onPress = [] {}});
+       },
        false},
       {"an icon that touches a label on one button",
        [&](Object& root) {
-         Object& b = ui::Button(root, "Button", "Mit Werbung \xC3\xB6""ffnen", {0, 0}, [] {});
-         ui::Picture(b, "Sign", Picture::AdSign, style::kOnPrimary, {60, 60}, {-250, 0});
+         Object& b = ui::Button(root, "Button",
+                                {.label = "Mit Werbung \xC3\xB6"
+                                          "ffnen",
+                                 .position = {0, 0},
+                                 .onPress = [] {}});
+         ui::Picture(b, "Sign",
+                     {.picture = Picture::AdSign, .color = style::kOnPrimary, .size = {60, 60}, .position = {-250, 0}});
        },
        true},
       {"a lock showing through a see-through cover onto another icon",
        [&](Object& root) {
-         Object& chart = ui::Picture(root, "History", Picture::Circle, style::kSecondary, {112, 112});
-         ui::Picture(chart, "Chart", Picture::Chart, style::kPrimary, {62, 50});
-         Object& cover = ui::Picture(root, "Cover", Picture::RoundedRect, {0.8f, 0.8f, 0.8f, 0.7f}, {400, 150});
-         ui::Picture(cover, "Lock", Picture::Lock, style::kTextMuted, {66, 66});
+         Object& chart =
+             ui::Picture(root, "History", {.picture = Picture::Circle, .color = style::kSecondary, .size = {112, 112}});
+         ui::Picture(chart, "Chart", {.picture = Picture::Chart, .color = style::kPrimary, .size = {62, 50}});
+         Object& cover = ui::Picture(
+             root, "Cover", {.picture = Picture::RoundedRect, .color = {0.8f, 0.8f, 0.8f, 0.7f}, .size = {400, 150}});
+         ui::Picture(cover, "Lock", {.picture = Picture::Lock, .color = style::kTextMuted, .size = {66, 66}});
        },
        true},
       {"a label scrolled out of its list",
        [&](Object& root) {
-         Object& list = ui::Box(root, "List", {900, 200}, {0, 0});
+         Object& list = ui::Box(root, "List", {.size = {900, 200}});
          list.scroll.emplace();
          label(list, "Inside", "1. 0:38", {0, 0});
          label(list, "Outside", "2. 0:45", {0, 300});

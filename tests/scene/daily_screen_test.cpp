@@ -1,7 +1,7 @@
 // The daily test screen headless: its four dialogs, the allowance it consumes, the refill by
 // advert, its texts in the stored language, and the lanes' buttons and keys.
 #include "scene/daily_fixture.h"
-#include "scenes/style.h"
+#include "ui/style.h"
 
 namespace tav::dailytest {
 namespace {

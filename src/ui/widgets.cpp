@@ -1,0 +1,112 @@
+#include "ui/widgets.h"
+
+namespace tav::ui {
+
+Object& Fill(Object& parent, std::string name, float inset) {
+  Object& o = parent.AddChild(std::move(name));
+  o.rect.anchorMin = {0, 0};
+  o.rect.anchorMax = {1, 1};
+  o.rect.size = {-2 * inset, -2 * inset};
+  return o;
+}
+
+Object& Box(Object& parent, std::string name, BoxDef def) {
+  Object& o = parent.AddChild(std::move(name));
+  o.rect.size = def.size;
+  o.rect.position = def.position;
+  return o;
+}
+
+Object& Picture(Object& parent, std::string name, PictureDef def) {
+  Object& o = Box(parent, std::move(name), {.size = def.size, .position = def.position});
+  o.image.emplace();
+  o.image->picture = def.picture;
+  o.image->color = def.color;
+  if (def.picture == tav::Picture::RoundedRect) o.image->cornerRadius = style::kRadius;
+  return o;
+}
+
+Object& Label(Object& parent, std::string name, LabelDef def) {
+  Object& o = Box(parent, std::move(name), {.size = def.box, .position = def.position});
+  Text& t = o.SetText(std::move(def.text));
+  t.fontSize = def.size;
+  t.color = def.color;
+  t.align = def.align;
+  t.bold = def.bold;
+  return o;
+}
+
+Object& Button(Object& parent, std::string name, ButtonDef def) {
+  Color fill = style::kPrimary, ink = style::kOnPrimary;
+  if (def.kind == ButtonKind::Secondary || def.kind == ButtonKind::Icon) {
+    fill = style::kSecondary;
+    ink = style::kOnSecondary;
+  } else if (def.kind == ButtonKind::Danger) {
+    fill = style::kDanger;
+  }
+  Object& b = Picture(parent, std::move(name),
+                      {.picture = tav::Picture::RoundedRect,
+                       .color = fill,
+                       .size = {def.width, def.height},
+                       .position = def.position});
+  b.image->cornerRadius = def.height / 2;
+  b.control.emplace();
+  b.control->onPress = std::move(def.onPress);
+  Label(b, "Label",
+        {.text = std::move(def.label),
+         .size = style::kLabel,
+         .color = ink,
+         .box = {def.width - 2 * style::kSpaceM, def.height - style::kSpaceS},
+         .bold = true});
+  return b;
+}
+
+Object& LabelOf(Object& button) { return *button.FindPath("Label"); }
+
+Object& TopBar(Object& parent, std::string name) {
+  Object& top = parent.AddChild(std::move(name));
+  top.rect.anchorMin = {0, 1};
+  top.rect.anchorMax = {1, 1};
+  top.rect.pivot = {0.5f, 1};
+  top.rect.size = {0, style::kTopBarHeight};
+  top.SetColor(style::kSurface);
+  top.catchesPresses = true;
+  return top;
+}
+
+Object& BelowTopBar(Object& parent, std::string name) {
+  Object& area = parent.AddChild(std::move(name));
+  area.rect.anchorMin = {0, 0};
+  area.rect.anchorMax = {1, 1};
+  area.rect.size = {0, -style::kTopBarHeight};
+  area.rect.position = {0, -style::kTopBarHeight / 2};
+  return area;
+}
+
+Object& Card(Object& parent, std::string name, CardDef def) {
+  Object& shadow = Picture(parent, std::string(name) + "Shadow",
+                           {.picture = tav::Picture::RoundedRect,
+                            .color = style::kShadow,
+                            .size = {def.size.x + 8, def.size.y + 8},
+                            .position = {def.position.x, def.position.y - style::kElevation}});
+  shadow.image->cornerRadius = style::kRadius + 4;
+  Object& card = Picture(parent, std::move(name),
+                         {.picture = tav::Picture::RoundedRect,
+                          .color = style::kSurface,
+                          .size = def.size,
+                          .position = def.position});
+  card.catchesPresses = true;
+  return card;
+}
+
+Object& Modal(Object& parent, std::string name, ModalDef def) {
+  Object& m = Fill(parent, std::move(name));
+  m.SetColor(style::kScrim);
+  m.catchesPresses = true;
+  Card(m, "Card", {.size = def.card});
+  return m;
+}
+
+Object& CardOf(Object& modal) { return *modal.FindPath("Card"); }
+
+}  // namespace tav::ui

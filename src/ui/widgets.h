@@ -1,0 +1,83 @@
+#pragma once
+// Building blocks for scene builders, made from the design tokens: backgrounds, labels, buttons,
+// cards and modal panels. Each takes its parent, its object name and a definition whose fields
+// are named where it is written and default to the tokens:
+//   ui::Label(card, "Order", {.text = order, .size = kDisplay / 2, .box = {820, 160}, .bold = true});
+//   ui::Button(card, "StartButton", {.label = start, .position = {0, -200}, .onPress = [&] { ... }});
+
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "ui/style.h"
+
+namespace tav::ui {
+
+enum class ButtonKind { Primary, Secondary, Danger, Icon };
+
+// A plain child of a fixed size at a position (centred anchors and pivot).
+struct BoxDef {
+  Vec2 size{0, 0};
+  Vec2 position{0, 0};
+};
+
+// A solid or pictured image; a rounded rectangle gets the shared corner radius.
+struct PictureDef {
+  tav::Picture picture = tav::Picture::Solid;
+  Color color = style::kSurface;
+  Vec2 size{0, 0};
+  Vec2 position{0, 0};
+};
+
+// A text in a box of `box` layout units.
+struct LabelDef {
+  std::string text{};
+  float size = style::kBody;
+  Color color = style::kText;
+  Vec2 box{0, 0};
+  Vec2 position{0, 0};
+  Align align = Align::Center;
+  bool bold = false;
+};
+
+// A rounded button with a child "Label" that acts on release inside it.
+struct ButtonDef {
+  std::string label{};
+  Vec2 position{0, 0};
+  std::function<void()> onPress{};
+  ButtonKind kind = ButtonKind::Primary;
+  float width = style::kButtonWidth;
+  float height = style::kButtonHeight;
+};
+
+// A rounded white card with a soft shadow (a sibling named NAME + "Shadow"), centred at `position`.
+struct CardDef {
+  Vec2 size{0, 0};
+  Vec2 position{0, 0};
+};
+
+// A full-screen modal: a scrim that catches every press, and a centred card child named "Card"
+// of `card` layout units.
+struct ModalDef {
+  Vec2 card{style::kDialogWidth, 600};
+};
+
+// A child that fills its parent (optionally inset by `inset` on every side).
+Object& Fill(Object& parent, std::string name, float inset = 0);
+Object& Box(Object& parent, std::string name, BoxDef def);
+Object& Picture(Object& parent, std::string name, PictureDef def);
+Object& Label(Object& parent, std::string name, LabelDef def);
+Object& Button(Object& parent, std::string name, ButtonDef def);
+// The text child of a button (what the label fields of the controllers point at).
+Object& LabelOf(Object& button);
+// The bar across the top of a screen (kTopBarHeight high); its children centre on its middle line.
+// It catches presses, so nothing scrolled under it reacts.
+Object& TopBar(Object& parent, std::string name = "TopBar");
+// A child that fills its parent below the top bar.
+Object& BelowTopBar(Object& parent, std::string name);
+Object& Card(Object& parent, std::string name, CardDef def);
+Object& Modal(Object& parent, std::string name, ModalDef def);
+// The card of a modal.
+Object& CardOf(Object& modal);
+
+}  // namespace tav::ui
