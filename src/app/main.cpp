@@ -6,6 +6,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/script/runner.h"
+#include "menu/menu_texts.h"
 #include "scenes/registry.h"
 
 #ifdef TAVRINDO_HAVE_SDL
@@ -113,6 +114,14 @@ int main(int argc, char** argv) {
   }
   if (options->version) {
     std::cout << "tavrindo " << TAVRINDO_VERSION << "\n";
+    return 0;
+  }
+  if (options->listScenes) {
+    for (const tav::BuiltScene& s : tav::BuiltScenes()) {
+      std::cout << s.scene << '\t' << s.levelId << '\t';
+      if (s.levelId >= 0) std::cout << tav::menutext::kLevelNames[static_cast<size_t>(s.levelId)][tav::kEn];
+      std::cout << '\n';
+    }
     return 0;
   }
   if (options->headless) return tav::RunHeadless(*options, std::cout, std::cerr);

@@ -37,6 +37,7 @@ std::string UsageText() {
          "  --ad-delay SECONDS      how long an advert takes to load (default 1)\n"
          "  --font PATTERN          the font to draw texts with (default \"DejaVu Sans\")\n"
          "  --size WxH              the window size (default 540x960)\n"
+         "  --list-scenes           list the built scenes (name, level id, English level name)\n"
          "  --help                  show this help\n"
          "  --version               show the version\n";
 }
@@ -58,6 +59,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--script") {

@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool listScenes = false;
   std::optional<std::string> script;      // FILE or "-" for standard input
   std::optional<std::string> dataDir;
   std::optional<std::uint64_t> seed;

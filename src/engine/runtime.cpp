@@ -62,6 +62,13 @@ std::vector<Component*> Scene::ComponentsOf(const Object& owner) const {
   return out;
 }
 
+std::vector<Component*> Scene::Components() const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (const auto& c : components_) out.push_back(c.get());
+  return out;
+}
+
 void Scene::StartPending() {
   // By index: a Start may add components, which start in this pass too if shown.
   for (std::size_t i = 0; i < components_.size(); ++i) {

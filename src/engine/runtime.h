@@ -23,12 +23,34 @@ namespace tav {
 class Runtime;
 class Scene;
 
+// The fields a scene builder must set on a component, named, so a check over every built scene
+// can say which one was missed instead of a label silently staying blank in play.
+class Bindings {
+ public:
+  void Field(std::string_view name, const void* value) {
+    if (!value) missing_.emplace_back(name);
+  }
+  // A list the builder fills: at least `least` entries, none of them null.
+  template <class T>
+  void List(std::string_view name, const std::vector<T*>& values, size_t least = 1) {
+    bool whole = values.size() >= least;
+    for (const T* v : values) whole = whole && v != nullptr;
+    if (!whole) missing_.emplace_back(name);
+  }
+  const std::vector<std::string>& missing() const { return missing_; }
+
+ private:
+  std::vector<std::string> missing_;
+};
+
 class Component {
  public:
   virtual ~Component() = default;
   virtual void Start() {}
   virtual void Update(float /*dt*/) {}
   virtual void OnContactBegin(Object& /*other*/) {}
+  // Names every field the scene builder must set (see Bindings).
+  virtual void ListBindings(Bindings& /*b*/) const {}
 
   Object& object() const { return *object_; }
   Runtime& rt() const { return *runtime_; }
@@ -92,6 +114,8 @@ class Scene {
     return nullptr;
   }
   std::vector<Component*> ComponentsOf(const Object& owner) const;
+  // Every component of the scene, in creation order.
+  std::vector<Component*> Components() const;
 
   // The first object with that name, depth first from the root.
   Object* Find(std::string_view objName) { return root_->FindByName(objName); }

@@ -251,4 +251,35 @@ std::vector<std::int32_t> GameUI::AddItemToArray(const std::vector<std::int32_t>
   return list;
 }
 
+void Countdown::ListBindings(Bindings& b) const {
+  b.Field("gameUI", gameUI);
+  b.Field("timeText", timeText);
+}
+
+void GameUI::ListBindings(Bindings& b) const {
+  b.Field("levelScript", levelScript);
+  b.Field("pauseModal", pauseModal);
+  b.Field("breakNotPossible", breakNotPossible);
+  b.Field("breakContinueBtn", breakContinueBtn);
+  b.Field("startPanel", startPanel);
+  b.Field("endPanel", endPanel);
+  b.Field("redirectInfoPanel", redirectInfoPanel);
+  b.Field("countdown", countdown);
+  b.Field("levelDescription", levelDescription);
+  b.Field("endPanelInfoText", endPanelInfoText);
+  b.Field("achievementInfo", achievementInfo);
+  b.Field("redirectionPanelInfoText", redirectionPanelInfoText);
+  b.List("menuButton", menuButton);
+  b.List("breakButton", breakButton);
+  b.Field("continueButton", continueButton);
+  b.Field("startButton", startButton);
+  b.Field("nextButtonText", nextButtonText);
+  b.Field("nextButtonPanel", nextButtonPanel);
+  b.Field("nextButton", nextButton);
+  b.Field("retryButton", retryButton);
+  b.Field("adManager", adManager);
+  b.Field("fail", fail);
+  if (levelAmount != kLevelAmount) b.Field("levelAmount", nullptr);
+}
+
 }  // namespace tav

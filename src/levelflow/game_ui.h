@@ -22,6 +22,7 @@ class Countdown : public Component {
   bool running = false;
 
   void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
   void StartCountdown();
   void DisplayTime(float timeToDisplay);
 };
@@ -68,6 +69,7 @@ class GameUI : public Component {
 
   void Start() override;
   void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
 
   // Called by the level.
   void EndRound(int achievement, int levelId);

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "levelflow/catalogue.h"
-#include "levelflow/game_ui.h"
 #include "levels/search_levels.h"
-#include "persistence/save_system.h"
 
 namespace tav {
 namespace {
@@ -46,75 +43,51 @@ const std::vector<const Localized*>& CountingLevelTexts() {
   return all;
 }
 
-// ---- Counting ----
+// ---- Both counting levels ----
 
-void Counting::Start() {
+CountingLevel::CountingLevel(int levelId, const Localized& description, int step)
+    : TimedLevel(levelId, description), step_(step) {}
+
+int CountingLevel::FirstNumber() const { return step_ > 0 ? 1 : static_cast<int>(numberButtons.size()); }
+bool CountingLevel::Done() const {
+  return step_ > 0 ? nextNumber > static_cast<int>(numberButtons.size()) : nextNumber <= 0;
+}
+
+void CountingLevel::OnStart() {
   pause = false;
-  nextNumber = 1;
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = false;
+  nextNumber = FirstNumber();
 }
 
-void Counting::StartNewLevel() {
+void CountingLevel::StartNewLevel() {
   PlaceButtonsRandomly();
-  running = true;
-  time = 0;
-  nextNumber = 1;
+  BeginRound();
+  nextNumber = FirstNumber();
 }
 
-void Counting::PlaceButtonsRandomly() {
+void CountingLevel::PlaceButtonsRandomly() {
   PlaceButtonsOnGrid(numberButtons, kCountingGridValues, *rt().services().seeds);
 }
 
-void Counting::ButtonClick(int number) {
-  if (!Accepting() || number != nextNumber) return;
-  Hide(numberButtons, number);
-  ++nextNumber;
-  if (nextNumber > static_cast<int>(numberButtons.size())) {
-    running = false;
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
-}
-
-void Counting::CheckLanguage() {
-  if (auto lang = LanguageIndex(SaveSystem::LoadSettingData().language)) levelDescription = kCountingDescription[*lang];
-}
-
-// ---- CountingBackwards ----
-
-void CountingBackwards::Start() {
-  pause = false;
-  nextNumber = static_cast<int>(numberButtons.size());
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = false;
-}
-
-void CountingBackwards::StartNewLevel() {
-  PlaceButtonsRandomly();
-  running = true;
-  time = 0;
-  nextNumber = static_cast<int>(numberButtons.size());
-}
-
-void CountingBackwards::PlaceButtonsRandomly() {
-  PlaceButtonsOnGrid(numberButtons, kCountingGridValues, *rt().services().seeds);
-}
-
-void CountingBackwards::ButtonClick(int number) {
+void CountingLevel::ButtonClick(int number) {
   if (!Accepting()) return;
-  rt().log().Write(std::to_string(number) + ", hihi, " + std::to_string(nextNumber));
-  if (number != nextNumber) return;
+  Counted(number);
+  if (number != nextNumber) return;  // a wrong number only costs time
   Hide(numberButtons, number);
-  --nextNumber;
-  if (nextNumber <= 0) {
-    running = false;
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
+  nextNumber += step_;
+  if (Done()) Answer(true);
 }
 
-void CountingBackwards::CheckLanguage() {
-  if (auto lang = LanguageIndex(SaveSystem::LoadSettingData().language))
-    levelDescription = kCountingBackwardsDescription[*lang];
+void CountingLevel::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.List("numberButtons", numberButtons, 16);
+}
+
+Counting::Counting() : CountingLevel(kLevelId, kCountingDescription, +1) {}
+
+CountingBackwards::CountingBackwards() : CountingLevel(kLevelId, kCountingBackwardsDescription, -1) {}
+
+void CountingBackwards::Counted(int number) {
+  rt().log().Write(std::to_string(number) + ", hihi, " + std::to_string(nextNumber));
 }
 
 }  // namespace tav

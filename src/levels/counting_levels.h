@@ -14,32 +14,43 @@ namespace tav {
 // The cell coordinates of the counting grid (x and y alike), in the buttons' parent's units.
 inline constexpr std::array<float, 4> kCountingGridValues = {-75, -25, 25, 75};
 
-class Counting : public TimedLevel {
+// The round both counting levels share: `step` +1 counts up from 1, -1 down from the number of
+// buttons.
+class CountingLevel : public TimedLevel {
  public:
-  static constexpr int kLevelId = 0;
-
   std::vector<Object*> numberButtons;  // the button at position i stands for i + 1
   int nextNumber = 1;
 
-  void Start() override;
   void StartNewLevel() override;
-  void CheckLanguage() override;
+  void ListBindings(Bindings& b) const override;
   void PlaceButtonsRandomly();
   void ButtonClick(int number);
+
+ protected:
+  CountingLevel(int levelId, const Localized& description, int step);
+  void OnStart() override;
+  // Every counted tap, right or wrong, before it is checked.
+  virtual void Counted(int /*number*/) {}
+
+ private:
+  int FirstNumber() const;
+  bool Done() const;
+  int step_;
 };
 
-class CountingBackwards : public TimedLevel {
+class Counting : public CountingLevel {
+ public:
+  static constexpr int kLevelId = 0;
+  Counting();
+};
+
+class CountingBackwards : public CountingLevel {
  public:
   static constexpr int kLevelId = 23;
+  CountingBackwards();
 
-  std::vector<Object*> numberButtons;  // the button at position i stands for i + 1
-  int nextNumber = 16;
-
-  void Start() override;
-  void StartNewLevel() override;
-  void CheckLanguage() override;
-  void PlaceButtonsRandomly();
-  void ButtonClick(int number);
+ protected:
+  void Counted(int number) override;
 };
 
 const std::vector<const Localized*>& CountingLevelTexts();

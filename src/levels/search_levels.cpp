@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "engine/random.h"
-#include "levelflow/catalogue.h"
-#include "levelflow/game_ui.h"
-#include "persistence/save_system.h"
 
 namespace tav {
 namespace {
@@ -55,8 +52,6 @@ constexpr std::array<Localized, 9> kNumberWords = {{
      {"Nine", "Nine", "Nueve", "Neuf", "Neun", "Ni", "Negen", "Dziewięć", "Nove", "Nove"}, Same({kUs})},
 }};
 
-std::optional<int> StoredLanguage() { return LanguageIndex(SaveSystem::LoadSettingData().language); }
-
 }  // namespace
 
 const std::vector<const Localized*>& SearchLevelTexts() {
@@ -96,22 +91,28 @@ void PlaceButtonsOnGrid(const std::vector<Object*>& buttons, std::span<const flo
     if (b) b->SetShown(true);
 }
 
+// ---- What the three share ----
+
+void SearchLevel::StartNewLevel() {
+  BeginRound();
+  PlaceButtonsRandomly();
+  ShowNewTarget();
+}
+
+void SearchLevel::PlaceButtonsRandomly() {
+  PlaceButtonsOnGrid(GridButtons(), kSearchGridValues, *rt().services().seeds);
+}
+
+void SearchLevel::ButtonClick(int answer) {
+  if (!Accepting()) return;
+  Answer(answer == Target());
+}
+
 // ---- ColorSearch ----
 
-void ColorSearch::Start() {
-  colors.assign(kColors.begin(), kColors.end());
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = false;
-}
+ColorSearch::ColorSearch() : SearchLevel(kLevelId, kColorSearchDescription) {}
 
-void ColorSearch::StartNewLevel() {
-  running = true;
-  time = 0;
-  PlaceButtonsRandomly();
-  SetColor();
-}
-
-void ColorSearch::PlaceButtonsRandomly() { PlaceButtonsOnGrid(colorButtons, kSearchGridValues, *rt().services().seeds); }
+void ColorSearch::OnStart() { colors.assign(kColors.begin(), kColors.end()); }
 
 void ColorSearch::SetColor() {
   Generator random(*rt().services().seeds);
@@ -120,37 +121,15 @@ void ColorSearch::SetColor() {
     colorViewer->SetColor(colors[static_cast<size_t>(colorIndex)]);
 }
 
-void ColorSearch::ButtonClick(int index) {
-  if (!Accepting()) return;
-  running = false;
-  if (index != colorIndex) {
-    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
-  } else {
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
-}
-
-void ColorSearch::CheckLanguage() {
-  if (auto lang = StoredLanguage()) levelDescription = kColorSearchDescription[*lang];
+void ColorSearch::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.Field("colorViewer", colorViewer);
+  b.List("colorButtons", colorButtons, kColors.size());
 }
 
 // ---- NumberSearch ----
 
-void NumberSearch::Start() {
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = true;
-}
-
-void NumberSearch::StartNewLevel() {
-  running = true;
-  time = 0;
-  PlaceButtonsRandomly();
-  SetNumberToFind();
-}
-
-void NumberSearch::PlaceButtonsRandomly() {
-  PlaceButtonsOnGrid(numberButtons, kSearchGridValues, *rt().services().seeds);
-}
+NumberSearch::NumberSearch() : SearchLevel(kLevelId, kNumberSearchDescription) {}
 
 void NumberSearch::SetNumberToFind() {
   Generator random(*rt().services().seeds);
@@ -159,23 +138,18 @@ void NumberSearch::SetNumberToFind() {
     numberText->SetText(numberTexts[static_cast<size_t>(numberToSearch - 1)]);
 }
 
-void NumberSearch::ButtonClick(int number) {
-  if (!Accepting()) return;
-  running = false;
-  if (number != numberToSearch) {
-    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
-  } else {
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
-}
-
 void NumberSearch::CheckLanguage() {
-  auto lang = StoredLanguage();
+  auto lang = ApplyDescription();
   if (!lang) return;
-  levelDescription = kNumberSearchDescription[*lang];
   std::vector<std::string> words;
   for (const Localized& w : kNumberWords) words.emplace_back(w[*lang]);
   numberTexts = std::move(words);
+}
+
+void NumberSearch::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.Field("numberText", numberText);
+  b.List("numberButtons", numberButtons, 9);
 }
 
 void NumberKeys::Update(float) {
@@ -190,19 +164,7 @@ void NumberKeys::Update(float) {
 
 // ---- ShapeSearch ----
 
-void ShapeSearch::Start() {
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = true;
-}
-
-void ShapeSearch::StartNewLevel() {
-  running = true;
-  time = 0;
-  PlaceButtonsRandomly();
-  SetNumberToFind();
-}
-
-void ShapeSearch::PlaceButtonsRandomly() { PlaceButtonsOnGrid(buttons, kSearchGridValues, *rt().services().seeds); }
+ShapeSearch::ShapeSearch() : SearchLevel(kLevelId, kShapeSearchDescription) {}
 
 void ShapeSearch::SetNumberToFind() {
   Generator random(*rt().services().seeds);
@@ -211,18 +173,11 @@ void ShapeSearch::SetNumberToFind() {
     givenShape->image->picture = shapes[static_cast<size_t>(shapeIndexToSearch - 1)];
 }
 
-void ShapeSearch::ButtonClick(int number) {
-  if (!Accepting()) return;
-  running = false;
-  if (number != shapeIndexToSearch) {
-    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
-  } else {
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
-}
-
-void ShapeSearch::CheckLanguage() {
-  if (auto lang = StoredLanguage()) levelDescription = kShapeSearchDescription[*lang];
+void ShapeSearch::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.Field("givenShape", givenShape);
+  b.List("buttons", buttons, 9);
+  if (shapes.size() != buttons.size()) b.Field("shapes", nullptr);
 }
 
 }  // namespace tav

@@ -26,9 +26,27 @@ std::vector<Vec2> GridCells(std::span<const float> values);
 // beyond the number of cells keep their places (a grid always holds one button per cell).
 void PlaceButtonsOnGrid(const std::vector<Object*>& buttons, std::span<const float> values, SeedSource& seeds);
 
-class ColorSearch : public TimedLevel {
+// What the three search levels share: each round shuffles the nine buttons on the grid and picks
+// a target; the right tap reports the time, any other the level's penalty.
+class SearchLevel : public TimedLevel {
+ public:
+  void StartNewLevel() override;
+  void PlaceButtonsRandomly();
+  // `answer` is what the tapped button stands for, in the level's own numbering.
+  void ButtonClick(int answer);
+
+ protected:
+  using TimedLevel::TimedLevel;
+  virtual const std::vector<Object*>& GridButtons() const = 0;
+  // Draws the round's target and shows it beside the grid.
+  virtual void ShowNewTarget() = 0;
+  virtual int Target() const = 0;
+};
+
+class ColorSearch : public SearchLevel {
  public:
   static constexpr int kLevelId = 14;
+  ColorSearch();
   // The nine colours, in button order.
   static constexpr std::array<Color, 9> kColors = {{{1, 0, 0, 1},
                                                     {1, 1, 0, 1},
@@ -45,29 +63,34 @@ class ColorSearch : public TimedLevel {
   std::vector<Color> colors;          // built when the scene starts
   int colorIndex = 0;
 
-  void Start() override;
-  void StartNewLevel() override;
-  void CheckLanguage() override;
-  void PlaceButtonsRandomly();
   void SetColor();
-  void ButtonClick(int index);
+  void ListBindings(Bindings& b) const override;
+
+ protected:
+  void OnStart() override;
+  const std::vector<Object*>& GridButtons() const override { return colorButtons; }
+  void ShowNewTarget() override { SetColor(); }
+  int Target() const override { return colorIndex; }
 };
 
-class NumberSearch : public TimedLevel {
+class NumberSearch : public SearchLevel {
  public:
   static constexpr int kLevelId = 3;
+  NumberSearch();
 
   Object* numberText = nullptr;        // shows the number to find as a word
   std::vector<Object*> numberButtons;  // the button at position n - 1 stands for n
   std::vector<std::string> numberTexts = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
   int numberToSearch = 1;
 
-  void Start() override;
-  void StartNewLevel() override;
   void CheckLanguage() override;
-  void PlaceButtonsRandomly();
   void SetNumberToFind();
-  void ButtonClick(int number);
+  void ListBindings(Bindings& b) const override;
+
+ protected:
+  const std::vector<Object*>& GridButtons() const override { return numberButtons; }
+  void ShowNewTarget() override { SetNumberToFind(); }
+  int Target() const override { return numberToSearch; }
 };
 
 // Digits 1 to 9 on a keyboard press the number buttons. It is created before the level, so a key
@@ -78,21 +101,23 @@ class NumberKeys : public Component {
   void Update(float dt) override;
 };
 
-class ShapeSearch : public TimedLevel {
+class ShapeSearch : public SearchLevel {
  public:
   static constexpr int kLevelId = 25;
+  ShapeSearch();
 
   Object* givenShape = nullptr;   // shows the shape to find
   std::vector<Object*> buttons;   // the button at position n - 1 shows shape n
   std::vector<tav::Picture> shapes;  // position n - 1: the picture of shape n
   int shapeIndexToSearch = 1;
 
-  void Start() override;
-  void StartNewLevel() override;
-  void CheckLanguage() override;
-  void PlaceButtonsRandomly();
   void SetNumberToFind();
-  void ButtonClick(int number);
+  void ListBindings(Bindings& b) const override;
+
+ protected:
+  const std::vector<Object*>& GridButtons() const override { return buttons; }
+  void ShowNewTarget() override { SetNumberToFind(); }
+  int Target() const override { return shapeIndexToSearch; }
 };
 
 const std::vector<const Localized*>& SearchLevelTexts();

@@ -1,9 +1,6 @@
 #include "levels/visual_levels.h"
 
 #include "engine/random.h"
-#include "levelflow/catalogue.h"
-#include "levelflow/game_ui.h"
-#include "persistence/save_system.h"
 
 namespace tav {
 namespace {
@@ -44,15 +41,11 @@ const std::vector<const Localized*>& VisualLevelTexts() {
 
 // ---- ColorChange ----
 
-void ColorChange::Start() {
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = true;
-}
+ColorChange::ColorChange() : TimedLevel(kLevelId, kColorChangeDescription) {}
 
 void ColorChange::StartNewLevel() {
-  running = true;
+  BeginRound();
   switched = false;
-  time = 0;
   Paint(button, kWaiting);
   Generator random(*rt().services().seeds);
   switchTime = static_cast<float>(random.Between(200, 399)) / 100.0f;
@@ -70,30 +63,24 @@ void ColorChange::Update(float dt) {
 
 void ColorChange::ButtonClick() {
   if (!Accepting()) return;
-  running = false;
-  if (!switched) {
-    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);  // a tap before the change
-  } else {
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
+  Answer(switched);  // a tap before the change is a fail
 }
 
-void ColorChange::CheckLanguage() {
-  if (auto lang = LanguageIndex(SaveSystem::LoadSettingData().language))
-    levelDescription = kColorChangeDescription[*lang];
+void ColorChange::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.Field("button", button);
 }
 
 // ---- FastClick ----
 
-void FastClick::Start() {
+FastClick::FastClick() : TimedLevel(kLevelId, kFastClickDescription) {}
+
+void FastClick::OnStart() {
   for (Object* b : btns) Paint(b, kWaiting);
-  gameUI->achievementToReach = Level(kLevelId).achievementToReach;
-  breakPossible = true;
 }
 
 void FastClick::StartNewLevel() {
-  running = true;
-  time = 0;
+  BeginRound();
   NewLevel();
 }
 
@@ -120,17 +107,12 @@ void FastClick::Update(float dt) {
 
 void FastClick::ButtonClick(int index) {
   if (!Accepting()) return;
-  running = false;
-  // Too early, or the wrong field: both are a fail.
-  if (index != btnIndex || !showed) {
-    gameUI->Fail(Level(kLevelId).failPenalty, kLevelId);
-  } else {
-    gameUI->EndRound(ResultOfTime(time), kLevelId);
-  }
+  Answer(showed && index == btnIndex);  // too early, or the wrong field: both are a fail
 }
 
-void FastClick::CheckLanguage() {
-  if (auto lang = LanguageIndex(SaveSystem::LoadSettingData().language)) levelDescription = kFastClickDescription[*lang];
+void FastClick::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.List("btns", btns, 4);
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@ namespace tav {
 class ColorChange : public TimedLevel {
  public:
   static constexpr int kLevelId = 1;
+  ColorChange();
   static constexpr Color kWaiting{0.9511f, 0.9511f, 0.9511f, 1};
   static constexpr Color kChanged{1, 0, 0, 1};
 
@@ -18,16 +19,16 @@ class ColorChange : public TimedLevel {
   float switchTime = 0;
   bool switched = false;
 
-  void Start() override;
   void Update(float dt) override;
   void StartNewLevel() override;
-  void CheckLanguage() override;
+  void ListBindings(Bindings& b) const override;
   void ButtonClick();
 };
 
 class FastClick : public TimedLevel {
  public:
   static constexpr int kLevelId = 17;
+  FastClick();
   static constexpr Color kWaiting{0.9f, 0.9f, 0.9f, 1};
   static constexpr Color kShown{0.3f, 0.3f, 0.5f, 1};
 
@@ -36,13 +37,15 @@ class FastClick : public TimedLevel {
   int btnIndex = 0;
   bool showed = false;
 
-  void Start() override;
   void Update(float dt) override;
   void StartNewLevel() override;
-  void CheckLanguage() override;
+  void ListBindings(Bindings& b) const override;
   void ButtonClick(int index);
   void NewLevel();
   void ShowBtn();
+
+ protected:
+  void OnStart() override;
 };
 
 const std::vector<const Localized*>& VisualLevelTexts();

@@ -47,7 +47,6 @@ void BuildCountingContent(LevelSceneParts& parts, L& level, const std::string& o
 void BuildLevel1(Scene& scene) {
   BuildLevelScene(scene, Counting::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Counting& level = s.Add<Counting>(*parts.play);
-    level.levelDescription = "Click on the number buttons in ascending order as fast as you can!";
     BuildCountingContent(parts, level, "1 \xE2\x86\x92 16");
     return level;
   });
@@ -56,7 +55,6 @@ void BuildLevel1(Scene& scene) {
 void BuildLevel24(Scene& scene) {
   BuildLevelScene(scene, CountingBackwards::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     CountingBackwards& level = s.Add<CountingBackwards>(*parts.play);
-    level.levelDescription = "Click on the number buttons in descending order as fast as you can!";
     BuildCountingContent(parts, level, "16 \xE2\x86\x92 1");
     return level;
   });

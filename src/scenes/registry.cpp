@@ -1,22 +1,68 @@
 #include "scenes/registry.h"
 
+#include <algorithm>
+#include <array>
+
+#include "ads/house_ad_texts.h"
+#include "daily/daily_test_ui.h"
 #include "levelflow/catalogue.h"
+#include "levelflow/texts.h"
+#include "levels/counting_levels.h"
+#include "levels/search_levels.h"
+#include "levels/visual_levels.h"
+#include "menu/menu_texts.h"
+#include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
+#include "settings/settings_texts.h"
 
 namespace tav {
+namespace {
+
+const std::vector<const Localized*>& MenuSceneTexts() {
+  static const std::vector<const Localized*> all = [] {
+    std::vector<const Localized*> v;
+    for (auto* group : {&MenuTexts(), &SettingsTexts(), &HouseAdTexts()}) v.insert(v.end(), group->begin(), group->end());
+    return v;
+  }();
+  return all;
+}
+
+BuiltScene LevelRow(int levelId, void (*build)(Scene&), const std::vector<const Localized*>& (*texts)()) {
+  return {Level(levelId).scene, levelId, build, texts};
+}
+
+const std::array kBuilt = {
+    BuiltScene{"Menu", -1, BuildMenu, MenuSceneTexts},
+    BuiltScene{"DailyReactionTest", -1, BuildDailyReactionTest, DailyTestTexts},
+    LevelRow(Counting::kLevelId, BuildLevel1, CountingLevelTexts),
+    LevelRow(ColorChange::kLevelId, BuildLevel2, VisualLevelTexts),
+    LevelRow(NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts),
+    LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
+    LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),
+    LevelRow(CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts),
+    LevelRow(ShapeSearch::kLevelId, BuildLevel26, SearchLevelTexts),
+};
+
+}  // namespace
+
+std::span<const BuiltScene> BuiltScenes() { return kBuilt; }
 
 void RegisterScenes(Runtime& rt) {
   auto names = SceneBuildList();
   rt.SetBuildList({names.begin(), names.end()});
-  rt.RegisterScene("Menu", BuildMenu);
-  rt.RegisterScene("DailyReactionTest", BuildDailyReactionTest);
-  rt.RegisterScene("Level1", BuildLevel1);
-  rt.RegisterScene("Level2", BuildLevel2);
-  rt.RegisterScene("Level4", BuildLevel4);
-  rt.RegisterScene("Level15", BuildLevel15);
-  rt.RegisterScene("Level18", BuildLevel18);
-  rt.RegisterScene("Level24", BuildLevel24);
-  rt.RegisterScene("Level26", BuildLevel26);
+  for (const BuiltScene& s : kBuilt) rt.RegisterScene(std::string(s.scene), s.build);
+}
+
+std::vector<const Localized*> AllTexts() {
+  std::vector<const Localized*> all;
+  auto add = [&all](const std::vector<const Localized*>& group) {
+    for (const Localized* t : group)
+      if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
+  };
+  add(LevelFlowTexts());
+  add(SceneTexts());
+  for (const BuiltScene& s : kBuilt) add(s.texts());
+  return all;
 }
 
 }  // namespace tav

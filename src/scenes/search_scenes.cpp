@@ -46,7 +46,6 @@ void BuildLevel15(Scene& scene) {
     static constexpr std::array<const char*, 9> kNames = {"Red",  "Yellow", "Magenta", "Green", "Black",
                                                           "Cyan", "Blue",   "Orange",  "Grey"};
     ColorSearch& level = s.Add<ColorSearch>(*parts.play);
-    level.levelDescription = "Tap the indicated colour as quickly as possible.";
 
     Object& card = TargetCard(*parts.play);
     constexpr float kViewer = 340;
@@ -81,7 +80,6 @@ void BuildLevel4(Scene& scene) {
     NumberKeys& keys = s.Add<NumberKeys>(*parts.play);
     NumberSearch& level = s.Add<NumberSearch>(*parts.play);
     keys.level = &level;
-    level.levelDescription = "Tap the number given in text as quickly as possible.";
 
     Object& card = TargetCard(*parts.play);
     level.numberText =
@@ -113,7 +111,6 @@ void BuildLevel26(Scene& scene) {
                                                        Picture::Star,   Picture::Heart,  Picture::Moon,
                                                        Picture::Cross,  Picture::Arrow,  Picture::Diamond};
     ShapeSearch& level = s.Add<ShapeSearch>(*parts.play);
-    level.levelDescription = "Tap the shape you are looking for as quickly as possible.";
     level.shapes.assign(kShapes.begin(), kShapes.end());
 
     Object& card = TargetCard(*parts.play);

@@ -35,7 +35,6 @@ void BuildLevel2(Scene& scene) {
     frame.control->actOnPress = true;  // the reaction ends when the finger goes down
     ColorChange& level = s.Add<ColorChange>(*parts.play);
     level.button = &frame;
-    level.levelDescription = "Click on the frame as soon as the colour changes!";
     frame.control->onPress = [&level] { level.ButtonClick(); };
     return level;
   });
@@ -44,7 +43,6 @@ void BuildLevel2(Scene& scene) {
 void BuildLevel18(Scene& scene) {
   BuildLevelScene(scene, FastClick::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     FastClick& level = s.Add<FastClick>(*parts.play);
-    level.levelDescription = "Click as soon as possible on the field that changes color.";
     constexpr float kField = 440, kGap = 40;
     for (int i = 0; i < 4; ++i) {
       float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kField + kGap) / 2;

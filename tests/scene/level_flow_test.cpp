@@ -7,7 +7,7 @@
 
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
-#include "i18n/registry.h"
+#include "scenes/registry.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/game_ui.h"
 #include "levels/visual_levels.h"
