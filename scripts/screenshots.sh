@@ -1,5 +1,5 @@
 #!/bin/sh
-# Writes one PNG per built scene and state, in English and German, into OUTDIR:
+# Writes one PNG per built scene and state (the scenes the game lists with --list-scenes), in English and German, into OUTDIR:
 # OUTDIR/SCENE-STATE-LANG.png. A scene with a script in scripts/screenshots/SCENE.txt is played
 # by it; other levels by level.txt, other scenes by scene.txt. Records in SCENE.records/NAME.json
 # (as tavrindo-save dump prints them) are written first, so a scene can open as a player left it.
@@ -17,14 +17,11 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scenes="Menu DailyReactionTest"
-i=1
-while [ $i -le 26 ]; do scenes="$scenes Level$i"; i=$((i + 1)); done
+# Every built scene, from the game's own registration table.
+scenes=$("$bin" --list-scenes | cut -f1)
 
 count=0
 for scene in $scenes; do
-  # Only the scenes that are built.
-  echo "load $scene" | "$bin" --headless --script - --data-dir "$work/probe" >/dev/null 2>&1 || continue
   if [ -f "$here/$scene.txt" ]; then script="$here/$scene.txt"
   elif [ "${scene#Level}" != "$scene" ]; then script="$here/level.txt"
   else script="$here/scene.txt"; fi
@@ -50,3 +47,4 @@ for scene in $scenes; do
   done
 done
 echo "Wrote $count screenshots to $out"
+"$here/../readme-screenshots.sh" "$bin"

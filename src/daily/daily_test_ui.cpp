@@ -209,4 +209,30 @@ void DailyReactionTestUI::CheckLanguage() {
   SetLabel(breakTitle, kPaused[l]);
 }
 
+void DailyReactionTestUI::ListBindings(Bindings& b) const {
+  b.Field("gameStartModal", gameStartModal);
+  b.Field("pauseText", pauseText);
+  b.Field("resumeGameText", resumeGameText);
+  b.Field("stopGameText", stopGameText);
+  b.Field("okayText", okayText);
+  b.Field("menuModalTicketsText", menuModalTicketsText);
+  b.Field("menuModalHighScoreText", menuModalHighScoreText);
+  b.Field("gameEndModal", gameEndModal);
+  b.Field("yourResult", yourResult);
+  b.Field("yourResultInfo", yourResultInfo);
+  b.Field("best", best);
+  b.Field("bestInfo", bestInfo);
+  b.Field("newHighscore", newHighscore);
+  b.Field("breakModal", breakModal);
+  b.Field("timeTillChargingModal", timeTillChargingModal);
+  b.Field("timeTillChargingLabel", timeTillChargingLabel);
+  b.Field("timeTillChargingInfo", timeTillChargingInfo);
+  b.Field("backText", backText);
+  b.Field("rechargeImage", rechargeImage);
+  b.Field("rechargeText", rechargeText);
+  b.Field("game", game);
+  b.Field("adManager", adManager);
+  b.List("menuTexts", menuTexts);
+}
+
 }  // namespace tav

@@ -54,6 +54,7 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
 
   void Start() override;
   void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
 
   void StartGame();
   void Break();

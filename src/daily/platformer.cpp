@@ -196,4 +196,21 @@ bool PlatformPlayer::AtTheBottom() {
   return false;
 }
 
+void Game::ListBindings(Bindings& b) const {
+  b.Field("platformPlayer1", platformPlayer1);
+  b.Field("platformPlayer2", platformPlayer2);
+  b.Field("platformPlayer3", platformPlayer3);
+  b.Field("timer", timer);
+  b.Field("dailyReactionTestUI", dailyReactionTestUI);
+}
+
+void PlatformPlayer::ListBindings(Bindings& b) const {
+  b.Field("ceil", ceil);
+  b.Field("floor", floor);
+  b.Field("player", player);
+  b.Field("button", button);
+  b.Field("game", game);
+  b.Field("obstaclePrefab", obstaclePrefab);
+}
+
 }  // namespace tav

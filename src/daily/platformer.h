@@ -36,6 +36,7 @@ class Game : public Component {
   void Update(float dt) override;
 
   void StartGame();
+  void ListBindings(Bindings& b) const override;
   void Break();
   // Goes on with a run that was stopped for a break; an ended run stays ended.
   void ContinueGame();
@@ -77,6 +78,7 @@ class PlatformPlayer : public Component {
   // Runs CheckGravity once per whole gravity step in the frame's time; the rest is carried over.
   void Update(float dt) override;
   void OnContactBegin(Object& other) override;
+  void ListBindings(Bindings& b) const override;
 
   void OnButtonTapped();
   Object* SpawnRandomObstacles();

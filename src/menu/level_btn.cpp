@@ -33,4 +33,11 @@ void LevelBtn::CheckLanguage(const NullableString& language) {
   levelDescription->SetText(std::to_string(id + 1) + ". " + name);
 }
 
+void LevelBtn::ListBindings(Bindings& b) const {
+  b.Field("panel", panel);
+  b.Field("statusSign", statusSign);
+  b.Field("levelDescription", levelDescription);
+  if (levelDescriptions.size() != kLanguageCount) b.Field("levelDescriptions", nullptr);
+}
+
 }  // namespace tav

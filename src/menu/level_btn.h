@@ -27,6 +27,7 @@ class LevelBtn : public Component {
 
   void ShowPanel();
   void HidePanel();
+  void ListBindings(Bindings& b) const override;
   // A sign with a picture shows the sign; NONE hides it.
   void SetSign(LevelBtnSign type);
   // "N. " and the name in that language; a code that is none of the ten takes the English name.

@@ -330,4 +330,27 @@ void Menu::CloseHistoryPage() {
   }
 }
 
+void Menu::ListBindings(Bindings& b) const {
+  b.Field("adManager", adManager);
+  b.Field("historyPage", historyPage);
+  b.Field("historyScrollPage", historyScrollPage);
+  b.Field("settingsPage", settingsPage);
+  b.Field("advertiseModal", advertiseModal);
+  b.Field("levelUnlockedInfo", levelUnlockedInfo);
+  b.Field("watchAdBtn", watchAdBtn);
+  b.Field("breakBtn", breakBtn);
+  b.Field("dailyReactionPlatformerTicketsText", dailyReactionPlatformerTicketsText);
+  b.Field("dailyReactionPlatformerHighScoreText", dailyReactionPlatformerHighScoreText);
+  b.Field("advertiseLevelName", advertiseLevelName);
+  b.Field("historyTitle", historyTitle);
+  b.Field("historyChart", historyChart);
+  b.Field("historyTargetLine", historyTargetLine);
+  b.Field("historyTargetText", historyTargetText);
+  b.Field("historyBestText", historyBestText);
+  b.Field("historyMeanText", historyMeanText);
+  b.Field("historyAttemptsText", historyAttemptsText);
+  b.Field("historyEmpty", historyEmpty);
+  b.List("levelBtns", levelBtns, kLevelAmount);
+}
+
 }  // namespace tav

@@ -76,6 +76,7 @@ class Menu : public Component, public UnlockRewardListener {
 
   void Start() override;
   void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
 
   // Bound to the scene's controls.
   void OpenLevelScene(int id);

@@ -47,10 +47,11 @@ const std::array kBuilt = {
 
 std::span<const BuiltScene> BuiltScenes() { return kBuilt; }
 
-void RegisterScenes(Runtime& rt) {
+void RegisterScenes(Runtime& rt, std::string_view leaveOut) {
   auto names = SceneBuildList();
   rt.SetBuildList({names.begin(), names.end()});
-  for (const BuiltScene& s : kBuilt) rt.RegisterScene(std::string(s.scene), s.build);
+  for (const BuiltScene& s : kBuilt)
+    if (s.scene != leaveOut) rt.RegisterScene(std::string(s.scene), s.build);
 }
 
 std::vector<const Localized*> AllTexts() {

@@ -24,8 +24,9 @@ struct BuiltScene {
 // Every built scene: the menu, the daily test, then the levels in id order.
 std::span<const BuiltScene> BuiltScenes();
 
-// Registers the builder of every built scene, and the build list of all 29.
-void RegisterScenes(Runtime& rt);
+// Registers the builder of every built scene, and the build list of all 29. Tests may leave one
+// scene out, to play a build in which it is not built.
+void RegisterScenes(Runtime& rt, std::string_view leaveOut = {});
 
 // Every text of the game, each once: the built scenes' and the shared level frame's.
 std::vector<const Localized*> AllTexts();

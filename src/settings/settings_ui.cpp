@@ -213,4 +213,23 @@ void SettingsUI::FinishShare(std::uint64_t tapFrame) {
   });
 }
 
+void SettingsUI::ListBindings(Bindings& b) const {
+  b.Field("repetitionText", repetitionText);
+  b.Field("repetitions", repetitions);
+  b.Field("countdownText", countdownText);
+  b.Field("countdownBtn", countdownBtn);
+  b.Field("languageDropdown", languageDropdown);
+  b.Field("adFrequencySlider", adFrequencySlider);
+  b.Field("adFrequency", adFrequency);
+  b.Field("always", always);
+  b.Field("never", never);
+  b.Field("rating", rating);
+  b.Field("share", share);
+  b.Field("contact", contact);
+  b.Field("adConscienceModal", adConscienceModal);
+  b.Field("adConscienceText", adConscienceText);
+  b.Field("switchOffAnywayText", switchOffAnywayText);
+  b.Field("supportDeveloperText", supportDeveloperText);
+}
+
 }  // namespace tav

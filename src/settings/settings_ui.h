@@ -57,6 +57,7 @@ class SettingsUI : public Component {
   // The page start: loads both records and shows them, once. The menu calls it as it shows the
   // page, so the first frame of the page already shows the stored values.
   void Start() override;
+  void ListBindings(Bindings& b) const override;
   void StartPage();
 
   void CheckLanguage();

@@ -1,10 +1,11 @@
-// Every text of the search and counting levels fits its box with the real font, in all ten
-// languages: the start panel with each description, the grid labels and every number word.
+// Every text of every built level fits its box with the real font, in all ten languages: the
+// start panel with each description, the level's own labels and every number word.
 
 #include <gtest/gtest.h>
 
 #include "i18n/language.h"
 #include "levels/search_levels.h"
+#include "scenes/registry.h"
 #include "text_audit.h"
 
 namespace tav::testing {
@@ -13,10 +14,11 @@ namespace {
 TEST(GridLevelTexts, FitTheirBoxesInEveryLanguage) {
   TextAudit audit;
   for (std::string_view code : kLanguageCodes) {
-    for (const char* scene : {"Level1", "Level4", "Level15", "Level24", "Level26"}) {
+    for (const BuiltScene& row : BuiltScenes()) {
+      if (row.levelId < 0) continue;
       LanguageWorld world(code);
-      Scene& s = world.Open(scene, 1.0f / 60);
-      std::string where = std::string(code) + " " + scene;
+      Scene& s = world.Open(std::string(row.scene), 1.0f / 60);
+      std::string where = std::string(code) + " " + std::string(row.scene);
       audit.CheckFit(s.root(), where, /*shownOnly=*/true);
       if (auto* numbers = s.FindComponent<NumberSearch>()) {
         for (const std::string& word : numbers->numberTexts) {

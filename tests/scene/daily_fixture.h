@@ -18,7 +18,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/ready_ads.h"
-#include "support/test_support.h"
+#include "support/scene_world.h"
 
 namespace tav::dailytest {
 
@@ -47,28 +47,18 @@ class ScriptedRandom final : public RandomSource {
 // Adverts that have loaded at once and only count their shows.
 using InstantAds = testing::ReadyAdsSdk;
 
-class DailyScene : public ::testing::Test {
+class DailyScene : public ::testing::Test, public testing::SceneWorld {
  protected:
-  testing::TempDir dir;
-  HeadlessPlatform platform{7};
+  DailyScene() : SceneWorld(7, [this](Services& s) {
+    s.random = &random;  // the members below live before any frame is stepped
+    s.ads = &ads;
+  }) {}
+
   ScriptedRandom random;
   InstantAds ads;
-  Runtime rt{MakeServices()};
   DailyReactionTestUI* ui = nullptr;
   Game* game = nullptr;
   std::vector<PlatformPlayer*> lanes;
-
-  Services MakeServices() {
-    Services s = platform.services();
-    s.random = &random;
-    s.ads = &ads;
-    return s;
-  }
-
-  void SetUp() override {
-    SaveSystem::ResetForTests(dir.str());
-    RegisterScenes(rt);
-  }
 
   void Open() {
     rt.LoadScene("DailyReactionTest");
@@ -94,33 +84,10 @@ class DailyScene : public ::testing::Test {
   DailyReactionPlatformerData Stored() { return SaveSystem::LoadDailyReactionPlatformerData(); }
   std::string StoredBytes() { return testing::ReadFile(SaveSystem::dailyReactionPlatformerDataPath()); }
 
-  Object& Find(const std::string& path) {
-    Object* o = rt.activeScene()->root().FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  std::string TextOf(const std::string& path) { return Find(path).text->text; }
-  bool Shown(const std::string& path) { return Find(path).ShownInHierarchy(); }
-
-  void Frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) rt.Step(dt);
-  }
   // Steps frames of `dt` until the run has lasted `seconds`.
   void RunFor(float seconds, float dt = kDt) {
     int n = static_cast<int>(seconds / dt + 0.5f);
     Frames(n, dt);
-  }
-  // A press and release at the object's centre, each in its own frame.
-  void Tap(const std::string& path) {
-    Vec2 at = CanvasCentre(Find(path));
-    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
-    rt.Step(kDt);
-    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
-    rt.Step(kDt);
-  }
-  void Key(const std::string& name) {
-    rt.input().QueueKey(name);
-    rt.Step(kDt);
   }
   float FigureY(int lane) { return lanes[static_cast<size_t>(lane)]->player->rect.position.y; }
 

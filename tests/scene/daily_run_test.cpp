@@ -188,7 +188,7 @@ TEST_F(DailyRun, ABreakFreezesObstaclesAndClockWhileFiguresStillFall) {
   Object* spike = game->obstacles[0];
   lanes[1]->OnButtonTapped();  // lane 2's figure is on its way up
   rt.Step(kDt);
-  Tap("TopBar/BreakButton");
+  PressAndRelease("TopBar/BreakButton");
   ASSERT_TRUE(Shown("BreakModal"));
   ASSERT_FALSE(game->gameIsRunning);
 
@@ -205,7 +205,7 @@ TEST_F(DailyRun, ABreakFreezesObstaclesAndClockWhileFiguresStillFall) {
   EXPECT_GT(FigureY(1), y);
   EXPECT_EQ(FigureY(1), 27.5f) << "the figure reached its ground during the break";
 
-  Tap("BreakModal/Card/ResumeButton");
+  PressAndRelease("BreakModal/Card/ResumeButton");
   EXPECT_FALSE(ui->AnyModalShown());
   EXPECT_TRUE(game->gameIsRunning);
   EXPECT_LT(spike->rect.position.x, x);

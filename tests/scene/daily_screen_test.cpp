@@ -34,7 +34,7 @@ TEST_F(DailyScreen, AFreshStartShowsThreeRunsAndNoRecord) {
   EXPECT_EQ(TextOf("StartModal/Card/Record/Value"), "00:00");
   EXPECT_FALSE(game->gameIsRunning);
 
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   EXPECT_EQ(Dialogs(), "-");
   EXPECT_TRUE(game->gameIsRunning);
   DailyReactionPlatformerData d = Stored();
@@ -48,16 +48,16 @@ TEST_F(DailyScreen, TheLastRunIsConsumedAndThenTheTimeLeftIsShown) {
   EXPECT_EQ(RunsShown(), "1");
   EXPECT_EQ(TextOf("StartModal/Card/Record/Value"), "00:12");
   std::string moment = *Stored().lastTimeWhenPlayerGot2RunsLeft;
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   EXPECT_EQ(Stored().runsLeft, 0);
   EXPECT_EQ(*Stored().lastTimeWhenPlayerGot2RunsLeft, moment) << "a run from 1 stores no moment";
   EndRun();
-  Tap("EndModal/Card/OkayButton");
+  PressAndRelease("EndModal/Card/OkayButton");
   EXPECT_EQ(Dialogs(), "S");
   EXPECT_EQ(RunsShown(), "0");
 
   std::string before = StoredBytes();
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   EXPECT_EQ(Dialogs(), "T");
   EXPECT_FALSE(game->gameIsRunning);
   EXPECT_EQ(StoredBytes(), before) << "nothing is consumed or saved";
@@ -71,11 +71,11 @@ TEST_F(DailyScreen, TheLastRunIsConsumedAndThenTheTimeLeftIsShown) {
   rt.Step(kDt);
   EXPECT_EQ(TextOf("TimeTillChargingModal/Card/TimeTillChargingInfo"), "0h 0m");
 
-  Tap("TimeTillChargingModal/Card/BackButton");
+  PressAndRelease("TimeTillChargingModal/Card/BackButton");
   EXPECT_EQ(Dialogs(), "S");
   EXPECT_EQ(RunsShown(), "0") << "one second short of ten hours";
   platform.clock.Advance(std::chrono::seconds(1));
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   EXPECT_EQ(Dialogs(), "-") << "ten hours after the window began a run may start again";
   EXPECT_EQ(Stored().runsLeft, 2);
 }
@@ -85,7 +85,7 @@ TEST_F(DailyScreen, TheLastRunIsConsumedAndThenTheTimeLeftIsShown) {
 TEST_F(DailyScreen, WhenTheWindowEndsWhileTheTimeLeftIsShownTheStartDialogShowsThreeRuns) {
   SaveRecord(0, hours(10) - minutes(1), 30, false);
   Open();
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   ASSERT_EQ(Dialogs(), "T");
   EXPECT_EQ(TextOf("TimeTillChargingModal/Card/TimeTillChargingInfo"), "0h 1m");
   std::string before = StoredBytes();
@@ -98,7 +98,7 @@ TEST_F(DailyScreen, WhenTheWindowEndsWhileTheTimeLeftIsShownTheStartDialogShowsT
   platform.clock.Advance(minutes(5));
   Frames(3);
   EXPECT_EQ(Dialogs(), "S") << "the start dialog stays";
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   EXPECT_EQ(Dialogs(), "-");
   EXPECT_EQ(Stored().runsLeft, 2);
 }
@@ -114,23 +114,23 @@ TEST_F(DailyScreen, TenHoursAfterTheWindowBeganTheStartShowsThreeWithoutASave) {
 
 TEST_F(DailyScreen, ANewRecordShowsTheNoticeAndThePreviousBest) {
   Open();
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   RunFor(4.5f);
   EndRun();
   EXPECT_TRUE(Shown("EndModal/Card/NewHighscore"));
   EXPECT_EQ(TextOf("EndModal/Card/YourResultInfo"), "00:04");
   EXPECT_EQ(TextOf("EndModal/Card/BestInfo"), "--:--") << "the very first run";
-  Tap("EndModal/Card/OkayButton");
+  PressAndRelease("EndModal/Card/OkayButton");
   EXPECT_EQ(TextOf("StartModal/Card/Record/Value"), "00:04");
 
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   RunFor(9.2f);
   EndRun();
   EXPECT_TRUE(Shown("EndModal/Card/NewHighscore"));
   EXPECT_EQ(TextOf("EndModal/Card/BestInfo"), "00:04");
 
-  Tap("EndModal/Card/OkayButton");
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("EndModal/Card/OkayButton");
+  PressAndRelease("StartModal/Card/StartButton");
   RunFor(2);
   EndRun();
   EXPECT_FALSE(Shown("EndModal/Card/NewHighscore"));
@@ -151,11 +151,11 @@ TEST_F(DailyScreen, TheRechargeButtonIsGreyOnceUsedAndItsAdvertRefillsTheRuns) {
     ads.made.clear();
     SaveRecord(0, hours(2), 30, c.canRecharge);
     Open();
-    Tap("StartModal/Card/StartButton");
+    PressAndRelease("StartModal/Card/StartButton");
     ASSERT_EQ(Dialogs(), "T");
     EXPECT_TRUE(Find("TimeTillChargingModal/Card/RechargeButton/AdSign").image->color.Near(c.ink));
     EXPECT_TRUE(Find("TimeTillChargingModal/Card/RechargeButton/Label").text->color.Near(c.ink));
-    Tap("TimeTillChargingModal/Card/RechargeButton");
+    PressAndRelease("TimeTillChargingModal/Card/RechargeButton");
     EXPECT_EQ(ads.TotalShows(), c.shows);
     EXPECT_EQ(Dialogs(), "T") << "the dialog stays until the reward";
     if (c.shows == 0) continue;
@@ -274,11 +274,11 @@ TEST_F(DailyScreen, KeysTapTheLanesAndTakeABreak) {
 
 TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {
   Open();
-  Tap("StartModal/Card/StartButton");
+  PressAndRelease("StartModal/Card/StartButton");
   RunFor(3.2f);
-  Tap("TopBar/BreakButton");
+  PressAndRelease("TopBar/BreakButton");
   EXPECT_EQ(Dialogs(), "B");
-  Tap("BreakModal/Card/QuitButton");
+  PressAndRelease("BreakModal/Card/QuitButton");
   EXPECT_EQ(Dialogs(), "E");
   EXPECT_EQ(TextOf("EndModal/Card/YourResultInfo"), "00:03");
   EXPECT_EQ(Stored().recordInSeconds, 3);
@@ -289,7 +289,7 @@ TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {
   ui->Break();
   EXPECT_EQ(Dialogs(), "S") << "no break without a run";
 
-  Tap("StartModal/Card/MenuButton");
+  PressAndRelease("StartModal/Card/MenuButton");
   rt.Step(0);
   EXPECT_EQ(rt.activeSceneName(), "Menu");
 }

@@ -15,43 +15,20 @@
 #include "levels/search_levels.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
-#include "support/test_support.h"
+#include "support/scene_world.h"
 
 namespace tav {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class GridLevels : public ::testing::Test {
+class GridLevels : public ::testing::Test, public testing::SceneWorld {
  protected:
-  void SetUp() override {
-    SaveSystem::ResetForTests(dir.str());
-    RegisterScenes(rt);
-  }
-
   template <class L>
   L& Load(const std::string& scene) {
-    rt.LoadScene(scene);
-    rt.Step(0);
-    EXPECT_EQ(rt.activeSceneName(), scene);
-    ui = rt.activeScene()->FindComponent<GameUI>();
-    L* level = rt.activeScene()->FindComponent<L>();
-    EXPECT_TRUE(ui && level);
-    return *level;
-  }
-
-  Object& Find(const std::string& name) {
-    Object* o = rt.FindObject(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-
-  // A finger down and up on the object's centre, delivered in one frame of `dt`.
-  void Tap(const Object& o, float dt = kFrame) {
-    Vec2 at = CanvasCentre(o);
-    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
-    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
-    rt.Step(dt);
+    Open(scene);
+    ui = &Get<GameUI>();
+    return Get<L>();
   }
 
   // From the start panel or between rounds: through the countdown until the level runs. On
@@ -64,9 +41,6 @@ class GridLevels : public ::testing::Test {
     ASSERT_EQ(level.time, 0.0f);
   }
 
-  testing::TempDir dir;
-  HeadlessPlatform p;
-  Runtime rt{p.services()};
   GameUI* ui = nullptr;
 };
 
@@ -353,15 +327,15 @@ TEST_F(GridLevels, CountingBackwardsStartsAtSixteenAndLogsEveryTap) {
   EXPECT_EQ(ui->achievementToReach, 900);
   EXPECT_EQ(level.nextNumber, 16);
   level.ButtonClick(16);  // before the round: ignored, and not logged
-  EXPECT_TRUE(p.recorder.logLines.empty() ||
-              std::none_of(p.recorder.logLines.begin(), p.recorder.logLines.end(),
+  EXPECT_TRUE(platform.recorder.logLines.empty() ||
+              std::none_of(platform.recorder.logLines.begin(), platform.recorder.logLines.end(),
                            [](const std::string& l) { return l.find("hihi") != std::string::npos; }));
   StartRound(level);
   Tap(Find("Number1"));  // wrong: logged, ignored
   EXPECT_TRUE(Find("Number1").shownSelf());
-  EXPECT_EQ(p.recorder.logLines.back(), "1, hihi, 16");
+  EXPECT_EQ(platform.recorder.logLines.back(), "1, hihi, 16");
   Tap(Find("Number16"));
-  EXPECT_EQ(p.recorder.logLines.back(), "16, hihi, 16");
+  EXPECT_EQ(platform.recorder.logLines.back(), "16, hihi, 16");
   EXPECT_FALSE(Find("Number16").shownSelf());
   EXPECT_EQ(level.nextNumber, 15);
   for (int n = 15; n >= 2; --n) Tap(Find("Number" + std::to_string(n)));
@@ -371,7 +345,7 @@ TEST_F(GridLevels, CountingBackwardsStartsAtSixteenAndLogsEveryTap) {
   Tap(Find("Number1"));
   EXPECT_FALSE(level.running);
   EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{ResultOfTime(before)}));
-  EXPECT_EQ(p.recorder.logLines.back(), "1, hihi, 1");
+  EXPECT_EQ(platform.recorder.logLines.back(), "1, hihi, 1");
 }
 
 // Paused taps, right or wrong, are ignored, and the paused time does not count.

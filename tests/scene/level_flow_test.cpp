@@ -13,23 +13,16 @@
 #include "levels/visual_levels.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
-#include "support/test_support.h"
+#include "support/scene_world.h"
 
 namespace tav {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public ::testing::Test, public testing::SceneWorld {
  protected:
-  testing::TempDir dir;
-  HeadlessPlatform platform{11};
-  Runtime rt{platform.services()};
-
-  void SetUp() override {
-    SaveSystem::ResetForTests(dir.str());
-    RegisterScenes(rt);
-  }
+  LevelFlowTest() : SceneWorld(11) {}
   void Settings(int repeat, bool countdown, const char* language = "en") {
     SettingData s;
     s.repeatTraining = repeat;
@@ -37,33 +30,7 @@ class LevelFlowTest : public ::testing::Test {
     s.language = std::string(language);
     SaveSystem::SaveSettingData(s);
   }
-  void Open(const std::string& scene) {
-    rt.LoadScene(scene);
-    rt.Step(0);
-    ASSERT_EQ(rt.activeSceneName(), scene);
-  }
-  GameUI& ui() { return *rt.activeScene()->FindComponent<GameUI>(); }
-  template <class T>
-  T& level() {
-    return *rt.activeScene()->FindComponent<T>();
-  }
-  Object& Find(const std::string& path) {
-    Object* o = rt.activeScene()->root().FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  std::string TextOf(const std::string& path) { return Find(path).text->text; }
-  void Frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) rt.Step(dt);
-  }
-  // A press and release at the object's centre, each in its own frame.
-  void Tap(const std::string& path) {
-    Vec2 at = CanvasCentre(Find(path));
-    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
-    rt.Step(kDt);
-    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
-    rt.Step(kDt);
-  }
+  GameUI& ui() { return Get<GameUI>(); }
 };
 
 TEST_F(LevelFlowTest, EvaluationOfAnAttempt) {
@@ -139,7 +106,7 @@ TEST_F(LevelFlowTest, TheVerdictSpeaksTheStoredLanguageAndAnUnknownCodeChangesNo
 TEST_F(LevelFlowTest, CountdownShowsThreeTwoOneZeroThenStartsTheRound) {
   Settings(5, true);
   Open("Level2");
-  Tap("StartPanel/Card/StartButton");
+  PressAndRelease("StartPanel/Card/StartButton");
   ASSERT_TRUE(Find("Countdown").shownSelf());
   std::vector<std::string> shown;
   // 0.625 s steps are exact in binary: 2.375, 1.75, 1.125, 0.5, -0.125.
@@ -148,9 +115,9 @@ TEST_F(LevelFlowTest, CountdownShowsThreeTwoOneZeroThenStartsTheRound) {
     shown.push_back(TextOf("Countdown/Time"));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "2", "1", "0"}));
-  EXPECT_FALSE(level<ColorChange>().running);
+  EXPECT_FALSE(Get<ColorChange>().running);
   rt.Step(kDt);
-  EXPECT_TRUE(level<ColorChange>().running);
+  EXPECT_TRUE(Get<ColorChange>().running);
   EXPECT_FALSE(Find("Countdown").shownSelf());
   EXPECT_FALSE(Find("StartPanel").shownSelf());
 }
@@ -164,7 +131,7 @@ TEST_F(LevelFlowTest, WithoutTheCountdownTheStartControlStartsTheRoundAtOnce) {
   rt.Step(kDt);
   rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
   rt.Step(kDt);
-  EXPECT_TRUE(level<ColorChange>().running);
+  EXPECT_TRUE(Get<ColorChange>().running);
   for (int i = 0; i < 400; ++i) {
     rt.Step(kDt);
     countdownEverShown |= Find("Countdown").shownSelf();
@@ -175,41 +142,41 @@ TEST_F(LevelFlowTest, WithoutTheCountdownTheStartControlStartsTheRoundAtOnce) {
 TEST_F(LevelFlowTest, AnEarlyTapFailsAndTheNextRoundWaitsForTheFailNotice) {
   Settings(3, false);
   Open("Level2");
-  Tap("StartPanel/Card/StartButton");
-  Tap("Play/Frame");  // long before any change
+  PressAndRelease("StartPanel/Card/StartButton");
+  PressAndRelease("Play/Frame");  // long before any change
   EXPECT_EQ(ui().roundAchievements, std::vector<std::int32_t>{100});
   EXPECT_TRUE(Find("Fail").shownSelf());
-  Tap("Play/Frame");  // the round is over: nothing
+  PressAndRelease("Play/Frame");  // the round is over: nothing
   EXPECT_EQ(ui().roundAchievements.size(), 1u);
   Frames(50);  // 2 frames of the tap + 50 = 0.87 s of notice
-  EXPECT_FALSE(level<ColorChange>().running);
+  EXPECT_FALSE(Get<ColorChange>().running);
   Frames(10);
   EXPECT_FALSE(Find("Fail").shownSelf());
-  EXPECT_TRUE(level<ColorChange>().running);
+  EXPECT_TRUE(Get<ColorChange>().running);
   EXPECT_EQ(ui().absolvedRounds, 1);
 }
 
 TEST_F(LevelFlowTest, ATapAfterTheChangeReportsTheFramesBeforeIt) {
   Settings(3, false);
   Open("Level2");
-  Tap("StartPanel/Card/StartButton");
-  ColorChange& l = level<ColorChange>();
+  PressAndRelease("StartPanel/Card/StartButton");
+  ColorChange& l = Get<ColorChange>();
   while (!l.switched) rt.Step(kDt);
   EXPECT_TRUE(Find("Play/Frame").image->color.Near(ColorChange::kChanged));
   Frames(30);
-  Tap("Play/Frame");
+  PressAndRelease("Play/Frame");
   ASSERT_EQ(ui().roundAchievements.size(), 1u);
   // 30 frames of 1/60 s: 0.5 s, give or take the float sum.
   EXPECT_GE(ui().roundAchievements[0], 49);
   EXPECT_LE(ui().roundAchievements[0], 50);
   // Without the countdown the next round starts with the tap, and recolours the frame.
-  EXPECT_TRUE(level<ColorChange>().running);
+  EXPECT_TRUE(Get<ColorChange>().running);
   EXPECT_TRUE(Find("Play/Frame").image->color.Near(ColorChange::kWaiting));
 }
 
 TEST_F(LevelFlowTest, ResultsAreFlooredInSinglePrecision) {
   Open("Level2");
-  ColorChange& l = level<ColorChange>();
+  ColorChange& l = Get<ColorChange>();
   for (auto [t, want] : {std::pair{0.237f, 23}, {0.8549f, 85}, {0.0f, 0}, {1.0f, 100}}) {
     ui().roundAchievements.clear();
     l.running = true;
@@ -223,7 +190,7 @@ TEST_F(LevelFlowTest, ResultsAreFlooredInSinglePrecision) {
 
 TEST_F(LevelFlowTest, WaitsLieInTheirRangesAndEveryFieldCanChange) {
   Open("Level2");
-  ColorChange& cc = level<ColorChange>();
+  ColorChange& cc = Get<ColorChange>();
   float lo = 10, hi = 0;
   for (int i = 0; i < 4000; ++i) {
     cc.StartNewLevel();
@@ -234,7 +201,7 @@ TEST_F(LevelFlowTest, WaitsLieInTheirRangesAndEveryFieldCanChange) {
   EXPECT_FLOAT_EQ(hi, 3.99f);
 
   Open("Level18");
-  FastClick& fc = level<FastClick>();
+  FastClick& fc = Get<FastClick>();
   std::set<int> fields;
   lo = 10, hi = 0;
   for (int i = 0; i < 4000; ++i) {
@@ -251,23 +218,23 @@ TEST_F(LevelFlowTest, WaitsLieInTheirRangesAndEveryFieldCanChange) {
 TEST_F(LevelFlowTest, FastClickFailsAnEarlyTapOnTheRightFieldAndALateTapOnAWrongOne) {
   Settings(5, false);
   Open("Level18");
-  Tap("StartPanel/Card/StartButton");
-  FastClick& l = level<FastClick>();
+  PressAndRelease("StartPanel/Card/StartButton");
+  FastClick& l = Get<FastClick>();
   int right = l.btnIndex;
-  Tap("Play/Field" + std::to_string(right));
+  PressAndRelease("Play/Field" + std::to_string(right));
   EXPECT_EQ(ui().roundAchievements, std::vector<std::int32_t>{100});
 
   Frames(61);  // past the fail notice: the next round
   ASSERT_TRUE(l.running);
   while (!l.showed) rt.Step(kDt);
   EXPECT_TRUE(Find("Play/Field" + std::to_string(l.btnIndex)).image->color.Near(FastClick::kShown));
-  Tap("Play/Field" + std::to_string((l.btnIndex + 1) % 4));
+  PressAndRelease("Play/Field" + std::to_string((l.btnIndex + 1) % 4));
   EXPECT_EQ(ui().roundAchievements, (std::vector<std::int32_t>{100, 100}));
 
   Frames(61);
   while (!l.showed) rt.Step(kDt);
   Frames(12);
-  Tap("Play/Field" + std::to_string(l.btnIndex));
+  PressAndRelease("Play/Field" + std::to_string(l.btnIndex));
   ASSERT_EQ(ui().roundAchievements.size(), 3u);
   EXPECT_GE(ui().roundAchievements[2], 19);
   EXPECT_LE(ui().roundAchievements[2], 20);
@@ -276,19 +243,19 @@ TEST_F(LevelFlowTest, FastClickFailsAnEarlyTapOnTheRightFieldAndALateTapOnAWrong
 TEST_F(LevelFlowTest, APauseHoldsTheWaitButNotTheCountdown) {
   Settings(5, true);
   Open("Level2");
-  Tap("StartPanel/Card/StartButton");
-  Tap("TopBar/BreakButton");
+  PressAndRelease("StartPanel/Card/StartButton");
+  PressAndRelease("TopBar/BreakButton");
   EXPECT_TRUE(Find("PauseModal").shownSelf());
   EXPECT_TRUE(Find("PauseModal/Card/ContinueButton").shownSelf());
   EXPECT_FALSE(Find("PauseModal/Card/BreakNotPossible").shownSelf());
-  ColorChange& l = level<ColorChange>();
+  ColorChange& l = Get<ColorChange>();
   Frames(200);  // the countdown runs out behind the dialog and starts the round
   EXPECT_TRUE(l.running);
   EXPECT_TRUE(l.pause);
   Frames(600);  // ten seconds: the wait does not advance
   EXPECT_FALSE(l.switched);
   EXPECT_FLOAT_EQ(l.time, 0);
-  Tap("PauseModal/Card/ContinueButton");
+  PressAndRelease("PauseModal/Card/ContinueButton");
   EXPECT_FALSE(Find("PauseModal").shownSelf());
   int frames = 0;
   while (!l.switched && frames < 400) {
@@ -302,12 +269,12 @@ TEST_F(LevelFlowTest, APauseHoldsTheWaitButNotTheCountdown) {
 TEST_F(LevelFlowTest, AFullAttemptAppendsOneHistoryEntryAndUnlocksByTheTarget) {
   Settings(3, false);
   Open("Level2");
-  Tap("StartPanel/Card/StartButton");
-  ColorChange& l = level<ColorChange>();
+  PressAndRelease("StartPanel/Card/StartButton");
+  ColorChange& l = Get<ColorChange>();
   for (int round = 0; round < 3; ++round) {
     while (!l.switched) rt.Step(kDt);
     Frames(20);  // about 0:33, inside the target of 0:45
-    Tap("Play/Frame");
+    PressAndRelease("Play/Frame");
     rt.Step(kDt);
   }
   ASSERT_TRUE(Find("EndPanel").shownSelf());
@@ -317,10 +284,10 @@ TEST_F(LevelFlowTest, AFullAttemptAppendsOneHistoryEntryAndUnlocksByTheTarget) {
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 2}));
   EXPECT_EQ(TextOf("EndPanel/Card/EndPanelInfoText"), ResultText(history.achievementsSortingIds[0]));
 
-  size_t logged = platform.recorder.logLines.size();
-  Tap("EndPanel/Card/NextButton");
-  EXPECT_EQ(rt.activeSceneName(), "Level2");  // "Level3" is not built yet: nothing opens
-  EXPECT_EQ(platform.recorder.logLines.size(), logged + 1);
+  // Next opens the scene after this one in the build list, once it is built (see the registry
+  // tests for what an unbuilt entry does).
+  PressAndRelease("EndPanel/Card/NextButton");
+  EXPECT_EQ(rt.activeSceneName(), rt.IsBuilt("Level3") ? "Level3" : "Level2");
 }
 
 TEST_F(LevelFlowTest, ReturnsToTheMenuCountVisitsAndFollowTheFrequency) {
@@ -346,15 +313,15 @@ TEST_F(LevelFlowTest, ReturnsToTheMenuCountVisitsAndFollowTheFrequency) {
 TEST_F(LevelFlowTest, RetryStartsAFreshAttemptAndEscapeIsTheBreakControl) {
   Settings(5, false);
   Open("Level2");
-  Tap("StartPanel/Card/StartButton");
+  PressAndRelease("StartPanel/Card/StartButton");
   rt.input().QueueKey("Escape");
   rt.Step(kDt);
   EXPECT_TRUE(Find("PauseModal").shownSelf());
-  EXPECT_TRUE(level<ColorChange>().pause);
+  EXPECT_TRUE(Get<ColorChange>().pause);
   rt.input().QueueKey("Escape");
   rt.Step(kDt);
   EXPECT_FALSE(Find("PauseModal").shownSelf());
-  EXPECT_FALSE(level<ColorChange>().pause);
+  EXPECT_FALSE(Get<ColorChange>().pause);
 
   ui().Retry();
   rt.Step(0);

@@ -15,19 +15,16 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/ready_ads.h"
-#include "support/test_support.h"
+#include "support/scene_world.h"
 
 namespace tav {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class MenuScene : public ::testing::Test {
+class MenuScene : public ::testing::Test, public testing::SceneWorld {
  protected:
-  void SetUp() override {
-    SaveSystem::ResetForTests(dir.str());
-    RegisterScenes(rt);
-  }
+  explicit MenuScene(std::string_view leaveOut = {}) : SceneWorld(1, {}, leaveOut) {}
 
   // Builds the menu; Start runs with the first frame.
   Menu& Build() {
@@ -43,34 +40,6 @@ class MenuScene : public ::testing::Test {
     return *menu;
   }
 
-  Object& Find(const std::string& path) {
-    Object* o = nullptr;
-    if (rt.activeScene()) {
-      size_t slash = path.find('/');
-      o = rt.FindObject(path.substr(0, slash));
-      if (o && slash != std::string::npos) o = o->FindPath(path.substr(slash + 1));
-    }
-    EXPECT_NE(o, nullptr) << path;
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  std::string TextOf(const std::string& path) {
-    Object& o = Find(path);
-    return o.text ? o.text->text : std::string("<no text>");
-  }
-
-  // A press and release on the object's centre; false if something else lies on top of it.
-  bool Tap(const Object& o) {
-    Vec2 at = CanvasCentre(o);
-    Object* hit = rt.HitTest(at);
-    bool under = false;
-    for (Object* x = hit; x; x = x->parent()) under = under || x == &o;
-    if (!under) return false;
-    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
-    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
-    rt.Step(kFrame);
-    return true;
-  }
   void Drag(Vec2 from, Vec2 to, int steps = 6) {
     rt.input().QueuePointer({PointerEvent::Type::Down, from, 0});
     rt.Step(kFrame);
@@ -111,9 +80,6 @@ class MenuScene : public ::testing::Test {
     return out;
   }
 
-  testing::TempDir dir;
-  HeadlessPlatform p;
-  Runtime rt{p.services()};
   Menu* menu = nullptr;
 };
 
@@ -203,38 +169,44 @@ TEST_F(MenuScene, CatchUpUnlocksTheLevelAfterEveryPassedOneWithoutChaining) {
 
 TEST_F(MenuScene, LockedLevelOpensTheDialogAndUnlockedLevelOpensItsScene) {
   Menu& m = Open();
-  ASSERT_TRUE(Tap(Find("LevelBtn4")));
+  ASSERT_TRUE(TapIfOnTop(Find("LevelBtn4")));
   EXPECT_TRUE(m.advertiseModal->shownSelf());
   EXPECT_EQ(m.levelIdToUnlock(), 3);
   EXPECT_EQ(TextOf("AdvertiseModal/Card/LevelName"), "4. Find the number");
   EXPECT_EQ(rt.activeSceneName(), "Menu");
   // The watch control without a ready advert does nothing; the dialog stays.
-  ASSERT_TRUE(Tap(Find("AdvertiseModal/Card/WatchAdButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("AdvertiseModal/Card/WatchAdButton")));
   EXPECT_TRUE(m.advertiseModal->shownSelf());
-  ASSERT_TRUE(Tap(Find("AdvertiseModal/Card/CancelButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("AdvertiseModal/Card/CancelButton")));
   EXPECT_FALSE(m.advertiseModal->shownSelf());
 
-  ASSERT_TRUE(Tap(Find("LevelBtn1")));
+  ASSERT_TRUE(TapIfOnTop(Find("LevelBtn1")));
   rt.Step(kFrame);
   EXPECT_EQ(rt.activeSceneName(), "Level1");
 }
 
-TEST_F(MenuScene, UnlockedLevelWithoutASceneOpensNothingAndLogsOneLine) {
-  SaveSystem::SaveMenuData({{0, 4}, {}});  // "Level5" is not in this build yet
+// A build in which "Level5" has no scene, as a level has before its scene is built.
+class MenuWithoutLevel5 : public MenuScene {
+ protected:
+  MenuWithoutLevel5() : MenuScene("Level5") {}
+};
+
+TEST_F(MenuWithoutLevel5, UnlockedLevelWithoutASceneOpensNothingAndLogsOneLine) {
+  SaveSystem::SaveMenuData({{0, 4}, {}});
   ASSERT_FALSE(rt.IsBuilt("Level5"));
   Open();
-  size_t before = p.recorder.logLines.size();
-  ASSERT_TRUE(Tap(Find("LevelBtn5")));
+  size_t before = platform.recorder.logLines.size();
+  ASSERT_TRUE(TapIfOnTop(Find("LevelBtn5")));
   rt.Step(kFrame);
   EXPECT_EQ(rt.activeSceneName(), "Menu");
-  ASSERT_EQ(p.recorder.logLines.size(), before + 1);
-  EXPECT_NE(p.recorder.logLines.back().find("Level5"), std::string::npos);
+  ASSERT_EQ(platform.recorder.logLines.size(), before + 1);
+  EXPECT_NE(platform.recorder.logLines.back().find("Level5"), std::string::npos);
 }
 
 TEST_F(MenuScene, UnlockRewardRedrawsTheButtonWithoutReloading) {
   // Adverts that are ready at once and grant their reward when shown.
   testing::ReadyAdsSdk sdk{true};
-  Services s = p.services();
+  Services s = platform.services();
   s.ads = &sdk;
   Runtime adRt(s);
   RegisterScenes(adRt);
@@ -257,7 +229,7 @@ TEST_F(MenuScene, UnlockRewardRedrawsTheButtonWithoutReloading) {
 }
 
 TEST_F(MenuScene, DailySummaryFromTheRecordAndTheWindow) {
-  UtcTime now = p.clock.NowUtc();
+  UtcTime now = platform.clock.NowUtc();
   struct Case {
     std::chrono::seconds sinceWindow;
     int storedRuns;
@@ -291,7 +263,7 @@ TEST_F(MenuScene, UnreadableDailyMomentShowsThreeRunsAndLogsOnce) {
   for (int i = 0; i < 30; ++i) rt.Step(kFrame);
   EXPECT_EQ(TextOf("DailyCard/RunsLeft"), "3");
   int lines = 0;
-  for (const std::string& l : p.recorder.logLines) lines += l.find("12/23/2026") != std::string::npos;
+  for (const std::string& l : platform.recorder.logLines) lines += l.find("12/23/2026") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 
@@ -354,7 +326,7 @@ TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
   m.CloseAdvertisementModal();
   SaveSystem::SaveMenuData({{0, 1}, {0}});
   m.UpdateLevelBtns();
-  ASSERT_TRUE(Tap(Find("LevelBtn2/HistoryButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("LevelBtn2/HistoryButton")));
   ASSERT_TRUE(m.historyPage->shownSelf());
   EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1. 0:38", "2. 0:45", "3. 1:02"}));
   std::vector<Object*> rows = Rows();
@@ -408,7 +380,7 @@ TEST_F(MenuScene, HistoryWithoutEntriesOpeningTwiceAndClosing) {
   m.historyScrollPage->AddChild("Stray");  // untagged children go too
   Object& kept = m.historyScrollPage->AddChild("Kept");
   kept.tag = "Cross";
-  ASSERT_TRUE(Tap(Find("HistoryPage/Card/CloseButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CloseButton")));
   EXPECT_FALSE(m.historyPage->shownSelf());
   std::vector<std::string> left;
   for (const auto& c : m.historyScrollPage->children()) left.push_back(c->name);
@@ -474,7 +446,7 @@ TEST_F(MenuScene, LevelListScrollsByDragAndWheelAndADragIsNoPress) {
   CanvasBounds(last, ComputePlacement(last).size, lastMin, lastMax);
   CanvasBounds(list, ComputePlacement(list).size, listMin, listMax);
   EXPECT_GE(lastMin.y, listMin.y);
-  ASSERT_TRUE(Tap(last));
+  ASSERT_TRUE(TapIfOnTop(last));
   EXPECT_EQ(m.levelIdToUnlock(), 25);
   m.CloseAdvertisementModal();
   Wheel(list, -1e6f);
@@ -483,7 +455,7 @@ TEST_F(MenuScene, LevelListScrollsByDragAndWheelAndADragIsNoPress) {
 
 TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
   Menu& m = Open();
-  ASSERT_TRUE(Tap(Find("SettingsButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("SettingsButton")));
   EXPECT_TRUE(m.settingsPage->shownSelf());
   m.OpenLevelScene(9);
   EXPECT_TRUE(m.advertiseModal->shownSelf());
@@ -499,10 +471,10 @@ TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
   EXPECT_TRUE(m.settingsPage->shownSelf());
   advert.Destroy();
   rt.Step(kFrame);
-  ASSERT_TRUE(Tap(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
   EXPECT_FALSE(m.settingsPage->shownSelf());
 
-  ASSERT_TRUE(Tap(Find("DailyTestButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("DailyTestButton")));
   rt.Step(kFrame);
   // The daily test scene opens once it is built; until then the menu stays.
   EXPECT_EQ(rt.activeSceneName(), rt.IsBuilt("DailyReactionTest") ? "DailyReactionTest" : "Menu");
