@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "daily/daily_allowance.h"
+#include "common/daily_allowance.h"
 #include "persistence/save_system.h"
 
 namespace tav {

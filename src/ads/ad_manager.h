@@ -6,25 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "ads/reward_listeners.h"
 #include "common/build_settings.h"
 #include "engine/runtime.h"
 
 namespace tav {
-
-// What the unlock reward calls on the menu.
-class UnlockRewardListener {
- public:
-  virtual ~UnlockRewardListener() = default;
-  virtual void UpdateLevelBtns() = 0;
-};
-
-// What the recharge reward calls on the daily test screen.
-class RechargeRewardListener {
- public:
-  virtual ~RechargeRewardListener() = default;
-  virtual void ReloadDailyReactionPlatformerData() = 0;
-  virtual void OpenStartModal() = 0;
-};
 
 // The ad-unit identifiers of the three placements (settings of the build).
 struct AdUnits {

@@ -1,6 +1,7 @@
 #include "daily/daily_test_ui.h"
 
-#include "daily/daily_allowance.h"
+#include "ads/ad_manager.h"
+#include "common/daily_allowance.h"
 #include "persistence/save_system.h"
 
 namespace tav {

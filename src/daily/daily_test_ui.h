@@ -5,13 +5,15 @@
 
 #include <vector>
 
-#include "ads/ad_manager.h"
+#include "ads/reward_listeners.h"
 #include "daily/platformer.h"
 #include "engine/runtime.h"
 #include "i18n/language.h"
 #include "persistence/records.h"
 
 namespace tav {
+
+class AdManager;
 
 class DailyReactionTestUI : public Component, public RechargeRewardListener {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "daily/daily_allowance.h"
+#include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
 #include "persistence/save_system.h"
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "daily/daily_allowance.h"
+#include "ads/ad_manager.h"
+#include "common/daily_allowance.h"
 #include "engine/layout.h"
 #include "levelflow/catalogue.h"
 #include "menu/menu_texts.h"

@@ -8,13 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "ads/ad_manager.h"
+#include "ads/reward_listeners.h"
 #include "engine/runtime.h"
 #include "i18n/language.h"
 #include "menu/level_btn.h"
 #include "persistence/records.h"
 
 namespace tav {
+
+class AdManager;
 
 // One entry of a level's history.
 struct Achievement {

@@ -7,7 +7,7 @@
 
 #include "ads/ad_manager.h"
 #include "common/build_settings.h"
-#include "daily/daily_allowance.h"
+#include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
 #include "levelflow/game_ui.h"
 #include "menu/menu.h"

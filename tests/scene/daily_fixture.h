@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "daily/daily_allowance.h"
+#include "ads/ad_manager.h"
+#include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
 #include "daily/platformer.h"
 #include "engine/headless/headless_platform.h"

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "daily/daily_allowance.h"
+#include "ads/ad_manager.h"
+#include "common/daily_allowance.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
 #include "levelflow/catalogue.h"

@@ -1,4 +1,4 @@
-#include "daily/daily_allowance.h"
+#include "common/daily_allowance.h"
 
 #include <gtest/gtest.h>
 
