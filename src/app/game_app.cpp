@@ -71,6 +71,8 @@ class HeadlessHost final : public ScriptHost {
 };
 }  // namespace
 
+void StreamRoundReport::Round(const RoundLine& line) { out_ << FormatRoundLine(line) << std::endl; }
+
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   if (!options.script) {
     err << "tavrindo: --headless needs --script FILE (or - for standard input)\n";
@@ -87,7 +89,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<OfflineAdSdk> sdk = MakeAdSdk(options, false);
   OfflineAdSdk& ads = *sdk;
   platform.ads = std::move(sdk);
-  Runtime rt(platform.services());
+  Services services = platform.services();
+  StreamRoundReport rounds(out);
+  if (options.reportRounds) services.rounds = &rounds;
+  Runtime rt(services);
   ads.Attach(rt);
   AdSdkStop stopAds{ads};
   std::string error;

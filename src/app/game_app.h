@@ -42,6 +42,17 @@ class AdSettledHost final : public ScriptHost {
   ScriptHost& inner_;
   OfflineAdSdk& ads_;
 };
+// The round lines of --report-rounds, one per line on `out`, flushed at once so that a tool
+// reading them sees each round as it ends.
+class StreamRoundReport final : public RoundReport {
+ public:
+  explicit StreamRoundReport(std::ostream& out) : out_(out) {}
+  void Round(const RoundLine& line) override;
+
+ private:
+  std::ostream& out_;
+};
+
 // Runs the game without a window: --script is required. Returns the process exit status.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 

@@ -48,6 +48,8 @@ int RunWindow(tav::Options options) {
   std::unique_ptr<OfflineAdSdk> ads = MakeAdSdk(options, true);
   Services services = platform.services();
   services.ads = ads.get();
+  StreamRoundReport rounds(std::cout);
+  if (options.reportRounds) services.rounds = &rounds;
   Runtime rt(services);
   ads->Attach(rt);
   AdSdkStop stopAds{*ads};

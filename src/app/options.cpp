@@ -37,6 +37,7 @@ std::string UsageText() {
          "  --ad-delay SECONDS      how long an advert takes to load (default 1)\n"
          "  --font PATTERN          the font to draw texts with (default \"DejaVu Sans\")\n"
          "  --size WxH              the window size (default 540x960)\n"
+         "  --report-rounds         print a line per finished round on standard output\n"
          "  --list-scenes           list the built scenes (name, level id, English level name)\n"
          "  --help                  show this help\n"
          "  --version               show the version\n";
@@ -59,6 +60,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--report-rounds") {
+      o.reportRounds = true;
     } else if (a == "--list-scenes") {
       o.listScenes = true;
     } else if (a == "--headless") {

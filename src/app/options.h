@@ -13,6 +13,7 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool listScenes = false;
+  bool reportRounds = false;  // one line per finished round on standard output
   std::optional<std::string> script;      // FILE or "-" for standard input
   std::optional<std::string> dataDir;
   std::optional<std::uint64_t> seed;

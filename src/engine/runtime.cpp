@@ -1,5 +1,7 @@
 #include "engine/runtime.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -365,6 +367,13 @@ void Runtime::Step(float dt) {
   scene.RemoveDestroyed();
   ++frameCount_;
   gameTime_ += dt;
+}
+
+std::string FormatRoundLine(const RoundLine& line) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "round level=%d n=%d result=%d seconds=%.6f interrupted=%d", line.levelId, line.round,
+                line.result, line.seconds, line.interrupted ? 1 : 0);
+  return buf;
 }
 
 }  // namespace tav

@@ -76,6 +76,7 @@ struct Services {
   SeedSource* seeds = nullptr;
   AdSdk* ads = nullptr;
   Notice* notice = nullptr;
+  RoundReport* rounds = nullptr;  // only when asked for
 };
 
 class Scene {
@@ -176,6 +177,10 @@ class Runtime {
   // One frame: pending load, new components, presses, frame steps, contacts, routines.
   void Step(float dt);
   std::uint64_t frameCount() const { return frameCount_; }
+  // The back-end calls this when it leaves time out of the frames (the window was hidden or
+  // minimised); a round that saw it is marked interrupted.
+  void NoteTimeLeftOut() { ++timeLeftOut_; }
+  std::uint64_t timeLeftOutCount() const { return timeLeftOut_; }
   double gameTime() const { return gameTime_; }
 
   // Pointer handling, exposed for the back-ends' hit tests and the runner.
@@ -197,6 +202,7 @@ class Runtime {
   std::vector<std::pair<std::uint64_t, std::function<void()>>> posted_;
   std::uint64_t mainThreadId_;
   std::uint64_t frameCount_ = 0;
+  std::uint64_t timeLeftOut_ = 0;
   double gameTime_ = 0;
   // Pointer state: the control held down, a slider being dragged, a scroll view being dragged.
   Object* captured_ = nullptr;

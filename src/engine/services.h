@@ -57,6 +57,26 @@ class Notice {
   virtual void Show(std::string_view text) = 0;
 };
 
+// One machine-readable line per finished round, for the tools that measure the game's timing
+// (--report-rounds): which level and round, the result as reported, the clock it came from,
+// and whether time was left out while the round ran (the window was hidden).
+struct RoundLine {
+  int levelId = 0;
+  int round = 0;   // 1 for the attempt's first
+  int result = 0;  // hundredths, as reported to the level controller
+  double seconds = 0;
+  bool interrupted = false;
+};
+
+class RoundReport {
+ public:
+  virtual ~RoundReport() = default;
+  virtual void Round(const RoundLine& line) = 0;
+};
+
+// "round level=1 n=3 result=23 seconds=0.236521 interrupted=0"
+std::string FormatRoundLine(const RoundLine& line);
+
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;

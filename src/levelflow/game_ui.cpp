@@ -105,15 +105,25 @@ void GameUI::AfterCountdown() {
   Show(endPanel, false);
 }
 
+void GameUI::ReportRound(int achievement, int levelId) {
+  RoundReport* report = rt().services().rounds;
+  if (!report) return;
+  RoundLine line{levelId, absolvedRounds, achievement, levelScript ? levelScript->roundSeconds() : 0.0,
+                 levelScript && levelScript->roundInterrupted()};
+  report->Round(line);
+}
+
 void GameUI::EndRound(int achievement, int levelId) {
   ++absolvedRounds;
   roundAchievements.push_back(achievement);
+  ReportRound(achievement, levelId);
   CheckEnd(levelId);
 }
 
 void GameUI::Fail(int achievement, int levelId) {
   ++absolvedRounds;
   roundAchievements.push_back(achievement);
+  ReportRound(achievement, levelId);
   Show(fail, true);
   failActive = true;
   failTime = 0;

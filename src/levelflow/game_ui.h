@@ -96,6 +96,10 @@ class GameUI : public Component {
   void CheckLanguage();
   static std::vector<std::string> AddItemToArray(const std::vector<std::string>& array, const std::string& item);
   static std::vector<std::int32_t> AddItemToArray(const std::vector<std::int32_t>& array, std::int32_t item);
+
+ private:
+  // The round line for --report-rounds, when asked for.
+  void ReportRound(int achievement, int levelId);
 };
 
 }  // namespace tav

@@ -15,6 +15,14 @@ void TimedLevel::Start() {
   OnStart();
 }
 
+void TimedLevel::BeginRound() {
+  running = true;
+  time = 0;
+  leftOutAtStart_ = rt().timeLeftOutCount();
+}
+
+bool TimedLevel::roundInterrupted() const { return rt().timeLeftOutCount() != leftOutAtStart_; }
+
 void TimedLevel::Answer(bool right) {
   running = false;
   if (right) {

@@ -26,6 +26,10 @@ class LevelScript : public Component {
 
   // The catalogue row this level plays (its id, target, break rule and fail penalty).
   virtual const LevelInfo& info() const = 0;
+  // The round's clock in seconds as it stood when the round was reported, and whether time was
+  // left out of it (for the round lines of --report-rounds).
+  virtual double roundSeconds() const { return 0; }
+  virtual bool roundInterrupted() const { return false; }
 };
 
 // What every level keeps: a round in progress, a paused attempt, and a clock in seconds that
@@ -55,6 +59,8 @@ class TimedLevel : public LevelScript {
   void Update(float dt) override { Tick(dt); }
   void CheckLanguage() override { ApplyDescription(); }
   void ListBindings(Bindings& b) const override;
+  double roundSeconds() const override { return time; }
+  bool roundInterrupted() const override;
 
  protected:
   // The description's English text is also the scene's own, kept when the stored language is
@@ -70,10 +76,7 @@ class TimedLevel : public LevelScript {
     return true;
   }
   // A round begins: the clock from zero, input counts.
-  void BeginRound() {
-    running = true;
-    time = 0;
-  }
+  void BeginRound();
   // The player's answer ends the round: the clock stops, then a right one reports the time, a
   // wrong one the level's fail penalty.
   void Answer(bool right);
@@ -86,6 +89,7 @@ class TimedLevel : public LevelScript {
  private:
   int levelId_;
   const Localized* description_;
+  std::uint64_t leftOutAtStart_ = 0;
 };
 
 // floor(t * 100) with the product in single precision: the result of a time in hundredths.
