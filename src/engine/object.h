@@ -13,6 +13,7 @@
 
 namespace tav {
 
+class Object;
 class Scene;
 
 // Where an object sits in its parent. Anchors are fractions of the parent's rectangle; when an
@@ -82,6 +83,12 @@ struct Control {
   bool actOnPress = false;
   bool pressed = false;  // held down right now (drawn as a pressed state)
   std::function<void()> onPress;
+  // Keys that press it, by the names Input gives them ("1", "Return", "Left"). A key acts as a
+  // tap on the control would, at the same moment of the frame, and only on a control a tap
+  // could reach: shown, enabled and not covered.
+  std::vector<std::string> keys;
+  // An object whose text names one more such key (a candidate labelled "7" takes the key 7).
+  const Object* keyLabel = nullptr;
 };
 
 struct Slider {

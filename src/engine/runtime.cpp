@@ -31,6 +31,21 @@ Object* HitTestIn(Object& o, Vec2 p) {
   return nullptr;
 }
 
+bool TakesKey(const Object& o, const std::string& key) {
+  const Control& c = *o.control;
+  if (std::find(c.keys.begin(), c.keys.end(), key) != c.keys.end()) return true;
+  return c.keyLabel && c.keyLabel->text && c.keyLabel->text->text == key;
+}
+
+// The first control in tree order that names the key, among the shown ones.
+Object* ControlForKey(Object& o, const std::string& key) {
+  if (!o.shownSelf() || o.destroyed()) return nullptr;
+  if (o.control && TakesKey(o, key)) return &o;
+  for (const auto& child : o.children())
+    if (Object* found = ControlForKey(*child, key)) return found;
+  return nullptr;
+}
+
 Object* ScrollAncestor(Object* o) {
   for (; o; o = o->parent())
     if (o->scroll) return o;
@@ -244,6 +259,18 @@ bool Runtime::onMainThread() const { return ThisThreadId() == mainThreadId_; }
 
 Object* Runtime::HitTest(Vec2 canvasPoint) { return scene_ ? HitTestIn(scene_->root(), canvasPoint) : nullptr; }
 
+bool Runtime::Reaches(const Object& control) {
+  if (!control.control || !control.control->enabled || !control.ShownInHierarchy()) return false;
+  for (Object* o = HitTest(CanvasCentre(control)); o; o = o->parent())
+    if (o == &control) return true;
+  return false;
+}
+
+void Runtime::DeliverKey(const std::string& key) {
+  Object* target = scene_ ? ControlForKey(scene_->root(), key) : nullptr;
+  if (target && Reaches(*target) && target->control->onPress) target->control->onPress();
+}
+
 void Runtime::DeliverPointer(const PointerEvent& e) {
   auto& touches = input_.touches_;
   switch (e.type) {
@@ -345,6 +372,11 @@ void Runtime::Step(float dt) {
   for (const PointerEvent& e : input_.TakePointerEvents()) {
     DeliverPointer(e);
     if (sceneGeneration_ != generation) break;
+  }
+  // Keys that press controls come right after the pointer's presses, as taps would.
+  for (const std::string& key : input_.keysPressed()) {
+    if (sceneGeneration_ != generation) break;
+    DeliverKey(key);
   }
 
   scene.UpdateAll(dt);

@@ -186,9 +186,12 @@ class Runtime {
   // Pointer handling, exposed for the back-ends' hit tests and the runner.
   Object* HitTest(Vec2 canvasPoint);
   Object* captured() const { return captured_; }
+  // Whether a tap on the control's centre would press it: shown, enabled and topmost there.
+  bool Reaches(const Object& control);
 
  private:
   void DeliverPointer(const PointerEvent& e);
+  void DeliverKey(const std::string& key);
   Services services_;
   Input input_;
   std::vector<std::string> buildList_;

@@ -152,16 +152,6 @@ void NumberSearch::ListBindings(Bindings& b) const {
   b.List("numberButtons", numberButtons, 9);
 }
 
-void NumberKeys::Update(float) {
-  if (!level) return;
-  const Input& in = rt().input();
-  for (int n = 1; n <= 9; ++n)
-    if (in.KeyPressed(std::to_string(n))) {
-      level->ButtonClick(n);
-      return;  // one answer per frame: the first key ends the round
-    }
-}
-
 // ---- ShapeSearch ----
 
 ShapeSearch::ShapeSearch() : SearchLevel(kLevelId, kShapeSearchDescription) {}

@@ -93,14 +93,6 @@ class NumberSearch : public SearchLevel {
   int Target() const override { return numberToSearch; }
 };
 
-// Digits 1 to 9 on a keyboard press the number buttons. It is created before the level, so a key
-// is handled before the level's clock takes in the frame, exactly as a tap is.
-class NumberKeys : public Component {
- public:
-  NumberSearch* level = nullptr;
-  void Update(float dt) override;
-};
-
 class ShapeSearch : public SearchLevel {
  public:
   static constexpr int kLevelId = 25;

@@ -76,10 +76,7 @@ void BuildLevel15(Scene& scene) {
 
 void BuildLevel4(Scene& scene) {
   BuildLevelScene(scene, NumberSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    // Created before the level, so that a digit key is taken before the level's clock moves on.
-    NumberKeys& keys = s.Add<NumberKeys>(*parts.play);
     NumberSearch& level = s.Add<NumberSearch>(*parts.play);
-    keys.level = &level;
 
     Object& card = TargetCard(*parts.play);
     level.numberText =
@@ -97,6 +94,7 @@ void BuildLevel4(Scene& scene) {
                  .box = {kButtonSize, kButtonSize},
                  .bold = true});
       b.control->onPress = [&level, n] { level.ButtonClick(n); };
+      b.control->keys = {std::to_string(n)};  // the digit keys, top row or keypad
       b.rect.position = cells[static_cast<size_t>(n - 1)];
       level.numberButtons.push_back(&b);
     }

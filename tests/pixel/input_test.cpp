@@ -219,8 +219,27 @@ TEST(SdlInput, KeyNamesAreStable) {
   for (Case c : {Case{SDLK_ESCAPE, "Escape"}, Case{SDLK_SPACE, "Space"}, Case{SDLK_RETURN, "Return"},
                  Case{SDLK_KP_ENTER, "Return"}, Case{SDLK_1, "1"}, Case{SDLK_9, "9"}, Case{SDLK_KP_7, "7"},
                  Case{SDLK_a, "A"}, Case{SDLK_z, "Z"}, Case{SDLK_F11, "F11"}, Case{SDLK_LEFT, "Left"},
-                 Case{SDLK_BACKSPACE, "Backspace"}, Case{SDLK_AC_BACK, "Escape"}})
+                 Case{SDLK_BACKSPACE, "Backspace"}, Case{SDLK_AC_BACK, "Escape"}, Case{SDLK_LESS, ""},
+                 Case{SDLK_EQUALS, ""}, Case{SDLK_KP_EQUALS, ""}})
     EXPECT_EQ(sdl::KeyName(c.key), c.name);
+}
+
+// "<", "=" and ">" arrive as typed text (shift and comma on one layout, a key of its own on
+// another), once each; other text names no key.
+TEST(SdlInput, ComparisonSignsArriveAsTypedText) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  for (const char* typed : {"<", "=", ">", "a", "<<"}) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    SDL_strlcpy(ev.text.text, typed, sizeof(ev.text.text));
+    SDL_PushEvent(&ev);
+  }
+  PushKey(SDL_KEYDOWN, SDLK_EQUALS);  // the key of "=" itself: its text is the press
+  Pump(game);
+  EXPECT_EQ(game.rt->input().keysPressed(), (std::vector<std::string>{"<", "=", ">"}));
 }
 
 TEST(SdlInput, TheWheelScrollsAScrollViewUnderTheMouse) {

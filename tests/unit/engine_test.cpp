@@ -136,6 +136,57 @@ TEST_F(EngineTest, ModalPanelsCatchPressesMeantForWhatIsBehindThem) {
   EXPECT_EQ(rt.HitTest(CanvasCentre(*button))->name, "modal");
 }
 
+// A key presses the control that names it (or whose label reads it) after the pointer's presses
+// and before the frame steps, and only a control that a tap could reach.
+TEST_F(EngineTest, KeysPressTheControlsThatNameThemLikeTaps) {
+  Object *left = nullptr, *right = nullptr, *label = nullptr, *cover = nullptr;
+  Open([&](Scene& s) {
+    left = &s.root().AddChild("left");
+    left->rect.size = {200, 200};
+    left->rect.position = {-300, 0};
+    left->control.emplace();
+    left->control->keys = {"Left", "<"};
+    left->control->onPress = [&] { journal.push_back("left"); };
+    right = &s.root().AddChild("right");
+    right->rect.size = {200, 200};
+    right->rect.position = {300, 0};
+    right->control.emplace();  // acts on release for a finger; a key presses it whole
+    right->control->onPress = [&] { journal.push_back("right"); };
+    label = &right->AddChild("label");
+    label->SetText("7");
+    right->control->keyLabel = label;
+    cover = &s.root().AddChild("cover");
+    cover->rect.size = {300, 300};
+    cover->rect.position = {300, 0};
+    cover->catchesPresses = true;
+    cover->SetShown(false);
+    s.Add<Probe>(s.root(), journal, "probe");
+  });
+  rt.Step(0.01f);
+  auto keys = [&](std::initializer_list<const char*> names) {
+    journal.clear();
+    for (const char* k : names) rt.input().QueueKey(k);
+    rt.Step(0.01f);
+    return journal;
+  };
+  using J = std::vector<std::string>;
+  EXPECT_EQ(keys({"<", "7", "Left"}), (J{"left", "right", "left", "probe.update"}));
+  EXPECT_EQ(keys({"Right", "8", "l"}), (J{"probe.update"}));  // names no control; case counts
+  label->SetText("8");
+  EXPECT_EQ(keys({"7", "8"}), (J{"right", "probe.update"}));
+
+  // Hidden, disabled or covered: the key does nothing, as a tap would.
+  left->SetShown(false);
+  right->control->enabled = false;
+  EXPECT_EQ(keys({"Left", "8"}), (J{"probe.update"}));
+  left->SetShown(true);
+  right->control->enabled = true;
+  cover->SetShown(true);
+  EXPECT_EQ(keys({"Left", "8"}), (J{"left", "probe.update"}));
+  EXPECT_FALSE(rt.Reaches(*right));
+  EXPECT_TRUE(rt.Reaches(*left));
+}
+
 TEST_F(EngineTest, RotatedAndScaledObjectsAreHitWhereTheyAreDrawn) {
   Object* bar = nullptr;
   Open([&](Scene& s) {

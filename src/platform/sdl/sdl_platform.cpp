@@ -71,10 +71,22 @@ std::string KeyName(SDL_Keycode key) {
     case SDLK_RIGHT: return "Right";
     case SDLK_UP: return "Up";
     case SDLK_DOWN: return "Down";
+    // Typed as characters (see TextKeyName): which key gives them depends on the layout.
+    case SDLK_LESS:
+    case SDLK_GREATER:
+    case SDLK_EQUALS:
+    case SDLK_KP_LESS:
+    case SDLK_KP_GREATER:
+    case SDLK_KP_EQUALS: return "";
     default: break;
   }
   const char* name = SDL_GetKeyName(key);
   return name ? name : std::string();
+}
+
+std::string TextKeyName(std::string_view typed) {
+  if (typed == "<" || typed == "=" || typed == ">") return std::string(typed);
+  return {};
 }
 
 Vec2 WindowToPixel(Vec2 point, int windowW, int windowH, int pixelW, int pixelH) {
@@ -272,6 +284,12 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        if (forGame) {
+          std::string name = TextKeyName(ev.text.text);
+          if (!name.empty()) rt.input().QueueKey(name);
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (!forGame || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
         mouseDown_ = true;

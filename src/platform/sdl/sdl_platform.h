@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/headless/headless_platform.h"
@@ -57,8 +58,12 @@ struct WindowConfig {
 };
 
 // Stable names for key presses: "Escape", "Space", "Return", "0".."9", "A".."Z", "F1".."F12",
-// "Left", "Right", "Up", "Down", "Backspace", "Tab"; others as SDL names them.
+// "Left", "Right", "Up", "Down", "Backspace", "Tab"; others as SDL names them. The keys of the
+// characters "<", "=" and ">" have no name here: they come as typed text.
 std::string KeyName(SDL_Keycode key);
+// The name of a key press that arrives as typed text: "<", "=" or ">" (with shift or without,
+// whatever the keyboard layout needs for them); empty for any other text.
+std::string TextKeyName(std::string_view typed);
 
 // The window's icon, 64x64, drawn in code (the caller frees it).
 SDL_Surface* MakeWindowIcon();
