@@ -9,6 +9,7 @@
 #include "levelflow/texts.h"
 #include "levels/counting_levels.h"
 #include "levels/search_levels.h"
+#include "levels/spatial_levels.h"
 #include "levels/visual_levels.h"
 #include "menu/menu_texts.h"
 #include "scenes/scene_texts.h"
@@ -36,6 +37,7 @@ const std::array kBuilt = {
     BuiltScene{"DailyReactionTest", -1, BuildDailyReactionTest, DailyTestTexts},
     LevelRow(Counting::kLevelId, BuildLevel1, CountingLevelTexts),
     LevelRow(ColorChange::kLevelId, BuildLevel2, VisualLevelTexts),
+    LevelRow(PeripheralView::kLevelId, BuildLevel3, SpatialLevelTexts),
     LevelRow(NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts),
     LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
     LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),

@@ -15,6 +15,7 @@ void BuildSettingsPage(Scene& scene, Menu& menu, Object& page);
 void BuildDailyReactionTest(Scene& scene);
 void BuildLevel1(Scene& scene);
 void BuildLevel2(Scene& scene);
+void BuildLevel3(Scene& scene);
 void BuildLevel4(Scene& scene);
 void BuildLevel15(Scene& scene);
 void BuildLevel18(Scene& scene);

@@ -83,6 +83,24 @@ Object& BelowTopBar(Object& parent, std::string name) {
   return area;
 }
 
+Object& TapTarget(Object& parent, std::string name, TapTargetDef def) {
+  constexpr float kRimWidth = 8;
+  constexpr Color kRim{style::kText.r, style::kText.g, style::kText.b, 0.16f};
+  Object& rim = Picture(parent, name + "Rim",
+                        {.picture = tav::Picture::RoundedRect,
+                         .color = kRim,
+                         .size = {def.size.x + 2 * kRimWidth, def.size.y + 2 * kRimWidth},
+                         .position = def.position});
+  rim.image->cornerRadius = def.radius + kRimWidth;
+  Object& target = Picture(parent, std::move(name),
+                           {.picture = tav::Picture::RoundedRect, .color = def.color, .size = def.size, .position = def.position});
+  target.image->cornerRadius = def.radius;
+  target.control.emplace();
+  target.control->actOnPress = true;
+  target.control->onPress = std::move(def.onPress);
+  return target;
+}
+
 Object& Card(Object& parent, std::string name, CardDef def) {
   Object& shadow = Picture(parent, std::string(name) + "Shadow",
                            {.picture = tav::Picture::RoundedRect,

@@ -50,6 +50,17 @@ struct ButtonDef {
   float height = style::kButtonHeight;
 };
 
+// A level's tap target: a rounded rectangle that acts when the finger goes down, on a thin dark
+// rim (a sibling named NAME + "Rim", drawn behind it) so that light fills stand out from the light
+// background. It stays shown while the level hides or shows what is drawn on it.
+struct TapTargetDef {
+  Vec2 size{0, 0};
+  Vec2 position{0, 0};
+  Color color = style::kSurface;
+  float radius = style::kRadius;
+  std::function<void()> onPress{};
+};
+
 // A rounded white card with a soft shadow (a sibling named NAME + "Shadow"), centred at `position`.
 struct CardDef {
   Vec2 size{0, 0};
@@ -75,6 +86,7 @@ Object& LabelOf(Object& button);
 Object& TopBar(Object& parent, std::string name = "TopBar");
 // A child that fills its parent below the top bar.
 Object& BelowTopBar(Object& parent, std::string name);
+Object& TapTarget(Object& parent, std::string name, TapTargetDef def);
 Object& Card(Object& parent, std::string name, CardDef def);
 Object& Modal(Object& parent, std::string name, ModalDef def);
 // The card of a modal.

@@ -287,6 +287,7 @@ TEST_F(LevelFlowTest, AFullAttemptAppendsOneHistoryEntryAndUnlocksByTheTarget) {
   // Next opens the scene after this one in the build list, once it is built (see the registry
   // tests for what an unbuilt entry does).
   PressAndRelease("EndPanel/Card/NextButton");
+  rt.Step(kDt);  // the load takes effect between frames
   EXPECT_EQ(rt.activeSceneName(), rt.IsBuilt("Level3") ? "Level3" : "Level2");
 }
 
