@@ -4,7 +4,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: all deps configure build run test bench fuzz screenshots debug-test tsan-test clean
+.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test clean
 
 all: build
 
@@ -42,6 +42,10 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
 	@echo "Fuzz targets are in build/fuzz/fuzz/ (run one with a corpus folder, e.g. build/fuzz/fuzz/fuzz_nrbf_reader -max_total_time=60 tests/fixtures/records/played)"
+
+# The reaction bot: what the game adds to a reaction time, and docs/latency.png.
+latency: build
+	@scripts/latency.sh $(BUILD)/tavrindo $(BUILD)/tavrindo-save
 
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)/tavrindo docs/screenshots

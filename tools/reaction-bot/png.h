@@ -1,0 +1,128 @@
+/* A small histogram as a PNG, written without a library: stored (uncompressed) deflate blocks. */
+#pragma once
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static uint32_t PngCrc(const unsigned char* p, size_t n, uint32_t crc) {
+  crc = ~crc;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+static void PngBe32(unsigned char* p, uint32_t v) {
+  p[0] = (unsigned char)(v >> 24);
+  p[1] = (unsigned char)(v >> 16);
+  p[2] = (unsigned char)(v >> 8);
+  p[3] = (unsigned char)v;
+}
+
+static int PngChunk(FILE* f, const char* type, const unsigned char* data, uint32_t n) {
+  unsigned char head[8];
+  PngBe32(head, n);
+  memcpy(head + 4, type, 4);
+  uint32_t crc = PngCrc(head + 4, 4, 0);
+  crc = PngCrc(data, n, crc);
+  unsigned char tail[4];
+  PngBe32(tail, crc);
+  return fwrite(head, 1, 8, f) == 8 && (n == 0 || fwrite(data, 1, n, f) == n) && fwrite(tail, 1, 4, f) == 4 ? 0 : -1;
+}
+
+/* RGB pixels, `w` x `h`, top row first. */
+static int WritePng(const char* path, const unsigned char* rgb, int w, int h) {
+  size_t row = (size_t)w * 3 + 1, raw = row * (size_t)h;
+  unsigned char* filtered = malloc(raw);
+  size_t blocks = raw / 65535 + 1;
+  unsigned char* z = malloc(raw + blocks * 5 + 6);
+  if (!filtered || !z) return -1;
+  for (int y = 0; y < h; ++y) {
+    filtered[(size_t)y * row] = 0;
+    memcpy(filtered + (size_t)y * row + 1, rgb + (size_t)y * (size_t)w * 3, (size_t)w * 3);
+  }
+  size_t o = 0;
+  z[o++] = 0x78;
+  z[o++] = 0x01;
+  uint32_t a = 1, b = 0;
+  for (size_t i = 0; i < raw; ++i) {
+    a = (a + filtered[i]) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (size_t at = 0; at < raw || at == 0;) {
+    size_t n = raw - at > 65535 ? 65535 : raw - at;
+    z[o++] = at + n >= raw ? 1 : 0;
+    z[o++] = (unsigned char)n;
+    z[o++] = (unsigned char)(n >> 8);
+    z[o++] = (unsigned char)~n;
+    z[o++] = (unsigned char)(~n >> 8);
+    memcpy(z + o, filtered + at, n);
+    o += n;
+    at += n;
+    if (n == 0) break;
+  }
+  PngBe32(z + o, (b << 16) | a);
+  o += 4;
+  FILE* f = fopen(path, "wb");
+  int rc = -1;
+  if (f) {
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char ihdr[13];
+    PngBe32(ihdr, (uint32_t)w);
+    PngBe32(ihdr + 4, (uint32_t)h);
+    ihdr[8] = 8;  /* bit depth */
+    ihdr[9] = 2;  /* RGB */
+    ihdr[10] = ihdr[11] = ihdr[12] = 0;
+    rc = fwrite(sig, 1, 8, f) == 8 && PngChunk(f, "IHDR", ihdr, 13) == 0 && PngChunk(f, "IDAT", z, (uint32_t)o) == 0 &&
+                 PngChunk(f, "IEND", NULL, 0) == 0
+             ? 0
+             : -1;
+    if (fclose(f) != 0) rc = -1;
+  }
+  free(filtered);
+  free(z);
+  return rc;
+}
+
+/* Two series of milliseconds as side-by-side bars in 1 ms bins from -20 to +60 ms: the first
+ * series red, the second blue; grey lines at every 10 ms, a dark line at 0 and at one frame. */
+static int WritePngHistogram(const char* path, const double* s1, int n1, const double* s2, int n2, double frameMs) {
+  enum { W = 640, H = 240, Bins = 80, Lo = -20 };
+  int c1[Bins] = {0}, c2[Bins] = {0}, top = 1;
+  for (int i = 0; i < n1; ++i) {
+    int k = (int)(s1[i] - Lo);
+    if (s1[i] >= Lo && k < Bins) top = ++c1[k] > top ? c1[k] : top;
+  }
+  for (int i = 0; i < n2; ++i) {
+    int k = (int)(s2[i] - Lo);
+    if (s2[i] >= Lo && k < Bins) top = ++c2[k] > top ? c2[k] : top;
+  }
+  static unsigned char px[W * H * 3];
+  memset(px, 255, sizeof px);
+#define PUT(x, y, r, g, b)                          \
+  do {                                              \
+    unsigned char* q = px + ((y) * W + (x)) * 3;    \
+    q[0] = (r);                                     \
+    q[1] = (g);                                     \
+    q[2] = (b);                                     \
+  } while (0)
+  const int bin = W / Bins;
+  for (int ms = Lo; ms <= Lo + Bins; ms += 10)
+    for (int y = 0; y < H; ++y) PUT((ms - Lo) * bin < W ? (ms - Lo) * bin : W - 1, y, 220, 220, 220);
+  for (int k = 0; k < Bins; ++k) {
+    int h1 = c1[k] * (H - 10) / top, h2 = c2[k] * (H - 10) / top;
+    for (int y = 0; y < h1; ++y)
+      for (int x = 0; x < bin / 2; ++x) PUT(k * bin + x, H - 1 - y, 214, 48, 49);
+    for (int y = 0; y < h2; ++y)
+      for (int x = bin / 2; x < bin; ++x) PUT(k * bin + x, H - 1 - y, 61, 90, 254);
+  }
+  int zero = -Lo * bin, frame = (int)((frameMs - Lo) * bin);
+  for (int y = 0; y < H; ++y) {
+    PUT(zero, y, 40, 40, 40);
+    if (frame < W) PUT(frame, y, 40, 40, 40);
+  }
+#undef PUT
+  return WritePng(path, px, W, H);
+}
