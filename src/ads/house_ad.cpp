@@ -109,6 +109,7 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
   Object& ad = ui::Fill(scene.root(), "HouseAd");
   ad.SetColor(kBackground);
   ad.catchesPresses = true;
+  ad.dialog = true;
   HouseAdOverlay& overlay = scene.Add<HouseAdOverlay>(ad, look, std::move(events));
 
   // The advert's badge, top centre.

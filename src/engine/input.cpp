@@ -32,4 +32,15 @@ void Input::BeginFrame() {
   touches_.swap(kept);
 }
 
+void Input::DropFrame() {
+  keys_.clear();
+  touches_.clear();
+}
+
+void Input::DropAll() {
+  DropFrame();
+  pending_.clear();
+  pendingKeys_.clear();
+}
+
 }  // namespace tav

@@ -45,6 +45,10 @@ class Input {
   // Engine side: start a frame with the queued events.
   std::vector<PointerEvent> TakePointerEvents();
   void BeginFrame();
+  // Forgets this frame's keys and touches (the scene they were meant for is ending).
+  void DropFrame();
+  // Forgets what the back-end queued and what is held (a new scene starts with a clean slate).
+  void DropAll();
 
  private:
   std::vector<Touch> touches_;

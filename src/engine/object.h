@@ -142,6 +142,9 @@ class Object {
   std::optional<ScrollView> scroll;
   // Modal panels catch presses so that nothing behind them reacts; controls always catch.
   bool catchesPresses = false;
+  // A dialog: keys wait a moment after it shows, so a key meant for what came before (a second
+  // Space after a run) never acts on it.
+  bool dialog = false;
 
   bool shownSelf() const { return shown_; }
   void SetShown(bool shown) { shown_ = shown; }

@@ -224,6 +224,8 @@ void Runtime::LoadScene(std::string_view sceneName) {
   }
   pending_ = std::string(sceneName);
   hasPending_ = true;
+  // The scene on screen is ending: the keys and touches of this frame are not for it any more.
+  input_.DropFrame();
 }
 
 void Runtime::LoadScene(int buildIndex) {
@@ -242,6 +244,11 @@ void Runtime::ApplyPendingLoad() {
   // Loading ends every object of the old scene, and what was queued for it.
   routines_.clear();
   captured_ = dragSlider_ = dragScroll_ = nullptr;
+  // What the player did while the old scene was still on screen was meant for it: a click made
+  // during the change never reaches the control that the new scene has at the same place.
+  input_.DropAll();
+  shownDialogs_.clear();
+  sinceDialog_ = kKeyHoldAfterDialog;
   scene_.reset();
   ++sceneGeneration_;
   scene_ = std::make_unique<Scene>(*this, sceneName, index);
@@ -342,6 +349,7 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
         touches[0].phase = TouchPhase::Ended;
         touches[0].position = e.position;
       }
+      // Only a release that ends a press which began on a control of this scene acts.
       Object* c = captured_;
       captured_ = nullptr;
       dragSlider_ = nullptr;
@@ -361,23 +369,45 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
   }
 }
 
+void Runtime::WatchDialogs() {
+  std::vector<const Object*> now;
+  std::function<void(const Object&)> walk = [&](const Object& o) {
+    if (!o.shownSelf() || o.destroyed()) return;
+    if (o.dialog) now.push_back(&o);
+    for (const auto& c : o.children()) walk(*c);
+  };
+  walk(scene_->root());
+  for (const Object* d : now)
+    if (std::find(shownDialogs_.begin(), shownDialogs_.end(), d) == shownDialogs_.end()) sinceDialog_ = 0;
+  shownDialogs_.swap(now);
+}
+
 void Runtime::Step(float dt) {
   ApplyPendingLoad();
   if (!scene_) return;
   Scene& scene = *scene_;
-  std::uint64_t generation = sceneGeneration_;
   scene.StartPending();
 
   input_.BeginFrame();
-  for (const PointerEvent& e : input_.TakePointerEvents()) {
-    DeliverPointer(e);
-    if (sceneGeneration_ != generation) break;
+  // Keys pressed within a moment of a dialog showing were meant for what was there before it.
+  if (sinceDialog_ < kKeyHoldAfterDialog) {
+    sinceDialog_ += dt;
+    if (sinceDialog_ < kKeyHoldAfterDialog) input_.keys_.clear();
   }
-  // Keys that press controls come right after the pointer's presses, as taps would.
-  for (const std::string& key : input_.keysPressed()) {
-    if (sceneGeneration_ != generation) break;
+  for (const PointerEvent& e : input_.TakePointerEvents()) {
+    // Once a press has asked for another scene, the rest of the frame's presses are not for
+    // this one.
+    if (hasPending_) break;
+    DeliverPointer(e);
+  }
+  // Keys that press controls come right after the pointer's presses, as taps would. A copy: a
+  // key that leaves the scene drops the frame's keys.
+  std::vector<std::string> keys = input_.keysPressed();
+  for (const std::string& key : keys) {
+    if (hasPending_) break;
     DeliverKey(key);
   }
+  WatchDialogs();
 
   scene.UpdateAll(dt);
   scene.ContactStep();
@@ -396,6 +426,7 @@ void Runtime::Step(float dt) {
 
   for (Object** held : {&captured_, &dragSlider_, &dragScroll_})
     if (*held && (*held)->destroyed()) *held = nullptr;
+  WatchDialogs();
   scene.RemoveDestroyed();
   ++frameCount_;
   gameTime_ += dt;

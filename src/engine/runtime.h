@@ -142,6 +142,8 @@ class Scene {
 class Runtime {
  public:
   using Builder = std::function<void(Scene&)>;
+  // How long keys wait after a dialog shows, in seconds.
+  static constexpr float kKeyHoldAfterDialog = 0.25f;
 
   explicit Runtime(Services services);
   ~Runtime();
@@ -160,6 +162,8 @@ class Runtime {
   void LoadScene(int buildIndex);
   // Builds the pending scene now (used once at start-up, and by the frame step).
   void ApplyPendingLoad();
+  // Whether a load waits for the next frame: the scene on screen is ending.
+  bool loadPending() const { return hasPending_; }
 
   Scene* activeScene() { return scene_.get(); }
   std::string activeSceneName() const { return scene_ ? scene_->name() : std::string(); }
@@ -192,6 +196,8 @@ class Runtime {
  private:
   void DeliverPointer(const PointerEvent& e);
   void DeliverKey(const std::string& key);
+  // Notes the dialogs that have just shown and holds keys back for a moment after each.
+  void WatchDialogs();
   Services services_;
   Input input_;
   std::vector<std::string> buildList_;
@@ -214,6 +220,9 @@ class Runtime {
   Vec2 downPos_;
   Vec2 lastPos_;
   bool dragMoved_ = false;
+  // The dialogs shown after the last look, and the seconds since one of them showed.
+  std::vector<const Object*> shownDialogs_;
+  float sinceDialog_ = kKeyHoldAfterDialog;
 };
 
 }  // namespace tav

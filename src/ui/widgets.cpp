@@ -121,6 +121,7 @@ Object& Modal(Object& parent, std::string name, ModalDef def) {
   Object& m = Fill(parent, std::move(name));
   m.SetColor(style::kScrim);
   m.catchesPresses = true;
+  m.dialog = true;
   Card(m, "Card", {.size = def.card});
   return m;
 }

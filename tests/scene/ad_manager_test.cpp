@@ -229,8 +229,9 @@ TEST_F(AdPlacements, InterstitialClosesAfterItsCountdownResetsTheCounterAndOpens
     EXPECT_TRUE(underAd) << p.x << "," << p.y;
   }
   EXPECT_FALSE(world.Get("HouseAd/CloseButton").ShownInHierarchy());
+  world.Run(Runtime::kKeyHoldAfterDialog);
   world.rt->input().QueueKey("Escape");
-  world.Run(4.5f);
+  world.Run(4.5f - Runtime::kKeyHoldAfterDialog);
   EXPECT_TRUE(AdShown());
   EXPECT_EQ(world.rt->activeSceneName(), "Level2");
   EXPECT_EQ(SaveSystem::LoadInterstitialData().menuVisitsFromGameSinceLastInterstitial, 5);
@@ -277,9 +278,11 @@ TEST_F(AdPlacements, EscapeDuringTheAdvertDoesNotCountASecondReturn) {
   world.Load("Level2");
   world.Get("StartPanel").SetShown(false);
   gameUI().PrepareEnd(1);  // the end panel, whose menu control Escape stands for
+  world.Run(Runtime::kKeyHoldAfterDialog + 0.02f);
   world.rt->input().QueueKey("Escape");
   world.Step();
   ASSERT_TRUE(AdShown());
+  world.Run(Runtime::kKeyHoldAfterDialog + 0.02f);
   for (int i = 0; i < 3; ++i) {
     world.rt->input().QueueKey("Escape");
     world.Step();

@@ -233,6 +233,7 @@ TEST_F(DailyScreen, EachLaneIsATapTargetAThirdOfTheScreenHighThatActsOnPress) {
 
 TEST_F(DailyScreen, KeysTapTheLanesAndTakeABreak) {
   Open();
+  AfterDialog();
   Key("1");
   EXPECT_TRUE(lanes[0]->groundIsFloor) << "no lane key under a dialog";
   Key("Return");
@@ -254,6 +255,7 @@ TEST_F(DailyScreen, KeysTapTheLanesAndTakeABreak) {
   Key("Space");
   EXPECT_EQ(Dialogs(), "B");
   EXPECT_FALSE(game->gameIsRunning);
+  AfterDialog();
   Key("2");
   EXPECT_FALSE(lanes[1]->groundIsFloor) << "no lane key during the break";
   Key("Escape");
@@ -261,15 +263,34 @@ TEST_F(DailyScreen, KeysTapTheLanesAndTakeABreak) {
   EXPECT_TRUE(game->gameIsRunning);
   Key("Escape");
   EXPECT_EQ(Dialogs(), "B");
+  AfterDialog();
   Key("Space");
   EXPECT_TRUE(game->gameIsRunning);
 
   EndRun();
+  AfterDialog();
   Key("Return");
   EXPECT_EQ(Dialogs(), "S");
+  AfterDialog();
   Key("Escape");
   rt.Step(0);
   EXPECT_EQ(rt.activeSceneName(), "Menu");
+}
+
+TEST_F(DailyScreen, ASecondSpaceRightAfterARunEndsDoesNotUseUpTheNextRun) {
+  Open();
+  AfterDialog();
+  Key("Space");
+  ASSERT_EQ(Stored().runsLeft, 2);
+  EndRun();
+  Key("Space");
+  Key("Space");
+  EXPECT_EQ(Dialogs(), "E");
+  EXPECT_EQ(Stored().runsLeft, 2);
+  AfterDialog();
+  Key("Space");
+  EXPECT_EQ(Dialogs(), "S") << "once the dialog has been there a moment, Space takes it on";
+  EXPECT_EQ(Stored().runsLeft, 2);
 }
 
 TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {

@@ -314,11 +314,13 @@ TEST_F(LevelFlowTest, ReturnsToTheMenuCountVisitsAndFollowTheFrequency) {
 TEST_F(LevelFlowTest, RetryStartsAFreshAttemptAndEscapeIsTheBreakControl) {
   Settings(5, false);
   Open("Level2");
+  AfterDialog();
   PressAndRelease("StartPanel/Card/StartButton");
   rt.input().QueueKey("Escape");
   rt.Step(kDt);
   EXPECT_TRUE(Find("PauseModal").shownSelf());
   EXPECT_TRUE(Get<ColorChange>().pause);
+  AfterDialog();
   rt.input().QueueKey("Escape");
   rt.Step(kDt);
   EXPECT_FALSE(Find("PauseModal").shownSelf());

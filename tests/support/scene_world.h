@@ -100,6 +100,8 @@ class SceneWorld {
     Tap(o);
     return true;
   }
+  // Frames until keys reach a dialog that has just shown.
+  void AfterDialog() { Frames(static_cast<int>(Runtime::kKeyHoldAfterDialog / kDt) + 1); }
   void Key(const std::string& name) {
     rt.input().QueueKey(name);
     rt.Step(kDt);

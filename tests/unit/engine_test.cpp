@@ -324,6 +324,160 @@ TEST(Layout, AnchorsStretchAndPositionsCountFromTheAnchorPoint) {
   EXPECT_FLOAT_EQ(top.y, kCanvasHeight - 10);
 }
 
+// A button of the given size at the canvas centre that writes its name into the journal.
+Object& JournalButton(Scene& s, std::vector<std::string>& journal, const std::string& name, bool onPress,
+                      Vec2 position = {0, 0}) {
+  Object& b = s.root().AddChild(name);
+  b.rect.size = {300, 150};
+  b.rect.position = position;
+  b.control.emplace();
+  b.control->actOnPress = onPress;
+  b.control->onPress = [&journal, name] { journal.push_back(name); };
+  return b;
+}
+
+// Writes every key it sees into the journal.
+class KeyProbe : public Component {
+ public:
+  explicit KeyProbe(std::vector<std::string>& journal) : journal_(journal) {}
+  void Update(float) override {
+    for (const auto& k : rt().input().keysPressed()) journal_.push_back("key " + k);
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+TEST_F(EngineTest, AClickMadeWhileTheSceneChangesNeverReachesTheNextScene) {
+  // "Go" in A and "Ad" in B sit at the same place; a double click on "Go" must not open "Ad".
+  Open(
+      [&](Scene& s) {
+        Object& go = JournalButton(s, journal, "go", false);
+        go.control->onPress = [&] {
+          journal.push_back("go");
+          rt.LoadScene("B");
+        };
+      },
+      [&](Scene& s) {
+        JournalButton(s, journal, "ad", false);
+        s.Add<KeyProbe>(s.root(), journal);
+      });
+  Vec2 at{kCanvasWidth / 2, kCanvasHeight / 2};
+  auto click = [&] {
+    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+  };
+  click();
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"go"}));
+  // The second click of the double click and a key, queued while A was still on screen.
+  click();
+  rt.input().QueueKey("Return");
+  rt.Step(0.01f);
+  EXPECT_EQ(rt.activeSceneName(), "B");
+  EXPECT_EQ(journal, (std::vector<std::string>{"go"}));
+  // A press that began in A and ends in B is no press of B's control either.
+  rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+  rt.LoadScene("A");
+  rt.Step(0.01f);
+  rt.LoadScene("B");
+  rt.Step(0.01f);
+  rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"go"}));
+  // A click made on B itself works.
+  click();
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"go", "ad"}));
+}
+
+TEST_F(EngineTest, NothingOfAFrameReachesTheOldSceneOnceAPressHasLoadedAnother) {
+  struct Case {
+    const char* what;
+    bool leaveOnPress;  // the leaving control acts on press (a tap target) or on release
+  };
+  for (Case c : {Case{"on press", true}, Case{"on release", false}}) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    Object *leave = nullptr, *other = nullptr;
+    Open([&](Scene& s) {
+      leave = &JournalButton(s, journal, "leave", c.leaveOnPress, {0, 300});
+      leave->control->onPress = [&] {
+        journal.push_back("leave");
+        rt.LoadScene("B");
+      };
+      other = &JournalButton(s, journal, "other", false, {0, -300});
+      s.Add<KeyProbe>(s.root(), journal);
+    });
+    rt.Step(0.01f);
+    for (Object* o : {leave, other}) {
+      rt.input().QueuePointer({PointerEvent::Type::Down, CanvasCentre(*o), 0});
+      rt.input().QueuePointer({PointerEvent::Type::Up, CanvasCentre(*o), 0});
+    }
+    rt.input().QueueKey("Space");
+    rt.Step(0.01f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"leave"}));
+    EXPECT_TRUE(rt.loadPending());
+  }
+}
+
+TEST_F(EngineTest, AReleaseActsOnlyOnTheControlThePressBeganOn) {
+  Object *left = nullptr, *right = nullptr;
+  Open([&](Scene& s) {
+    left = &JournalButton(s, journal, "left", false, {-300, 0});
+    right = &JournalButton(s, journal, "right", false, {300, 0});
+  });
+  struct Case {
+    const char* what;
+    Vec2 down, up;
+  };
+  rt.Step(0.01f);
+  Vec2 l = CanvasCentre(*left), r = CanvasCentre(*right), empty{kCanvasWidth / 2, 100};
+  for (Case c : {Case{"from one button to the other", l, r}, Case{"from nothing onto a button", empty, r},
+                 Case{"from a button onto nothing", l, empty}}) {
+    SCOPED_TRACE(c.what);
+    rt.input().QueuePointer({PointerEvent::Type::Down, c.down, 0});
+    rt.Step(0.01f);
+    rt.input().QueuePointer({PointerEvent::Type::Move, c.up, 0});
+    rt.input().QueuePointer({PointerEvent::Type::Up, c.up, 0});
+    rt.Step(0.01f);
+    EXPECT_TRUE(journal.empty());
+  }
+}
+
+TEST_F(EngineTest, KeysWaitAMomentAfterADialogShows) {
+  Object* dialog = nullptr;
+  Open([&](Scene& s) {
+    dialog = &s.root().AddChild("dialog");
+    dialog->dialog = true;
+    dialog->SetShown(false);
+    s.Add<KeyProbe>(s.root(), journal);
+  });
+  auto keyAfter = [&](float seconds) {
+    journal.clear();
+    dialog->SetShown(false);
+    rt.Step(0.01f);
+    dialog->SetShown(true);
+    rt.Step(0.01f);  // the dialog is drawn
+    float waited = 0;
+    while (waited + 0.01f < seconds - 1e-4f) {
+      rt.Step(0.01f);
+      waited += 0.01f;
+    }
+    rt.input().QueueKey("Space");
+    rt.Step(0.01f);
+    return !journal.empty();
+  };
+  EXPECT_FALSE(keyAfter(0.01f));
+  EXPECT_FALSE(keyAfter(0.2f));
+  EXPECT_TRUE(keyAfter(0.3f));
+  // A dialog that stays up does not hold keys again.
+  journal.clear();
+  rt.input().QueueKey("Space");
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"key Space"}));
+}
+
 TEST(Random, GeneratorsFromOneSeedSourceRepeatAndStayInRange) {
   GeneratorSeeds a(42), b(42);
   for (int i = 0; i < 200; ++i) {
