@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
+#include "levelflow/round_feedback.h"
 #include "levelflow/texts.h"
 #include "persistence/save_system.h"
 #include "scenes/scene_texts.h"
@@ -62,9 +63,21 @@ void BuildLevelScene(Scene& scene, int levelId,
 
   Object& top = ui::TopBar(root, "TopBar");
   std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
-  ui::Label(
-      top, "Title",
-      {.text = title, .size = kHeading, .box = {600, 110}, .position = {-180, 0}, .align = Align::Left, .bold = true});
+  ui::Label(top, "Title",
+            {.text = title,
+             .size = kHeading,
+             .box = {360, 100},
+             .position = {-300, 22},
+             .align = Align::Left,
+             .bold = true});
+  // The rounds of the attempt as dots under the title, left-aligned with it; and the last
+  // round's result in the middle of the bar when no countdown follows it.
+  Object& dots = top.AddChild("RoundDots");
+  dots.rect.pivot = {0, 0.5f};
+  dots.rect.position = {-480, -52};
+  dots.rect.size = {0, 26};
+  Object& barResult =
+      ui::Label(top, "RoundResult", {.size = kLabel, .box = {320, 80}, .position = {45, 0}, .bold = true});
 
   // Panels are created now and bound below, once GameUI exists.
   GameUI& gameUI = scene.Add<GameUI>(root);
@@ -86,14 +99,14 @@ void BuildLevelScene(Scene& scene, int levelId,
   ui::Picture(fail, "Cross", {.picture = Picture::Cross, .color = kOnPrimary, .size = {190, 190}}).rect.rotation = 45;
   fail.SetShown(false);
 
-  // The countdown: a big number on a white disc over the play area, readable over any level's
-  // buttons and pictures. A veil over the play area meanwhile: what it shows (the last round's
-  // target, the old arrangement) is not the next round yet.
+  // The countdown: a big number on a white disc over the play area. The veil hides the whole
+  // play area meanwhile: what it shows (the last round's target, the old arrangement, a grid in
+  // order) is not the next round yet.
   Object& countdownObj = ui::Fill(root, "Countdown");
   Object& veil = ui::Fill(countdownObj, "Veil");
   veil.rect.size.y = -kTopBarHeight;
   veil.rect.position.y = -kTopBarHeight / 2;
-  veil.SetColor({kBackground.r, kBackground.g, kBackground.b, 0.8f});
+  veil.SetColor(kBackground);
   constexpr float kBadge = 440;
   constexpr Vec2 kBadgeCentre{0, -kTopBarHeight / 2};
   ui::Picture(countdownObj, "BadgeShadow",
@@ -107,6 +120,12 @@ void BuildLevelScene(Scene& scene, int levelId,
       countdownObj, "Time",
       {.text = "3", .size = kDisplay, .color = kPrimary, .box = {300, 300}, .position = kBadgeCentre, .bold = true});
   countdownObj.SetShown(false);
+
+  // The last round's result, large above the countdown's disc or the fail notice, on a card of
+  // its own so that it reads the same over any level.
+  Object& result = ui::Card(root, "RoundResultCard", {.size = {640, 190}, .position = {0, 600}});
+  Object& resultText = ui::Label(result, "Value", {.size = kDisplay / 2, .box = {600, 150}, .bold = true});
+  Object* resultShadow = root.FindPath("RoundResultCardShadow");
 
   // Start panel: the level's title, its instruction and target, start and menu.
   Object& startPanel = ui::Modal(root, "StartPanel", {.card = {kDialogWidth, 980}});
@@ -131,20 +150,23 @@ void BuildLevelScene(Scene& scene, int levelId,
                                   .height = 130});
 
   // End panel: the average, the verdict, retry, next (under a cover while locked) and menu.
-  Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1160}});
+  Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1360}});
   Object& endCard = ui::CardOf(endPanel);
   ui::Label(
       endCard, "Caption",
-      {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 80}, .position = {0, 470}});
+      {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 80}, .position = {0, 605}});
   Object& endInfo =
-      ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 250}, .position = {0, 320}, .bold = true});
-  Object& verdict = ui::Label(endCard, "AchievementInfo", {.box = {820, 220}, .position = {0, 90}});
+      ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 250}, .position = {0, 445}, .bold = true});
+  // The rounds that made the average, in the order played.
+  Object& roundList =
+      ui::Label(endCard, "RoundList", {.size = kCaption, .color = kTextMuted, .box = {820, 180}, .position = {0, 225}});
+  Object& verdict = ui::Label(endCard, "AchievementInfo", {.box = {820, 200}, .position = {0, 25}});
   Object& retry = ui::Button(
       endCard, "RetryButton",
-      {.label = std::string(flowtext::kRetry[kEn]), .position = {0, -110}, .onPress = [&gameUI] { gameUI.Retry(); }});
+      {.label = std::string(flowtext::kRetry[kEn]), .position = {0, -175}, .onPress = [&gameUI] { gameUI.Retry(); }});
   Object& next = ui::Button(endCard, "NextButton",
                             {.label = std::string(flowtext::kNext[kEn]),
-                             .position = {0, -285},
+                             .position = {0, -350},
                              .onPress = [&gameUI] { gameUI.Next(); },
                              .kind = ui::ButtonKind::Secondary});
   // The cover dims the locked control, whose label stays readable beside the lock.
@@ -152,7 +174,7 @@ void BuildLevelScene(Scene& scene, int levelId,
                                   {.picture = Picture::RoundedRect,
                                    .color = {kCover.r, kCover.g, kCover.b, 0.6f},
                                    .size = {kButtonWidth, kButtonHeight},
-                                   .position = {0, -285}});
+                                   .position = {0, -350}});
   nextCover.image->cornerRadius = kButtonHeight / 2;
   nextCover.catchesPresses = true;
   ui::Picture(nextCover, "Lock",
@@ -162,7 +184,7 @@ void BuildLevelScene(Scene& scene, int levelId,
                .position = {-kButtonWidth / 2 + kSpaceL + 35, 0}});
   Object& endMenu = ui::Button(endCard, "MenuButton",
                                {.label = std::string(flowtext::kMenu[kEn]),
-                                .position = {0, -460},
+                                .position = {0, -540},
                                 .onPress = [&gameUI] { gameUI.Menu(); },
                                 .kind = ui::ButtonKind::Secondary,
                                 .height = 130});
@@ -229,6 +251,15 @@ void BuildLevelScene(Scene& scene, int levelId,
 
   gameUI.adManager = &scene.Add<AdManager>(root);
   scene.Add<LevelKeys>(root, gameUI);
+
+  RoundFeedback& feedback = scene.Add<RoundFeedback>(root);
+  feedback.gameUI = &gameUI;
+  feedback.result = &result;
+  feedback.resultShadow = resultShadow;
+  feedback.resultText = &resultText;
+  feedback.barResult = &barResult;
+  feedback.dots = &dots;
+  feedback.roundList = &roundList;
 }
 
 }  // namespace tav

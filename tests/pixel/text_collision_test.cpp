@@ -54,7 +54,25 @@ void AuditLevel(TextAudit& audit, LanguageWorld& world, const std::string& scene
     ui.roundAchievements.assign(static_cast<size_t>(repeat), end.result);
     ui.absolvedRounds = repeat;
     ui.PrepareEnd(id);
+    rt.Step(0);
     audit.CheckAll(root, where + " end panel, target " + end.name);
+  }
+  // The longest list of rounds: twenty of the widest results.
+  ui.roundAchievements.assign(20, 9999);
+  ui.absolvedRounds = 20;
+  ui.PrepareEnd(id);
+  rt.Step(0);
+  audit.CheckAll(root, where + " end panel, twenty rounds");
+  // The widest round result, large over the countdown and in the top bar.
+  Object& card = *rt.FindObject("RoundResultCard");
+  Object& bar = *rt.FindObject("RoundResult");
+  ui.endPanel->SetShown(false);
+  for (Object* shown : {&card, &bar}) {
+    card.FindPath("Value")->SetText("\u2716 +99:99");
+    bar.SetText("\u2716 +99:99");
+    shown->SetShown(true);
+    audit.CheckAll(root, where + " round result " + shown->name);
+    shown->SetShown(false);
   }
   ui.redirectInfoPanel->SetShown(true);
   audit.CheckAll(root, where + " redirect notice");
