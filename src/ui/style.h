@@ -23,6 +23,8 @@ inline constexpr Color kWarning{0.992f, 0.690f, 0.176f, 1};
 inline constexpr Color kScrim{0.059f, 0.071f, 0.110f, 0.62f};
 inline constexpr Color kCover{0.820f, 0.835f, 0.870f, 0.92f};
 inline constexpr Color kShadow{0.059f, 0.071f, 0.110f, 0.12f};
+// The thin rim that sets a light tap target off from the light background.
+inline constexpr Color kOutline{0.110f, 0.129f, 0.180f, 0.16f};
 
 // `top` laid over `bottom` with the opacity `alpha`, as an opaque colour.
 constexpr Color Blend(Color bottom, Color top, float alpha) {
@@ -46,6 +48,7 @@ inline constexpr float kSpaceM = 40;
 inline constexpr float kSpaceL = 64;
 inline constexpr float kSpaceXl = 96;
 inline constexpr float kRadius = 40;
+inline constexpr float kOutlineWidth = 8;
 inline constexpr float kButtonHeight = 150;
 inline constexpr float kButtonWidth = 720;
 inline constexpr float kTopBarHeight = 170;

@@ -84,21 +84,22 @@ Object& BelowTopBar(Object& parent, std::string name) {
 }
 
 Object& TapTarget(Object& parent, std::string name, TapTargetDef def) {
-  constexpr float kRimWidth = 8;
-  constexpr Color kRim{style::kText.r, style::kText.g, style::kText.b, 0.16f};
-  Object& rim = Picture(parent, name + "Rim",
-                        {.picture = tav::Picture::RoundedRect,
-                         .color = kRim,
-                         .size = {def.size.x + 2 * kRimWidth, def.size.y + 2 * kRimWidth},
-                         .position = def.position});
-  rim.image->cornerRadius = def.radius + kRimWidth;
-  Object& target = Picture(parent, std::move(name),
-                           {.picture = tav::Picture::RoundedRect, .color = def.color, .size = def.size, .position = def.position});
-  target.image->cornerRadius = def.radius;
-  target.control.emplace();
-  target.control->actOnPress = true;
-  target.control->onPress = std::move(def.onPress);
-  return target;
+  if (def.outlined) {
+    constexpr float w = style::kOutlineWidth;
+    Object& rim = Picture(parent, name + "Rim",
+                          {.picture = def.picture,
+                           .color = style::kOutline,
+                           .size = {def.size.x + 2 * w, def.size.y + 2 * w},
+                           .position = def.position});
+    if (rim.image) rim.image->cornerRadius = def.radius + w;
+  }
+  Object& t = Picture(parent, std::move(name),
+                      {.picture = def.picture, .color = def.color, .size = def.size, .position = def.position});
+  t.image->cornerRadius = def.radius;
+  t.control.emplace();
+  t.control->actOnPress = true;
+  t.control->onPress = std::move(def.onPress);
+  return t;
 }
 
 Object& Card(Object& parent, std::string name, CardDef def) {

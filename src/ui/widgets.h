@@ -50,15 +50,18 @@ struct ButtonDef {
   float height = style::kButtonHeight;
 };
 
-// A level's tap target: a rounded rectangle that acts when the finger goes down, on a thin dark
-// rim (a sibling named NAME + "Rim", drawn behind it) so that light fills stand out from the light
-// background. It stays shown while the level hides or shows what is drawn on it.
+// A level's tap target: a rounded rectangle (or another picture) that acts when the finger goes
+// down, on a thin dark rim (a sibling named NAME + "Rim", drawn behind it) so that light fills
+// stand out from the light background. It stays shown while the level hides or shows what is
+// drawn on it. Its fill is the level's colour; a saturated one needs no rim (`outlined` false).
 struct TapTargetDef {
   Vec2 size{0, 0};
   Vec2 position{0, 0};
   Color color = style::kSurface;
-  float radius = style::kRadius;
+  float radius = style::kRadius;  // for a rounded rectangle
   std::function<void()> onPress{};
+  tav::Picture picture = tav::Picture::RoundedRect;
+  bool outlined = true;
 };
 
 // A rounded white card with a soft shadow (a sibling named NAME + "Shadow"), centred at `position`.
