@@ -7,7 +7,9 @@
 #include "daily/daily_test_ui.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/texts.h"
+#include "levels/color_levels.h"
 #include "levels/counting_levels.h"
+#include "levels/odd_field_levels.h"
 #include "levels/search_levels.h"
 #include "levels/spatial_levels.h"
 #include "levels/visual_levels.h"
@@ -39,8 +41,12 @@ const std::array kBuilt = {
     LevelRow(ColorChange::kLevelId, BuildLevel2, VisualLevelTexts),
     LevelRow(PeripheralView::kLevelId, BuildLevel3, SpatialLevelTexts),
     LevelRow(NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts),
+    LevelRow(ColorDot::kLevelId, BuildLevel6, ColorLevelTexts),
+    LevelRow(ColorText::kLevelId, BuildLevel9, ColorLevelTexts),
     LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
+    LevelRow(DifferentColor::kLevelId, BuildLevel16, OddFieldLevelTexts),
     LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),
+    LevelRow(Undyed::kLevelId, BuildLevel22, OddFieldLevelTexts),
     LevelRow(CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts),
     LevelRow(ShapeSearch::kLevelId, BuildLevel26, SearchLevelTexts),
 };

@@ -1,9 +1,11 @@
 // Every text of every built level fits its box with the real font, in all ten languages: the
-// start panel with each description, the level's own labels and every number word.
+// start panel with each description, the level's own labels, every number word and every colour
+// word.
 
 #include <gtest/gtest.h>
 
 #include "i18n/language.h"
+#include "levels/color_levels.h"
 #include "levels/search_levels.h"
 #include "scenes/registry.h"
 #include "text_audit.h"
@@ -24,6 +26,12 @@ TEST(GridLevelTexts, FitTheirBoxesInEveryLanguage) {
         for (const std::string& word : numbers->numberTexts) {
           numbers->numberText->SetText(word);
           audit.CheckFit(*numbers->numberText, where + " word", true);
+        }
+      }
+      if (auto* colours = s.FindComponent<ColorText>()) {
+        for (const std::string& word : colours->colorTexts) {
+          colours->colorText->SetText(word);
+          audit.CheckFit(*colours->colorText, where + " colour word", true);
         }
       }
     }

@@ -1,13 +1,17 @@
 // Levels as drawn: the countdown between two rounds veils the last round's target (it is not
 // the next round's yet) and its number stands on a white disc over the grid; the light grey
-// tap targets of the visual levels stand out from the light background while they wait.
+// tap targets of the visual levels stand out from the light background while they wait; the odd
+// shade and the short flash of the odd field levels reach the screen.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "engine/layout.h"
 #include "levelflow/game_ui.h"
+#include "levels/odd_field_levels.h"
 #include "levels/search_levels.h"
 #include "levels/visual_levels.h"
 #include "persistence/save_system.h"
@@ -56,7 +60,14 @@ TEST(LevelLook, WaitingTapTargetsStandOutFromTheBackground) {
   struct Case {
     const char* scene;
     std::vector<const char*> targets;
-  } cases[] = {{"Level2", {"Play/Frame"}}, {"Level18", {"Play/Field0", "Play/Field1", "Play/Field2", "Play/Field3"}}};
+  } cases[] = {
+      {"Level2", {"Play/Frame"}},
+      {"Level6", {"Play/Dot0", "Play/Dot1", "Play/Dot2", "Play/Dot3", "Play/Dot4", "Play/Dot5"}},
+      {"Level18", {"Play/Field0", "Play/Field1", "Play/Field2", "Play/Field3"}},
+      {"Level22",
+       {"Play/Field0", "Play/Field1", "Play/Field2", "Play/Field3", "Play/Field4", "Play/Field5", "Play/Field6",
+        "Play/Field7", "Play/Field8"}},
+  };
   for (const Case& c : cases) {
     TempDir dir;
     SaveSystem::ResetForTests(dir.str());
@@ -84,6 +95,77 @@ TEST(LevelLook, WaitingTapTargetsStandOutFromTheBackground) {
       EXPECT_GT(edge.Distance(inside), 40) << c.scene << " " << path << ": its edge melts into it";
     }
   }
+}
+
+// In the smallest window the odd box of every colour pair is drawn in its own shade, all over its
+// face, and the fifteen others in the base colour: the difference the player looks for is on the
+// screen as the game means it.
+TEST(LevelLook, TheOddShadeIsDrawnAsItIsForEveryPair) {
+  TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  OffscreenGame game(540, 960);
+  ASSERT_TRUE(game.ok) << game.error;
+  RegisterScenes(*game.rt);
+  game.rt->LoadScene("Level16");
+  game.Frame(0);
+  GameUI& ui = *game.rt->activeScene()->FindComponent<GameUI>();
+  DifferentColor& level = *game.rt->activeScene()->FindComponent<DifferentColor>();
+  SettingData settings;
+  settings.countdown = false;
+  SaveSystem::SaveSettingData(settings);
+  ui.StartLevel();
+  std::set<size_t> pairs;
+  for (int round = 0; round < 200 && pairs.size() < 6; ++round) {
+    level.NewLevel();
+    game.Frame(0.1f);
+    size_t odd = static_cast<size_t>(level.differentColorIndex);
+    Color base = level.colorBtns[(odd + 1) % 16]->image->color;
+    size_t pair = static_cast<size_t>(
+        std::find(DifferentColor::kBaseColors.begin(), DifferentColor::kBaseColors.end(), base) -
+        DifferentColor::kBaseColors.begin());
+    ASSERT_LT(pair, 6u);
+    if (!pairs.insert(pair).second) continue;
+    Rgb shade = Rgb::Of(DifferentColor::kOddShades[pair]), baseRgb = Rgb::Of(base);
+    EXPECT_GE(shade.Distance(baseRgb), 28) << "pair " << pair;
+    for (size_t i = 0; i < 16; ++i) {
+      Object& box = *level.colorBtns[i];
+      Vec2 min, max;
+      CanvasBounds(box, box.rect.size, min, max);
+      Rgb want = i == odd ? shade : baseRgb;
+      // The centre and points near the corners, inside the rounding.
+      for (Vec2 at : {CanvasCentre(box), Vec2{min.x + 40, min.y + 40}, Vec2{max.x - 40, max.y - 40}})
+        EXPECT_TRUE(game.CanvasPixel(at).Within(want, 2)) << "pair " << pair << " box " << i;
+    }
+  }
+  EXPECT_EQ(pairs.size(), 6u);
+}
+
+// A frame that passes over a whole flash still draws the field red, and the next one draws it at
+// rest again.
+TEST(LevelLook, AFlashInsideOneLongFrameIsDrawn) {
+  TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  RegisterScenes(*game.rt);
+  game.rt->LoadScene("Level22");
+  game.Frame(0);
+  GameUI& ui = *game.rt->activeScene()->FindComponent<GameUI>();
+  Undyed& level = *game.rt->activeScene()->FindComponent<Undyed>();
+  SettingData settings;
+  settings.countdown = false;
+  SaveSystem::SaveSettingData(settings);
+  ui.StartLevel();
+  size_t field = static_cast<size_t>((level.undyedBtnIndex + 1) % 9);
+  for (size_t i = 0; i < 9; ++i) level.showColorTime[i] = 4.0f;
+  level.showColorTime[field] = 2.0f;
+  game.Frame(1.95f);
+  Vec2 centre = CanvasCentre(*level.buttonImages[field]);
+  EXPECT_EQ(game.CanvasPixel(centre), Rgb::Of(Undyed::kRest));
+  game.Frame(0.2f);  // 2.15 s: the whole flash from 2.0 to 2.1 s lies inside this frame
+  EXPECT_EQ(game.CanvasPixel(centre), Rgb::Of(Undyed::kFlash));
+  game.Frame(1.0f / 60);
+  EXPECT_EQ(game.CanvasPixel(centre), Rgb::Of(Undyed::kRest));
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// The two colour reaction levels: six dots at the edges that turn red one by one, and a colour
+// word whose font colour may or may not be the colour it names.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "i18n/language.h"
+#include "levelflow/level_script.h"
+
+namespace tav {
+
+// Six grey dots turn red, each at its own moment from 2.00 to 5.99 s into the round; each red dot
+// counts its reaction time until it is tapped. The round's result is the average over the six.
+class ColorDot : public TimedLevel {
+ public:
+  static constexpr int kLevelId = 5;
+  static constexpr int kDotCount = 6;
+  static constexpr Color kWaiting{0.7372f, 0.7372f, 0.7372f, 1};
+  static constexpr Color kTurned{1, 0, 0, 1};
+  static constexpr Color kTapped{0, 1, 0, 1};
+  ColorDot();
+
+  std::vector<Object*> dots;  // the press of dot i calls DotClick(i)
+  std::vector<float> clickTimes;
+  std::vector<float> timesToSwitch;
+  std::vector<bool> switched;
+  std::vector<bool> clicked;
+
+  void StartNewLevel() override;
+  void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
+  void CheckButton(int id, float dt);
+  void DotClick(int id);
+};
+
+// A colour word in a font colour, both drawn anew every 1.3 s until the word names its own
+// colour; from then on the combination stays and the reaction time counts. A tap before that is
+// a fail.
+class ColorText : public TimedLevel {
+ public:
+  static constexpr int kLevelId = 8;
+  static constexpr double kChangeSeconds = 1.3;
+  // Entry i is the colour that word i names: green, red, black, blue, grey.
+  static constexpr std::array<Color, 5> kColors = {{{0, 0.7843f, 0, 1},
+                                                    {1, 0, 0, 1},
+                                                    {0, 0, 0, 1},
+                                                    {0, 0, 1, 1},
+                                                    {0.5f, 0.5f, 0.5f, 1}}};
+  ColorText();
+
+  Object* colorText = nullptr;  // shows the word in its font colour
+  std::vector<std::string> colorTexts = {"GREEN", "RED", "BLACK", "BLUE", "GREY"};
+  std::vector<Color> colors;  // built when the scene starts
+  bool showedRightCombination = false;
+  int differentVariations = 0;
+
+  void StartNewLevel() override;
+  void Update(float dt) override;
+  void CheckLanguage() override;
+  void ListBindings(Bindings& b) const override;
+  void ShowNewVariation();
+  void ButtonClick();
+
+ protected:
+  void OnStart() override;
+};
+
+const std::vector<const Localized*>& ColorLevelTexts();
+
+}  // namespace tav

@@ -1,0 +1,65 @@
+// "Level6" (ColorDot) and "Level9" (ColorText).
+#include <array>
+#include <string>
+
+#include "levels/color_levels.h"
+#include "scenes/level_scene.h"
+#include "scenes/scenes.h"
+#include "ui/widgets.h"
+
+namespace tav {
+namespace {
+
+using namespace style;
+
+// The word on its card, almost as wide as the screen: large enough to read at a glance, small
+// enough for the longest words ("CZERWONY", "VERMELHO").
+constexpr float kWordSize = 140;
+constexpr Vec2 kWordCard{1000, 560};
+
+}  // namespace
+
+void BuildLevel6(Scene& scene) {
+  BuildLevelScene(scene, ColorDot::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    ColorDot& level = s.Add<ColorDot>(*parts.play);
+    // A small mark in the middle to rest the eyes on, so that the dots turn red at the edge of
+    // the view.
+    ui::Picture(*parts.play, "Centre", {.picture = Picture::Circle, .color = kOutline, .size = {48, 48}});
+    // Two columns at the left and right edges, three dots each: top, middle, bottom, left first.
+    constexpr float kDot = 200;
+    constexpr std::array<Vec2, ColorDot::kDotCount> kPlaces = {
+        {{-400, 680}, {400, 680}, {-400, 0}, {400, 0}, {-400, -680}, {400, -680}}};
+    for (int i = 0; i < ColorDot::kDotCount; ++i) {
+      level.dots.push_back(&ui::TapTarget(*parts.play, "Dot" + std::to_string(i),
+                                          {.size = {kDot, kDot},
+                                           .position = kPlaces[static_cast<size_t>(i)],
+                                           .color = ColorDot::kWaiting,
+                                           .onPress = [&level, i] { level.DotClick(i); },
+                                           .picture = Picture::Circle}));
+    }
+    return level;
+  });
+}
+
+void BuildLevel9(Scene& scene) {
+  BuildLevelScene(scene, ColorText::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    ColorText& level = s.Add<ColorText>(*parts.play);
+    // The whole play area is the one button; the card and the word on it let presses through.
+    Object& screen = ui::Fill(*parts.play, "Screen");
+    screen.control.emplace();
+    screen.control->actOnPress = true;  // the reaction ends when the finger goes down
+    screen.control->onPress = [&level] { level.ButtonClick(); };
+    Object& shadow = ui::Picture(screen, "CardShadow",
+                                 {.picture = Picture::RoundedRect,
+                                  .color = kShadow,
+                                  .size = {kWordCard.x + 8, kWordCard.y + 8},
+                                  .position = {0, -kElevation}});
+    shadow.image->cornerRadius = kRadius + 4;
+    ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
+    level.colorText = &ui::Label(screen, "ColorText",
+                                 {.size = kWordSize, .box = {kWordCard.x - 2 * kSpaceM, 300}, .bold = true});
+    return level;
+  });
+}
+
+}  // namespace tav

@@ -1,0 +1,57 @@
+// "Level16" (DifferentColor) and "Level22" (Undyed): square grids of thumb-sized fields in the
+// middle of the play area, listed row by row from the top left.
+#include <string>
+
+#include "levels/odd_field_levels.h"
+#include "scenes/level_scene.h"
+#include "scenes/scenes.h"
+#include "ui/widgets.h"
+
+namespace tav {
+namespace {
+
+// The centre of cell i of a square grid of `side` cells, `pitch` apart, row by row from the top
+// left, around the parent's centre.
+Vec2 Cell(int i, int side, float pitch) {
+  float half = static_cast<float>(side - 1) / 2;
+  return {(static_cast<float>(i % side) - half) * pitch, (half - static_cast<float>(i / side)) * pitch};
+}
+
+}  // namespace
+
+void BuildLevel16(Scene& scene) {
+  BuildLevelScene(scene, DifferentColor::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    DifferentColor& level = s.Add<DifferentColor>(*parts.play);
+    // The boxes stand close together and are flat: a small difference of shade shows best
+    // between large neighbouring areas of one colour.
+    constexpr float kBox = 226, kGap = 20;
+    for (int i = 0; i < DifferentColor::kBoxCount; ++i) {
+      level.colorBtns.push_back(&ui::TapTarget(*parts.play, "Box" + std::to_string(i),
+                                               {.size = {kBox, kBox},
+                                                .position = Cell(i, 4, kBox + kGap),
+                                                .color = DifferentColor::kBaseColors[0],
+                                                .radius = 28,
+                                                .onPress = [&level, i] { level.ButtonClick(i); },
+                                                .outlined = false}));
+    }
+    return level;
+  });
+}
+
+void BuildLevel22(Scene& scene) {
+  BuildLevelScene(scene, Undyed::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Undyed& level = s.Add<Undyed>(*parts.play);
+    // The level never paints the field that does not flash, so every field starts at rest.
+    constexpr float kField = 300, kGap = 40;
+    for (int i = 0; i < Undyed::kFieldCount; ++i) {
+      level.buttonImages.push_back(&ui::TapTarget(*parts.play, "Field" + std::to_string(i),
+                                                  {.size = {kField, kField},
+                                                   .position = Cell(i, 3, kField + kGap),
+                                                   .color = Undyed::kRest,
+                                                   .onPress = [&level, i] { level.ButtonClick(i); }}));
+    }
+    return level;
+  });
+}
+
+}  // namespace tav
