@@ -9,6 +9,7 @@
 #include "levelflow/texts.h"
 #include "levels/color_levels.h"
 #include "levels/counting_levels.h"
+#include "levels/dot_grid_levels.h"
 #include "levels/odd_field_levels.h"
 #include "levels/search_levels.h"
 #include "levels/spatial_levels.h"
@@ -43,11 +44,13 @@ const std::array kBuilt = {
     LevelRow(NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts),
     LevelRow(ColorDot::kLevelId, BuildLevel6, ColorLevelTexts),
     LevelRow(ColorText::kLevelId, BuildLevel9, ColorLevelTexts),
+    LevelRow(VisualMemory::kLevelId, BuildLevel10, DotGridLevelTexts),
     LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
     LevelRow(DifferentColor::kLevelId, BuildLevel16, OddFieldLevelTexts),
     LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),
     LevelRow(Undyed::kLevelId, BuildLevel22, OddFieldLevelTexts),
     LevelRow(CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts),
+    LevelRow(RotatedPoints::kLevelId, BuildLevel25, DotGridLevelTexts),
     LevelRow(ShapeSearch::kLevelId, BuildLevel26, SearchLevelTexts),
 };
 

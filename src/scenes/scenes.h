@@ -19,11 +19,13 @@ void BuildLevel3(Scene& scene);
 void BuildLevel4(Scene& scene);
 void BuildLevel6(Scene& scene);
 void BuildLevel9(Scene& scene);
+void BuildLevel10(Scene& scene);
 void BuildLevel15(Scene& scene);
 void BuildLevel16(Scene& scene);
 void BuildLevel18(Scene& scene);
 void BuildLevel22(Scene& scene);
 void BuildLevel24(Scene& scene);
+void BuildLevel25(Scene& scene);
 void BuildLevel26(Scene& scene);
 
 }  // namespace tav

@@ -21,12 +21,15 @@ void BuildLevel3(Scene& scene) {
       const char* number;
       float x;
       int click;
+      const char* key;  // the arrow key on a keyboard
     };
-    for (Side side : {Side{"LeftNumber", "Number1", -kFieldX, 1}, Side{"RightNumber", "Number2", kFieldX, 0}}) {
+    for (Side side : {Side{"LeftNumber", "Number1", -kFieldX, 1, "Left"},
+                      Side{"RightNumber", "Number2", kFieldX, 0, "Right"}}) {
       Object& field = ui::TapTarget(*parts.play, side.button,
                                     {.size = kField,
                                      .position = {side.x, 0},
                                      .onPress = [&level, click = side.click] { level.ButtonClick(click); }});
+      field.control->keys = {side.key};
       Object& number = ui::Label(field, side.number,
                                  {.size = kDisplay, .box = {kField.x - 2 * kSpaceS, 260}, .bold = true});
       (side.click == 1 ? level.number1 : level.number2) = &number;

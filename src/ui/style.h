@@ -38,6 +38,8 @@ inline constexpr float kTitle = 76;
 inline constexpr float kHeading = 60;
 inline constexpr float kBody = 46;
 inline constexpr float kLabel = 48;
+// Body text for a long passage that has to keep to a fixed box (a long level instruction).
+inline constexpr float kBodyDense = 40;
 inline constexpr float kCaption = 36;
 inline constexpr float kMinTextSize = kCaption;
 

@@ -154,6 +154,20 @@ TEST_F(PeripheralViewTest, TheBreakHoldsTheWaitAndTheClock) {
   EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{30}));
 }
 
+// On a keyboard the arrow keys answer for the two sides, with a tap's timing.
+TEST_F(PeripheralViewTest, ArrowKeysAnswerForTheirSides) {
+  PeripheralView& level = Level3();
+  StartRound(level);
+  UntilNumbers(level);
+  rt.Step(0.25f);
+  Key(level.isNumber1Greater ? "Left" : "Right");
+  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{25}));
+  StartRound(level);
+  UntilNumbers(level);
+  Key(level.isNumber1Greater ? "Right" : "Left");
+  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{25, 100}));
+}
+
 TEST_F(PeripheralViewTest, DescriptionFollowsTheStoredLanguage) {
   struct Case {
     const char* code;

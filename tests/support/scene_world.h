@@ -92,12 +92,12 @@ class SceneWorld {
   void PressAndRelease(const std::string& path) { PressAndRelease(Find(path)); }
   // A quick tap, but only if nothing lies on top of the object; false (and nothing tapped) if
   // something does.
-  bool TapIfOnTop(const Object& o) {
+  bool TapIfOnTop(const Object& o, float dt = kDt) {
     Object* hit = rt.HitTest(CanvasCentre(o));
     bool under = false;
     for (Object* x = hit; x; x = x->parent()) under = under || x == &o;
     if (!under) return false;
-    Tap(o);
+    Tap(o, dt);
     return true;
   }
   // Frames until keys reach a dialog that has just shown.

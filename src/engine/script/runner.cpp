@@ -176,6 +176,7 @@ std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& 
     return Num(c.r) + " " + Num(c.g) + " " + Num(c.b) + " " + Num(c.a);
   }
   if (prop == "position") return Num(o.rect.position.x) + " " + Num(o.rect.position.y);
+  if (prop == "rotation") return Num(o.rect.rotation);
   if (prop == "enabled") {
     if (!o.control) {
       error = "\"" + o.Path() + "\" is not a control";
@@ -183,7 +184,7 @@ std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& 
     }
     return o.control->enabled ? "true" : "false";
   }
-  error = "unknown property \"" + prop + "\" (shown, text, color, position, enabled)";
+  error = "unknown property \"" + prop + "\" (shown, text, color, position, rotation, enabled)";
   return std::nullopt;
 }
 
@@ -192,9 +193,9 @@ bool ScriptRunner::Matches(Object& o, const std::string& prop, const std::string
   auto got = Property(o, prop, error);
   if (!got) return false;
   actual = *got;
-  if (prop == "color" || prop == "position") {
+  if (prop == "color" || prop == "position" || prop == "rotation") {
     std::vector<float> want, have;
-    size_t n = prop == "color" ? 4 : 2;
+    size_t n = prop == "color" ? 4 : prop == "position" ? 2 : 1;
     if (!ToFloats(value, want) || want.size() != n) {
       error = prop + " needs " + std::to_string(n) + " numbers, not \"" + value + "\"";
       return false;
@@ -217,6 +218,7 @@ std::string ScriptRunner::Describe(Object& o) {
     line += " color=" + Num(c.r) + "," + Num(c.g) + "," + Num(c.b) + "," + Num(c.a);
   }
   line += " position=" + Num(o.rect.position.x) + "," + Num(o.rect.position.y);
+  if (o.rect.rotation != 0) line += " rotation=" + Num(o.rect.rotation);
   if (o.control) line += std::string(" enabled=") + (o.control->enabled ? "true" : "false");
   return line;
 }
