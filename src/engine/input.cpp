@@ -19,9 +19,59 @@ std::vector<PointerEvent> Input::TakePointerEvents() {
   return out;
 }
 
+void Input::AxisKey(std::string_view axis, int direction, bool down) {
+  auto it = axisKeys_.find(axis);
+  if (it == axisKeys_.end()) it = axisKeys_.emplace(std::string(axis), AxisKeys{}).first;
+  int side = direction > 0 ? 1 : 0;
+  it->second.held[side] = down;
+  if (down) it->second.pressed[side] = true;
+}
+
+void Input::QueueTouchStep(const PointerEvent& e) {
+  switch (e.type) {
+    case PointerEvent::Type::Down:
+      touchSteps_.push_back({0, TouchPhase::Began, e.position});
+      break;
+    case PointerEvent::Type::Move: {
+      // Moves between two frames are one move, to the last point.
+      if (!touchSteps_.empty() && touchSteps_.back().phase == TouchPhase::Moved) {
+        touchSteps_.back().position = e.position;
+      } else if (!touchSteps_.empty() ? touchSteps_.back().phase == TouchPhase::Began
+                                      : !touches_.empty() && touches_[0].phase != TouchPhase::Ended) {
+        touchSteps_.push_back({0, TouchPhase::Moved, e.position});
+      }
+      break;
+    }
+    case PointerEvent::Type::Up: {
+      bool down = !touchSteps_.empty() ? touchSteps_.back().phase != TouchPhase::Ended
+                                       : !touches_.empty() && touches_[0].phase != TouchPhase::Ended;
+      if (!down) break;
+      // The end carries the last position, so a move just before it needs no frame of its own.
+      if (!touchSteps_.empty() && touchSteps_.back().phase == TouchPhase::Moved) touchSteps_.pop_back();
+      touchSteps_.push_back({0, TouchPhase::Ended, e.position});
+      break;
+    }
+    case PointerEvent::Type::Wheel:
+      break;
+  }
+}
+
 void Input::BeginFrame() {
   keys_.clear();
   keys_.swap(pendingKeys_);
+
+  for (auto& [name, k] : axisKeys_) {
+    auto on = [&k](int side) { return k.held[side] || k.pressed[side]; };
+    axes_[name] = static_cast<float>(on(1)) - static_cast<float>(on(0));
+    k.pressed[0] = k.pressed[1] = false;
+  }
+
+  for (const PointerEvent& e : pending_) QueueTouchStep(e);
+  if (!touchSteps_.empty()) {
+    touches_.assign(1, touchSteps_.front());
+    touchSteps_.erase(touchSteps_.begin());
+    return;
+  }
   // A finger that ended last frame is gone; one that is still down becomes stationary.
   std::vector<Touch> kept;
   for (auto& t : touches_) {
@@ -35,6 +85,8 @@ void Input::BeginFrame() {
 void Input::DropFrame() {
   keys_.clear();
   touches_.clear();
+  // The rest of a touch that began here (its end, still to come) is not for the next scene.
+  touchSteps_.clear();
 }
 
 void Input::DropAll() {

@@ -41,8 +41,14 @@ class Input {
   void QueuePointer(const PointerEvent& e) { pending_.push_back(e); }
   void QueueKey(std::string name) { pendingKeys_.push_back(std::move(name)); }
   void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
+  // A key behind a named axis goes down or up: the axis reads `direction` (+1 or -1) while the
+  // key is held, and a key pressed and let go between two frames still holds it for one frame.
+  // Opposite keys held together cancel out.
+  void AxisKey(std::string_view axis, int direction, bool down);
 
-  // Engine side: start a frame with the queued events.
+  // Engine side: start a frame with the queued events. The first finger's phases come one per
+  // frame: a touch that began and ended between two frames gives a frame in which it began (at
+  // the point where it went down) and then one in which it ended (where it came up).
   std::vector<PointerEvent> TakePointerEvents();
   void BeginFrame();
   // Forgets this frame's keys and touches (the scene they were meant for is ending).
@@ -51,13 +57,18 @@ class Input {
   void DropAll();
 
  private:
+  struct AxisKeys {
+    bool held[2] = {false, false};     // [0] the negative key, [1] the positive one
+    bool pressed[2] = {false, false};  // went down since the last frame
+  };
+  void QueueTouchStep(const PointerEvent& e);
   std::vector<Touch> touches_;
+  std::vector<Touch> touchSteps_;  // phases still to show, one per frame
   std::vector<PointerEvent> pending_;
   std::vector<std::string> keys_;
   std::vector<std::string> pendingKeys_;
   std::map<std::string, float, std::less<>> axes_;
-  bool fingerDown_ = false;
-  Vec2 fingerPos_;
+  std::map<std::string, AxisKeys, std::less<>> axisKeys_;
   friend class Runtime;
 };
 

@@ -279,11 +279,8 @@ void Runtime::DeliverKey(const std::string& key) {
 }
 
 void Runtime::DeliverPointer(const PointerEvent& e) {
-  auto& touches = input_.touches_;
   switch (e.type) {
     case PointerEvent::Type::Down: {
-      touches.clear();
-      touches.push_back({0, TouchPhase::Began, e.position});
       downPos_ = lastPos_ = e.position;
       dragMoved_ = false;
       Object* hit = HitTest(e.position);
@@ -314,10 +311,6 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
       return;
     }
     case PointerEvent::Type::Move: {
-      if (!touches.empty()) {
-        touches[0].phase = TouchPhase::Moved;
-        touches[0].position = e.position;
-      }
       Vec2 delta = e.position - lastPos_;
       lastPos_ = e.position;
       if (dragSlider_ && !dragSlider_->destroyed()) {
@@ -345,10 +338,6 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
       return;
     }
     case PointerEvent::Type::Up: {
-      if (!touches.empty()) {
-        touches[0].phase = TouchPhase::Ended;
-        touches[0].position = e.position;
-      }
       // Only a release that ends a press which began on a control of this scene acts.
       Object* c = captured_;
       captured_ = nullptr;

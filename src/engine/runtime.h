@@ -69,7 +69,7 @@ struct Services {
   Clock* clock = nullptr;
   Log* log = nullptr;
   Audio* audio = nullptr;
-  Vibration* vibration = nullptr;
+  Vibrator* vibration = nullptr;
   UrlOpener* urls = nullptr;
   Share* share = nullptr;
   RandomSource* random = nullptr;

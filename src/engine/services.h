@@ -27,10 +27,12 @@ class Log {
 };
 
 // Mixing channels. Clips are named; the back-end synthesises the game's own clips ("tone",
-// "click", ...) so no sound file is needed.
+// "click", "ping", ...) so no sound file is needed.
 class Audio {
  public:
   virtual ~Audio() = default;
+  // Whether there is a device that plays the channels aloud. Without one they still keep time.
+  virtual bool HasSoundDevice() = 0;
   virtual int CreateChannel() = 0;
   virtual void DestroyChannel(int channel) = 0;
   virtual void SetClip(int channel, std::string_view clip) = 0;
@@ -42,10 +44,15 @@ class Audio {
   virtual bool IsPlaying(int channel) = 0;
 };
 
-class Vibration {
+class Vibrator {
  public:
-  virtual ~Vibration() = default;
+  virtual ~Vibrator() = default;
+  // The platform's default vibration; where there is no device to vibrate, the screen shakes.
   virtual void Vibrate() = 0;
+  // Whether Vibrate reaches a device the player feels.
+  virtual bool HasVibrationDevice() = 0;
+  // The drawn screen shakes briefly: what stands in for a stimulus the player cannot get here.
+  virtual void ShakeScreen() = 0;
 };
 
 // A short notice on screen, a line of text in the player's language that the caller has chosen

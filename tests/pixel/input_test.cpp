@@ -194,6 +194,46 @@ TEST(SdlInput, KeysArriveByNameAndArrowsAndWasdDriveTheAxes) {
   EXPECT_EQ(game.rt->input().GetAxis("Horizontal"), -1);
 }
 
+// An arrow pressed and let go before the game's next frame still moves its axis for that frame.
+TEST(SdlInput, AKeyPressedAndReleasedBetweenFramesHoldsItsAxisForOneFrame) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  PushKey(SDL_KEYDOWN, SDLK_s);
+  PushKey(SDL_KEYUP, SDLK_s);
+  Pump(game);
+  EXPECT_EQ(game.rt->input().GetAxis("Vertical"), -1);
+  Pump(game);
+  EXPECT_EQ(game.rt->input().GetAxis("Vertical"), 0);
+}
+
+// A drag of the mouse is a touch: pressed, moved and released before the next frame, it still
+// begins where it was pressed in one frame and ends where it was released in the next.
+TEST(SdlInput, AMouseDragBetweenFramesIsATouchThatBeginsAndThenEnds) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Buttons b;
+  game.Open([&](Scene& s) { BuildButtons(s, b); });
+  PushMouse(SDL_MOUSEBUTTONDOWN, 270, 800);
+  PushMouse(SDL_MOUSEMOTION, 300, 700);
+  PushMouse(SDL_MOUSEBUTTONUP, 330, 600);
+  Pump(game);
+  Input& in = game.rt->input();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  // Window (270, 800) of a 540 x 960 window is canvas (540, 320), y up.
+  EXPECT_NEAR(in.GetTouch(0).position.x, 540, 0.5f);
+  EXPECT_NEAR(in.GetTouch(0).position.y, 320, 0.5f);
+  Pump(game);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_NEAR(in.GetTouch(0).position.x, 660, 0.5f);
+  EXPECT_NEAR(in.GetTouch(0).position.y, 720, 0.5f);
+  Pump(game);
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST(SdlInput, F11SwitchesFullScreenAndTheGameStillSeesTheKey) {
   OffscreenGame game;
   ASSERT_TRUE(game.ok) << game.error;

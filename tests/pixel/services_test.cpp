@@ -173,9 +173,9 @@ TEST(SdlServices, VibrationWithoutAControllerShakesTheScreenBriefly) {
 }
 
 TEST(SdlAudio, ChannelsPlayTheirClipFromTheStartAtTheirVolumeAndPitch) {
-  sdl::SdlAudio audio;  // no device: mixed by hand
+  sdl::Mixer audio;  // no device: mixed by hand
   int tone = audio.CreateChannel();
-  audio.SetClip(tone, "tone");
+  audio.SetClip(tone, sdl::SynthesiseClip("tone"));
   EXPECT_FALSE(audio.IsPlaying(tone));
   audio.Play(tone);
   EXPECT_TRUE(audio.IsPlaying(tone));
@@ -232,6 +232,8 @@ TEST(SdlAudio, ClipsAreMadeByName) {
 
 TEST(SdlAudio, WithoutADeviceAClipStillEndsAfterItsLength) {
   sdl::SdlAudio audio;
+  audio.Configure(false, nullptr);
+  EXPECT_FALSE(audio.HasSoundDevice());
   int ch = audio.CreateChannel();
   audio.SetClip(ch, "tone");
   audio.Play(ch);
@@ -253,7 +255,10 @@ namespace {
 TEST(SdlAudio, TheDeviceMixesTheChannelsOnItsOwnThread) {
   OffscreenGame game;  // the dummy sound driver: a real device that plays into nothing
   ASSERT_TRUE(game.ok) << game.error;
-  ASSERT_TRUE(game.platform.audio().hasDevice());
+  EXPECT_FALSE(game.platform.audio().hasDevice());  // not opened before a scene needs it
+  ASSERT_TRUE(game.platform.services().audio->HasSoundDevice());
+  EXPECT_GT(game.platform.audio().bufferFrames(), 0);
+  EXPECT_LE(game.platform.audio().bufferMilliseconds(), 12.0);
   Audio& audio = *game.platform.services().audio;
   int ch = audio.CreateChannel();
   audio.SetClip(ch, "tone");

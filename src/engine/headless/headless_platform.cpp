@@ -47,6 +47,7 @@ bool RecordingServices::IsPlaying(int channel) {
   return it != playing_.end() && it->second;
 }
 void RecordingServices::Vibrate() { calls.push_back("vibrate"); }
+void RecordingServices::ShakeScreen() { calls.push_back("shake"); }
 void RecordingServices::Open(const std::string& url) { calls.push_back("url " + url); }
 void RecordingServices::ShareText(const std::string& subject, const std::string& text) {
   calls.push_back("share " + subject + "|" + text);

@@ -32,7 +32,7 @@ class SystemClock final : public Clock {
 // Records every call; the log also goes to a sink (standard error as "log: TEXT" in the runner).
 class RecordingServices final : public Log,
                                 public Audio,
-                                public Vibration,
+                                public Vibrator,
                                 public UrlOpener,
                                 public Share,
                                 public Notice {
@@ -42,6 +42,7 @@ class RecordingServices final : public Log,
   std::function<void(const std::string&)> logSink;
 
   void Write(std::string_view line) override;
+  bool HasSoundDevice() override { return soundDevice; }
   int CreateChannel() override;
   void DestroyChannel(int channel) override;
   void SetClip(int channel, std::string_view clip) override;
@@ -52,11 +53,16 @@ class RecordingServices final : public Log,
   void Stop(int channel) override;
   bool IsPlaying(int channel) override;
   void Vibrate() override;
+  bool HasVibrationDevice() override { return vibrationDevice; }
+  void ShakeScreen() override;  // recorded as "shake"
   void Open(const std::string& url) override;
   bool Available() override { return shareAvailable; }
   void ShareText(const std::string& subject, const std::string& text) override;
   void Show(std::string_view text) override;  // recorded as "notice TEXT"
   bool shareAvailable = true;
+  // The answers the back-end gives when asked whether a device exists.
+  bool soundDevice = true;
+  bool vibrationDevice = true;
 
   bool Called(std::string_view prefix) const;
   int CountCalls(std::string_view prefix) const;

@@ -33,11 +33,30 @@ Samples Click() {
   }
   return s;
 }
+
+// A struck bar: full loudness within a millisecond, then a quick ring-out. Its partials lie
+// apart like a small bell's, so it cuts through any room noise.
+Samples Ping() {
+  constexpr float kSeconds = 0.22f;
+  int n = static_cast<int>(kSeconds * kSampleRate);
+  Samples s(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / kSampleRate;
+    float attack = std::min(1.0f, t / 0.001f);
+    float tail = std::min(1.0f, (kSeconds - t) / 0.02f);
+    float v = 0.62f * std::exp(-t * 18.0f) * std::sin(kTwoPi * 1568.0f * t) +
+              0.26f * std::exp(-t * 30.0f) * std::sin(kTwoPi * 4327.0f * t) +
+              0.12f * std::exp(-t * 60.0f) * std::sin(kTwoPi * 8470.0f * t);
+    s[static_cast<size_t>(i)] = 0.85f * attack * tail * v;
+  }
+  return s;
+}
 }  // namespace
 
 std::shared_ptr<const Samples> SynthesiseClip(std::string_view name) {
   if (name == "tone") return std::make_shared<const Samples>(Beep(880.0f, 0.3f, 0.5f));
   if (name == "click") return std::make_shared<const Samples>(Click());
+  if (name == "ping") return std::make_shared<const Samples>(Ping());
   return std::make_shared<const Samples>(Beep(660.0f, 0.15f, 0.4f));
 }
 
@@ -45,146 +64,89 @@ SdlAudio::~SdlAudio() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
-bool SdlAudio::Open(std::string& error) {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("no sound: ") + SDL_GetError();
+bool SdlAudio::EnsureOpen() {
+  if (tried_ || !enabled_) return device_ != 0;
+  tried_ = true;
+  auto fail = [this](const char* what) {
+    if (log_) log_->Write(std::string("Sound is off: ") + what + ": " + SDL_GetError());
     return false;
-  }
+  };
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no sound system");
   SDL_AudioSpec want{}, have{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = kBufferFrames;
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!device_) {
-    error = std::string("no sound: ") + SDL_GetError();
-    return false;
+  // The buffer size may differ where the device insists; SDL converts rate and format.
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (!device) return fail("no sound device");
+  {
+    Guard lock(device);
+    device_ = device;
+    bufferFrames_ = have.samples;
   }
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void SdlAudio::Lock() {
-  if (device_) SDL_LockAudioDevice(device_);
-  mutex_.lock();
-}
-void SdlAudio::Unlock() {
-  mutex_.unlock();
-  if (device_) SDL_UnlockAudioDevice(device_);
-}
-
 void SdlAudio::Callback(void* self, Uint8* stream, int len) {
   auto* audio = static_cast<SdlAudio*>(self);
-  std::lock_guard<std::mutex> lock(audio->mutex_);
-  audio->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
-}
-
-void SdlAudio::Mix(float* out, int frames) {
-  std::fill(out, out + frames, 0.0f);
-  for (auto& [id, ch] : channels_) {
-    if (!ch.playing || !ch.clip || ch.clip->empty()) continue;
-    const Samples& s = *ch.clip;
-    double len = static_cast<double>(s.size());
-    for (int i = 0; i < frames; ++i) {
-      if (ch.position >= len) {
-        if (!ch.loop) {
-          ch.playing = false;
-          break;
-        }
-        ch.position = std::fmod(ch.position, len);
-      }
-      size_t a = static_cast<size_t>(ch.position);
-      size_t b = a + 1 < s.size() ? a + 1 : (ch.loop ? 0 : a);
-      float f = static_cast<float>(ch.position - static_cast<double>(a));
-      out[i] += ch.volume * (s[a] * (1 - f) + s[b] * f);
-      ch.position += ch.pitch;
-    }
-  }
-  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  audio->mixer_.Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
 }
 
 void SdlAudio::AdvanceSilent(float seconds) {
   if (device_) return;
-  Lock();
-  for (auto& [id, ch] : channels_) {
-    if (!ch.playing || !ch.clip) continue;
-    ch.position += seconds * kSampleRate * ch.pitch;
-    double len = static_cast<double>(ch.clip->size());
-    if (ch.position >= len) {
-      if (ch.loop && len > 0) ch.position = std::fmod(ch.position, len);
-      else ch.playing = false;
-    }
-  }
-  Unlock();
+  mixer_.Advance(seconds);
 }
 
 int SdlAudio::CreateChannel() {
-  Lock();
-  int id = nextChannel_++;
-  channels_[id] = Channel{};
-  Unlock();
-  return id;
+  EnsureOpen();
+  Guard lock(device_);
+  return mixer_.CreateChannel();
 }
 
 void SdlAudio::DestroyChannel(int channel) {
-  Lock();
-  channels_.erase(channel);
-  Unlock();
+  Guard lock(device_);
+  mixer_.DestroyChannel(channel);
 }
 
 void SdlAudio::SetClip(int channel, std::string_view clip) {
   auto it = clips_.find(clip);
   if (it == clips_.end()) it = clips_.emplace(std::string(clip), SynthesiseClip(clip)).first;
-  Lock();
-  if (auto c = channels_.find(channel); c != channels_.end()) {
-    c->second.clip = it->second;
-    c->second.position = 0;
-    c->second.playing = false;
-  }
-  Unlock();
+  Guard lock(device_);
+  mixer_.SetClip(channel, it->second);
 }
 
 void SdlAudio::SetVolume(int channel, float volume) {
-  Lock();
-  if (auto c = channels_.find(channel); c != channels_.end()) c->second.volume = std::clamp(volume, 0.0f, 1.0f);
-  Unlock();
+  Guard lock(device_);
+  mixer_.SetVolume(channel, volume);
 }
 
 void SdlAudio::SetPitch(int channel, float pitch) {
-  Lock();
-  if (auto c = channels_.find(channel); c != channels_.end()) c->second.pitch = std::clamp(pitch, 0.1f, 3.0f);
-  Unlock();
+  Guard lock(device_);
+  mixer_.SetPitch(channel, pitch);
 }
 
 void SdlAudio::SetLoop(int channel, bool loop) {
-  Lock();
-  if (auto c = channels_.find(channel); c != channels_.end()) c->second.loop = loop;
-  Unlock();
+  Guard lock(device_);
+  mixer_.SetLoop(channel, loop);
 }
 
 void SdlAudio::Play(int channel) {
-  Lock();
-  if (auto c = channels_.find(channel); c != channels_.end() && c->second.clip) {
-    c->second.position = 0;
-    c->second.playing = true;
-  }
-  Unlock();
+  Guard lock(device_);
+  mixer_.Play(channel);
 }
 
 void SdlAudio::Stop(int channel) {
-  Lock();
-  if (auto c = channels_.find(channel); c != channels_.end()) c->second.playing = false;
-  Unlock();
+  Guard lock(device_);
+  mixer_.Stop(channel);
 }
 
 bool SdlAudio::IsPlaying(int channel) {
-  Lock();
-  auto c = channels_.find(channel);
-  bool playing = c != channels_.end() && c->second.playing;
-  Unlock();
-  return playing;
+  Guard lock(device_);
+  return mixer_.IsPlaying(channel);
 }
 
 }  // namespace tav::sdl

@@ -1,26 +1,29 @@
 #pragma once
-// The game's audio channels on an SDL audio device, mixed in the device's callback. Clips are
-// synthesised here by name, so the game ships no sound files:
+// The game's audio channels on an SDL audio device. Clips are synthesised here by name, so the
+// game ships no sound files:
 //   "tone"   a clear beep, 880 Hz, 0.3 s
 //   "click"  a short soft tick
+//   "ping"   a short, sharp strike, loud from its first millisecond (a reaction stimulus)
 //   others   a short default tone (660 Hz, 0.15 s)
-// Without an audio device the channels still keep time (a clip "plays" for its length).
+// The device opens when the game first asks for a channel or whether there is a device, that is
+// when a scene that plays sounds is built, never at the moment a sound plays. Its buffer is a
+// few milliseconds long, so a clip is heard at most that much after the frame that plays it.
+// Without a device the channels still keep time (a clip "plays" for its length).
 
 #include <SDL.h>
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "engine/services.h"
+#include "platform/sdl/mixer.h"
 
 namespace tav::sdl {
 
-inline constexpr int kSampleRate = 48000;
+// Samples per buffer the device asks for: 256 at 48 kHz is 5.3 ms.
+inline constexpr int kBufferFrames = 256;
 
-using Samples = std::vector<float>;
 // The clip of that name, mono at kSampleRate.
 std::shared_ptr<const Samples> SynthesiseClip(std::string_view name);
 
@@ -31,12 +34,29 @@ class SdlAudio final : public Audio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Opens the default device. False (and silent channels) when there is none; `error` says why.
-  bool Open(std::string& error);
+  // Whether a device may be opened at all (off: every channel is silent), and where to say why
+  // there is no sound. Set before the first use.
+  void Configure(bool enabled, Log* log) {
+    enabled_ = enabled;
+    log_ = log;
+  }
+  // Opens the default device now if it was not tried yet. False when there is none.
+  bool EnsureOpen();
   bool hasDevice() const { return device_ != 0; }
+  // The buffer the device runs with, in samples and in milliseconds (0 without a device).
+  int bufferFrames() const { return bufferFrames_; }
+  double bufferMilliseconds() const { return 1000.0 * bufferFrames_ / kSampleRate; }
   // Without a device, clips advance by the frame's seconds.
   void AdvanceSilent(float seconds);
+  // Where there is no device, a test fills the next buffer by hand as the device's callback
+  // would (with a device, the callback does and this does nothing).
+  void FillNextBuffer(float* out, int frames) {
+    if (!device_) mixer_.Mix(out, frames);
+  }
+  // Plays that have reached a buffer (for measuring how soon a sound is mixed).
+  std::uint64_t startsMixed() const { return mixer_.startsMixed(); }
 
+  bool HasSoundDevice() override { return EnsureOpen(); }
   int CreateChannel() override;
   void DestroyChannel(int channel) override;
   void SetClip(int channel, std::string_view clip) override;
@@ -47,26 +67,31 @@ class SdlAudio final : public Audio {
   void Stop(int channel) override;
   bool IsPlaying(int channel) override;
 
-  // Mixes `frames` mono samples into `out` (the device callback; public for tests).
-  void Mix(float* out, int frames);
-
  private:
-  struct Channel {
-    std::shared_ptr<const Samples> clip;
-    float volume = 1;
-    float pitch = 1;
-    bool loop = false;
-    bool playing = false;
-    double position = 0;  // in clip samples
+  // Holds the device's lock, so the callback never mixes half a change.
+  class Guard {
+   public:
+    explicit Guard(SDL_AudioDeviceID d) : d_(d) {
+      if (d_) SDL_LockAudioDevice(d_);
+    }
+    ~Guard() {
+      if (d_) SDL_UnlockAudioDevice(d_);
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    SDL_AudioDeviceID d_;
   };
   static void Callback(void* self, Uint8* stream, int len);
-  void Lock();
-  void Unlock();
+
+  bool enabled_ = true;
+  bool tried_ = false;
+  Log* log_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
-  std::mutex mutex_;  // guards channels_ when there is no device thread lock
-  std::map<int, Channel> channels_;
+  int bufferFrames_ = 0;
+  Mixer mixer_;
   std::map<std::string, std::shared_ptr<const Samples>, std::less<>> clips_;
-  int nextChannel_ = 1;
 };
 
 }  // namespace tav::sdl

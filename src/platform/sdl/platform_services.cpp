@@ -47,6 +47,13 @@ void ClipboardShare::ShareText(const std::string& subject, const std::string& te
   effects_.toastTime = kToastSeconds;
 }
 
+void RumbleVibration::EnsureControllers() {
+  if (tried_) return;
+  tried_ = true;
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  OpenControllers();
+}
+
 void RumbleVibration::OpenControllers() {
   CloseControllers();
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
@@ -60,11 +67,19 @@ void RumbleVibration::CloseControllers() {
   controllers_.clear();
 }
 
+bool RumbleVibration::HasVibrationDevice() {
+  EnsureControllers();
+  for (void* c : controllers_)
+    if (SDL_GameControllerHasRumble(static_cast<SDL_GameController*>(c))) return true;
+  return false;
+}
+
 void RumbleVibration::Vibrate() {
+  EnsureControllers();
   bool rumbled = false;
   for (void* c : controllers_)
     if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(c), 0xB000, 0xD000, 350) == 0) rumbled = true;
-  if (!rumbled) effects_.shakeTime = kShakeSeconds;
+  if (!rumbled) ShakeScreen();
 }
 
 }  // namespace tav::sdl

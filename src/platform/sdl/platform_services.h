@@ -73,17 +73,25 @@ class ClipboardShare final : public Share {
   ScreenEffects& effects_;
 };
 
-class RumbleVibration final : public Vibration {
+// The desktop's vibration: the rumble of every connected game controller that has one, or a
+// shake of the drawn screen where none does. The controllers are looked for when the game first
+// asks (a scene that vibrates is built), not at start-up.
+class RumbleVibration final : public Vibrator {
  public:
   explicit RumbleVibration(ScreenEffects& effects) : effects_(effects) {}
   void Vibrate() override;
-  // Called when controllers come and go.
+  bool HasVibrationDevice() override;
+  void ShakeScreen() override { effects_.shakeTime = kShakeSeconds; }
+  // Starts the controller subsystem (once) and opens what is connected. Called again when
+  // controllers come and go.
   void OpenControllers();
   void CloseControllers();
   ~RumbleVibration() override { CloseControllers(); }
 
  private:
+  void EnsureControllers();
   ScreenEffects& effects_;
+  bool tried_ = false;
   std::vector<void*> controllers_;
 };
 

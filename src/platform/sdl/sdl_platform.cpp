@@ -126,7 +126,6 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
     return false;
   }
   sdlStarted_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) vibration_.OpenControllers();
 
   if (!fonts_.Load(config.font, error)) {
     error = "cannot draw texts: " + error;
@@ -156,10 +155,8 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   }
   sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, fonts_);
 
-  if (config.sound) {
-    std::string why;
-    if (!audio_.Open(why)) log_.Write("Sound is off: " + why);
-  }
+  // The sound device and the controllers open when a scene first needs them.
+  audio_.Configure(config.sound, &log_);
   if (config.now) manualClock_ = std::make_unique<ManualClock>(*config.now);
   if (config.seed) {
     seeds_ = std::make_unique<GeneratorSeeds>(*config.seed);
@@ -241,11 +238,6 @@ void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windo
   rt.input().QueuePointer(e);
 }
 
-void SdlPlatform::UpdateAxes(Runtime& rt) {
-  rt.input().SetAxis("Horizontal", static_cast<float>(right_) - static_cast<float>(left_));
-  rt.input().SetAxis("Vertical", static_cast<float>(up_) - static_cast<float>(down_));
-}
-
 void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
@@ -273,11 +265,13 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         SDL_Keycode k = ev.key.keysym.sym;
         if (down && !ev.key.repeat && k == SDLK_F11) SetFullscreen(!fullscreen_);
         if (!forGame) break;
-        if (k == SDLK_LEFT || k == SDLK_a) left_ = down;
-        if (k == SDLK_RIGHT || k == SDLK_d) right_ = down;
-        if (k == SDLK_UP || k == SDLK_w) up_ = down;
-        if (k == SDLK_DOWN || k == SDLK_s) down_ = down;
-        UpdateAxes(rt);
+        if (!ev.key.repeat) {
+          // The arrows and WASD drive the two axes.
+          if (k == SDLK_LEFT || k == SDLK_a) rt.input().AxisKey("Horizontal", -1, down);
+          if (k == SDLK_RIGHT || k == SDLK_d) rt.input().AxisKey("Horizontal", 1, down);
+          if (k == SDLK_UP || k == SDLK_w) rt.input().AxisKey("Vertical", 1, down);
+          if (k == SDLK_DOWN || k == SDLK_s) rt.input().AxisKey("Vertical", -1, down);
+        }
         if (down && !ev.key.repeat) {
           std::string name = KeyName(k);
           if (!name.empty()) rt.input().QueueKey(name);

@@ -125,7 +125,6 @@ class SdlPlatform {
   void UpdateSizes();
   void SetIcon();
   void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint);
-  void UpdateAxes(Runtime& rt);
   bool Away() const;
 
   bool sdlStarted_ = false;
@@ -157,8 +156,6 @@ class SdlPlatform {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
   Vec2 lastMouse_;
-  // Keys behind the two axes.
-  bool left_ = false, right_ = false, up_ = false, down_ = false;
 
   std::uint64_t lastGeneration_ = 0;
   float fade_ = 0;
