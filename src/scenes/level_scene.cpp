@@ -47,6 +47,25 @@ class LevelKeys : public Component {
   GameUI& ui_;
 };
 
+// The level's own line on the start panel, on a tinted strip between the instruction and the
+// target. The card grows downward and upward by the strip's room; what was above the target
+// moves up, the rest down.
+void AddStartNote(Object& startPanel, const std::string& note) {
+  using namespace style;
+  constexpr float kStrip = 190;  // the strip's height
+  constexpr float kRoom = kStrip + kSpaceS;
+  Object& card = ui::CardOf(startPanel);
+  for (auto& child : card.children()) child->rect.position.y += child->rect.position.y > 0 ? kRoom / 2 : -kRoom / 2;
+  card.rect.size.y += kRoom;
+  if (Object* shadow = startPanel.FindPath("CardShadow")) shadow->rect.size.y += kRoom;
+  // The gap opens between the instruction's box (its bottom at -5) and the target (its top at -15).
+  constexpr float y = -10;
+  Object& strip = ui::Picture(card, "StartNote",
+                              {.picture = Picture::RoundedRect, .color = kSecondary, .size = {820, kStrip}, .position = {0, y}});
+  strip.image->cornerRadius = kRadius / 2;
+  ui::Label(strip, "Text", {.text = note, .size = kCaption, .color = kOnSecondary, .box = {760, kStrip - kSpaceS}});
+}
+
 }  // namespace
 
 void BuildLevelScene(Scene& scene, int levelId,
@@ -89,7 +108,7 @@ void BuildLevelScene(Scene& scene, int levelId,
                                  .width = 300,
                                  .height = 110});
 
-  LevelSceneParts parts{&gameUI, &play, lang};
+  LevelSceneParts parts{&gameUI, &play, lang, {}};
 
   // The fail notice: a red badge with a cross.
   Object& fail = ui::Picture(
@@ -243,6 +262,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   LevelScript& level = content(scene, parts);
   level.gameUI = &gameUI;
   gameUI.levelScript = &level;
+  if (!parts.startNote.empty()) AddStartNote(startPanel, parts.startNote);
 
   Countdown& countdown = scene.Add<Countdown>(countdownObj);
   countdown.gameUI = &gameUI;

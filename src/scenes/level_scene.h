@@ -3,6 +3,7 @@
 // panel, countdown, fail notice, pause dialog, end panel and redirect panel, all bound to GameUI.
 
 #include <functional>
+#include <string>
 
 #include "engine/runtime.h"
 #include "levelflow/game_ui.h"
@@ -14,6 +15,9 @@ struct LevelSceneParts {
   GameUI* gameUI = nullptr;
   Object* play = nullptr;  // the level's own objects go here (fills the screen below the top bar)
   int language = 0;        // the language index the scene was built in (English for an unknown code)
+  // A line of the level's own for the start panel, under the instruction (which stays the
+  // level's description): what this device does differently, in `language`. Empty: none.
+  std::string startNote;
 };
 
 // Builds the frame, then calls `content` to add the level's objects and its component, which

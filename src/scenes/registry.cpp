@@ -12,6 +12,7 @@
 #include "levels/dot_grid_levels.h"
 #include "levels/odd_field_levels.h"
 #include "levels/search_levels.h"
+#include "levels/sensory_levels.h"
 #include "levels/spatial_levels.h"
 #include "levels/visual_levels.h"
 #include "menu/menu_texts.h"
@@ -42,12 +43,16 @@ const std::array kBuilt = {
     LevelRow(ColorChange::kLevelId, BuildLevel2, VisualLevelTexts),
     LevelRow(PeripheralView::kLevelId, BuildLevel3, SpatialLevelTexts),
     LevelRow(NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts),
+    LevelRow(Sound::kLevelId, BuildLevel5, SensoryLevelTexts),
     LevelRow(ColorDot::kLevelId, BuildLevel6, ColorLevelTexts),
+    LevelRow(Vibration::kLevelId, BuildLevel7, SensoryLevelTexts),
     LevelRow(ColorText::kLevelId, BuildLevel9, ColorLevelTexts),
     LevelRow(VisualMemory::kLevelId, BuildLevel10, DotGridLevelTexts),
+    LevelRow(Swipe::kLevelId, BuildLevel13, SensoryLevelTexts),
     LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
     LevelRow(DifferentColor::kLevelId, BuildLevel16, OddFieldLevelTexts),
     LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),
+    LevelRow(Stopwatch::kLevelId, BuildLevel21, SensoryLevelTexts),
     LevelRow(Undyed::kLevelId, BuildLevel22, OddFieldLevelTexts),
     LevelRow(CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts),
     LevelRow(RotatedPoints::kLevelId, BuildLevel25, DotGridLevelTexts),

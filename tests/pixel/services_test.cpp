@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "pixel_support.h"
+#include "persistence/save_system.h"
+#include "scenes/scenes.h"
 #include "support/test_support.h"
 
 namespace tav::testing {
@@ -269,6 +271,25 @@ TEST(SdlAudio, TheDeviceMixesTheChannelsOnItsOwnThread) {
   while (audio.IsPlaying(ch) && SDL_GetTicks64() - start < 5000) SDL_Delay(10);
   EXPECT_FALSE(audio.IsPlaying(ch));
   audio.DestroyChannel(ch);
+}
+
+}  // namespace
+}  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// The sound level's scene opens the device while it is built, before its first frame: the sound
+// never waits for a device to open at the moment it plays.
+TEST(SdlAudio, TheSoundLevelOpensTheDeviceWithItsScene) {
+  TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) { WhiteBackground(s); });
+  EXPECT_FALSE(game.platform.audio().hasDevice());
+  game.Open(BuildLevel5);
+  EXPECT_TRUE(game.platform.audio().hasDevice());
 }
 
 }  // namespace

@@ -301,6 +301,10 @@ struct LanguageWorld {
   explicit LanguageWorld(std::string_view code, const std::function<void(SettingData&)>& settings = {},
                          std::uint64_t seed = 3)
       : platform(seed), rt(platform.services()) {
+    // The most a screen shows: the levels' start panels say when there is no sound or
+    // vibration device.
+    platform.recorder.soundDevice = false;
+    platform.recorder.vibrationDevice = false;
     SaveSystem::ResetForTests(dir.str());
     SettingData s;
     s.language = std::string(code);

@@ -1,0 +1,277 @@
+#include "levels/sensory_levels.h"
+
+#include <cmath>
+
+#include "common/audio_manager.h"
+#include "engine/random.h"
+
+namespace tav {
+namespace {
+
+constexpr Localized kSoundDescription{"Sound.description",
+    {"Tap the screen as soon as you hear the sound.", "Tap the screen as soon as you hear the sound.",
+     "Toca la pantalla en cuanto oigas el sonido.",
+     "Tape sur l'écran le plus rapidement possible dès que tu entends le bruit.",
+     "Tippe so schnell wie möglich auf den Bildschirm, sobald du das Geräusch hörst.",
+     "Tryk på skærmen, så snart du hører lyden.", "Tik op het scherm zodra je het geluid hoort.",
+     "Dotknij ekranu, gdy tylko usłyszysz dźwięk.", "Toque no ecrã assim que ouvir o som.",
+     "Toque na tela assim que ouvir o som."},
+    Same({kUs})};
+
+constexpr Localized kVibrationDescription{"Vibration.description",
+    {"Tap the screen as soon as you feel the vibration.", "Tap the screen as soon as you feel the vibration.",
+     "Toca la pantalla en cuanto sientas la vibración.",
+     "Tape sur l'écran le plus rapidement possible dès que tu sens la vibration.",
+     "Tippe so schnell wie möglich auf den Bildschirm, sobald du die Vibration spürst.",
+     "Tryk på skærmen, så snart du mærker vibrationen.", "Tik op het scherm zodra je de trilling voelt.",
+     "Dotknij ekranu, gdy tylko poczujesz wibrację.", "Toque no ecrã assim que sentir a vibração.",
+     "Toque na tela assim que sentir a vibração."},
+    Same({kUs})};
+
+constexpr Localized kSwipeDescription{"Swipe.description",
+    {"Swipe as fast as possible in the indicated direction.", "Swipe as fast as possible in the indicated direction.",
+     "Desliza lo más rápido posible en la dirección indicada.",
+     "Glisse le plus rapidement possible dans la direction indiquée.",
+     "Wische so schnell wie möglich in die angezeigte Richtung.",
+     "Stryg så hurtigt som muligt i den viste retning.", "Veeg zo snel mogelijk in de aangegeven richting.",
+     "Przesuń palcem jak najszybciej we wskazanym kierunku.",
+     "Deslize o mais rapidamente possível na direção indicada.",
+     "Deslize o mais rápido possível na direção indicada."},
+    Same({kUs})};
+
+// The direction words, by index: up, right, down, left.
+constexpr Localized kSwipeUp{"Swipe.up",
+    {"Up", "Up", "Arriba", "Haut", "Oben", "Op", "Omhoog", "W górę", "Cima", "Cima"}, Same({kUs})};
+constexpr Localized kSwipeRight{"Swipe.right",
+    {"Right", "Right", "Derecha", "Droite", "Rechts", "Højre", "Rechts", "W prawo", "Direita", "Direita"},
+    Same({kUs})};
+constexpr Localized kSwipeDown{"Swipe.down",
+    {"Down", "Down", "Abajo", "Bas", "Unten", "Ned", "Omlaag", "W dół", "Baixo", "Baixo"}, Same({kUs})};
+constexpr Localized kSwipeLeft{"Swipe.left",
+    {"Left", "Left", "Izquierda", "Gauche", "Links", "Venstre", "Links", "W lewo", "Esquerda", "Esquerda"},
+    Same({kUs})};
+constexpr const Localized* kDirectionWords[4] = {&kSwipeUp, &kSwipeRight, &kSwipeDown, &kSwipeLeft};
+
+constexpr Localized kStopwatchDescription{"Stopwatch.description",
+    {"You see a stopwatch. However, it disappears after three seconds. Try to keep counting in your head and "
+     "press the button at ten seconds.",
+     "You see a stopwatch. However, it disappears after three seconds. Try to keep counting in your head and "
+     "press the button at ten seconds.",
+     "Ves un cronómetro. Sin embargo, desaparece a los tres segundos. Intenta seguir contando mentalmente y "
+     "pulsa el botón a los diez segundos.",
+     "Tu vois un chronomètre. Il disparaît cependant au bout de trois secondes. Essaie de continuer à compter "
+     "dans ta tête et appuie sur le bouton à dix secondes.",
+     "Du siehst eine Stoppuhr. Sie verschwindet jedoch nach drei Sekunden. Versuche, im Kopf weiterzuzählen, "
+     "und drücke den Knopf bei zehn Sekunden.",
+     "Du ser et stopur. Det forsvinder dog efter tre sekunder. Prøv at blive ved med at tælle i hovedet, og "
+     "tryk på knappen ved ti sekunder.",
+     "Je ziet een stopwatch. Die verdwijnt echter na drie seconden. Probeer in je hoofd door te tellen en druk "
+     "op de knop bij tien seconden.",
+     "Widzisz stoper. Znika on jednak po trzech sekundach. Spróbuj liczyć dalej w myślach i naciśnij przycisk "
+     "po dziesięciu sekundach.",
+     "Vê um cronómetro. No entanto, ele desaparece após três segundos. Tente continuar a contar mentalmente e "
+     "carregue no botão aos dez segundos.",
+     "Você vê um cronômetro. Porém, ele desaparece depois de três segundos. Tente continuar contando "
+     "mentalmente e aperte o botão aos dez segundos."},
+    Same({kUs})};
+
+constexpr Localized kStopwatchButton{"Stopwatch.button",
+    {"Stop", "Stop", "Parar", "Arrêter", "Stopp", "Stop", "Stop", "Zatrzymaj", "Parar", "Parar"},
+    Same({kUs, kDa, kNl})};
+
+constexpr Localized kNoSoundDevice{"Sound.noDevice",
+    {"No sound device was found, so the screen shakes instead.",
+     "No sound device was found, so the screen shakes instead.",
+     "No se ha encontrado ningún dispositivo de sonido, así que la pantalla tiembla en su lugar.",
+     "Aucun appareil audio n'a été trouvé, l'écran tremble donc à la place.",
+     "Es wurde kein Audiogerät gefunden, deshalb wackelt stattdessen der Bildschirm.",
+     "Der blev ikke fundet nogen lydenhed, så skærmen ryster i stedet.",
+     "Er is geen geluidsapparaat gevonden, dus het scherm schudt in plaats daarvan.",
+     "Nie znaleziono urządzenia dźwiękowego, więc zamiast tego ekran się trzęsie.",
+     "Não foi encontrado nenhum dispositivo de som, por isso o ecrã treme em vez disso.",
+     "Nenhum dispositivo de som foi encontrado, então a tela treme no lugar."},
+    Same({kUs})};
+
+constexpr Localized kNoVibrationDevice{"Vibration.noDevice",
+    {"No vibration device was found, so the screen shakes instead.",
+     "No vibration device was found, so the screen shakes instead.",
+     "No se ha encontrado ningún dispositivo de vibración, así que la pantalla tiembla en su lugar.",
+     "Aucun appareil de vibration n'a été trouvé, l'écran tremble donc à la place.",
+     "Es wurde kein Vibrationsgerät gefunden, deshalb wackelt stattdessen der Bildschirm.",
+     "Der blev ikke fundet nogen vibrationsenhed, så skærmen ryster i stedet.",
+     "Er is geen trilapparaat gevonden, dus het scherm schudt in plaats daarvan.",
+     "Nie znaleziono urządzenia wibracyjnego, więc zamiast tego ekran się trzęsie.",
+     "Não foi encontrado nenhum dispositivo de vibração, por isso o ecrã treme em vez disso.",
+     "Nenhum dispositivo de vibração foi encontrado, então a tela treme no lugar."},
+    Same({kUs})};
+
+std::string TwoDigits(int v) {
+  std::string s = std::to_string(v);
+  while (s.size() < 2) s = "0" + s;
+  return s;
+}
+
+}  // namespace
+
+const Localized& NoSoundDeviceNote() { return kNoSoundDevice; }
+const Localized& NoVibrationDeviceNote() { return kNoVibrationDevice; }
+const Localized& StopwatchButtonLabel() { return kStopwatchButton; }
+
+const std::vector<const Localized*>& SensoryLevelTexts() {
+  static const std::vector<const Localized*> all = {
+      &kSoundDescription, &kVibrationDescription, &kSwipeDescription, &kSwipeUp,          &kSwipeRight,
+      &kSwipeDown,        &kSwipeLeft,            &kStopwatchDescription, &kStopwatchButton, &kNoSoundDevice,
+      &kNoVibrationDevice};
+  return all;
+}
+
+// ---- Sound and Vibration ----
+
+void StimulusLevel::StartNewLevel() {
+  BeginRound();
+  made() = false;
+  Generator random(*rt().services().seeds);
+  switchTime = static_cast<float>(random.Between(200, 399)) / 100.0f;
+}
+
+void StimulusLevel::Update(float dt) {
+  if (!Tick(dt)) return;
+  if (time >= switchTime && !made()) {
+    made() = true;
+    // The reaction counts from the frame that gives the stimulus, not including it.
+    time = 0;
+    Stimulate();
+  }
+}
+
+void StimulusLevel::ButtonClick() {
+  if (!Accepting()) return;
+  Answer(made());  // a tap before the stimulus is a fail
+}
+
+Sound::Sound() : StimulusLevel(kLevelId, kSoundDescription) {}
+
+void Sound::Stimulate() {
+  if (Object* o = rt().FindObject("AudioManager"))
+    if (AudioManager* audio = rt().activeScene()->Get<AudioManager>(*o)) audio->Play(kEffect);
+  // Where nothing can be heard, the player still gets a stimulus: the screen shakes.
+  Services& s = rt().services();
+  if (s.audio && !s.audio->HasSoundDevice() && s.vibration) s.vibration->ShakeScreen();
+}
+
+Vibration::Vibration() : StimulusLevel(kLevelId, kVibrationDescription) {}
+
+void Vibration::Stimulate() {
+  if (rt().services().vibration) rt().services().vibration->Vibrate();
+}
+
+// ---- Swipe ----
+
+void SwipeScript::Update(float) {
+  Mobile();
+  Pc();
+}
+
+void SwipeScript::Mobile() {
+  const Input& in = rt().input();
+  if (in.touchCount() == 0) return;
+  const Touch& t = in.GetTouch(0);
+  if (t.phase == TouchPhase::Began) {
+    startPos = t.position;
+    return;
+  }
+  if (t.phase != TouchPhase::Ended) return;
+  // Strictly beyond the threshold, tested in this order: a diagonal swipe goes up before right.
+  Vec2 p = t.position;
+  if (p.y > startPos.y + kThreshold) Fire(onSwipeUp);
+  else if (p.x > startPos.x + kThreshold) Fire(onSwipeRight);
+  else if (p.y < startPos.y - kThreshold) Fire(onSwipeDown);
+  else if (p.x < startPos.x - kThreshold) Fire(onSwipeLeft);
+}
+
+void SwipeScript::Pc() {
+  const Input& in = rt().input();
+  float h = in.GetAxis("Horizontal"), v = in.GetAxis("Vertical");
+  // Every frame the keys are held, not only the first.
+  if (h > 0 && v == 0) Fire(onSwipeRight);
+  else if (h < 0 && v == 0) Fire(onSwipeLeft);
+  else if (h == 0 && v > 0) Fire(onSwipeUp);
+  else if (h == 0 && v < 0) Fire(onSwipeDown);
+}
+
+void SwipeScript::ListBindings(Bindings& b) const {
+  b.Field("onSwipeUp", onSwipeUp ? this : nullptr);
+  b.Field("onSwipeRight", onSwipeRight ? this : nullptr);
+  b.Field("onSwipeDown", onSwipeDown ? this : nullptr);
+  b.Field("onSwipeLeft", onSwipeLeft ? this : nullptr);
+}
+
+Swipe::Swipe() : TimedLevel(kLevelId, kSwipeDescription) {
+  // The scene's own words, kept when the stored language is none of the ten.
+  for (const Localized* w : kDirectionWords) directions.emplace_back((*w)[kEn]);
+}
+
+void Swipe::CheckLanguage() {
+  std::optional<int> lang = ApplyDescription();
+  if (!lang) return;
+  directions.clear();
+  for (const Localized* w : kDirectionWords) directions.emplace_back((*w)[*lang]);
+}
+
+void Swipe::StartNewLevel() {
+  BeginRound();
+  Generator random(*rt().services().seeds);
+  directionToSwipe = random.Between(0, 3);
+  if (direction && direction->text) direction->text->text = directions.at(static_cast<size_t>(directionToSwipe));
+}
+
+void Swipe::OnSwipe(int swiped) {
+  if (!Accepting() || swiped != directionToSwipe) return;
+  Answer(true);
+}
+
+void Swipe::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.Field("direction", direction);
+}
+
+// ---- Stopwatch ----
+
+Stopwatch::Stopwatch() : TimedLevel(kLevelId, kStopwatchDescription) {}
+
+void Stopwatch::StartNewLevel() {
+  BeginRound();
+  if (stopwatch) stopwatch->SetShown(true);
+  SetStopwatchText();
+}
+
+void Stopwatch::Update(float dt) {
+  if (!Tick(dt)) return;
+  if (time >= kVisibleSeconds) {
+    // Hidden for the rest of the round; the clock keeps running.
+    if (stopwatch) stopwatch->SetShown(false);
+  } else {
+    SetStopwatchText();
+  }
+}
+
+void Stopwatch::SetStopwatchText() {
+  if (!stopwatch || !stopwatch->text) return;
+  float whole = std::floor(time);
+  int seconds = static_cast<int>(whole);
+  int hundredths = static_cast<int>(std::floor((time - whole) * 100.0f));
+  stopwatch->text->text = TwoDigits(seconds) + ":" + TwoDigits(hundredths);
+}
+
+void Stopwatch::ButtonClick() {
+  if (!Accepting()) return;
+  // Early and late by the same amount are the same result.
+  EndRoundWith(ResultOfTime(std::fabs(time - kGoalSeconds)));
+}
+
+void Stopwatch::ListBindings(Bindings& b) const {
+  TimedLevel::ListBindings(b);
+  b.Field("stopwatch", stopwatch);
+}
+
+}  // namespace tav

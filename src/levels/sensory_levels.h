@@ -1,0 +1,119 @@
+#pragma once
+// The sensory reaction levels: a sound or a vibration after a random wait (tap the screen), a
+// direction word (swipe that way), and a stopwatch that vanishes after three seconds (press at
+// ten).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "i18n/language.h"
+#include "levelflow/level_script.h"
+
+namespace tav {
+
+// Waits 2.00 to 3.99 s, then gives the stimulus once; a tap after it reports the time since the
+// frame that gave it, a tap before it is a fail.
+class StimulusLevel : public TimedLevel {
+ public:
+  float switchTime = 0;  // seconds from the start of the round to the stimulus
+
+  void StartNewLevel() override;
+  void Update(float dt) override;
+  void ButtonClick();
+
+ protected:
+  using TimedLevel::TimedLevel;
+  // The round's "made" flag (the stimulus has been given).
+  virtual bool& made() = 0;
+  virtual void Stimulate() = 0;
+};
+
+class Sound : public StimulusLevel {
+ public:
+  static constexpr int kLevelId = 4;
+  // The effect the scene's "AudioManager" plays.
+  static constexpr const char* kEffect = "Level5";
+  Sound();
+  bool madeSound = false;
+
+ protected:
+  bool& made() override { return madeSound; }
+  void Stimulate() override;
+};
+
+class Vibration : public StimulusLevel {
+ public:
+  static constexpr int kLevelId = 6;
+  Vibration();
+  bool madeVibration = false;
+
+ protected:
+  bool& made() override { return madeVibration; }
+  void Stimulate() override;
+};
+
+// Turns the first finger's swipes and the "Horizontal" and "Vertical" axes into four direction
+// events. It does not look at the level's state; the level filters.
+class SwipeScript : public Component {
+ public:
+  // A finger must travel more than this, in canvas units, for a swipe.
+  static constexpr float kThreshold = 50;
+
+  std::function<void()> onSwipeUp;
+  std::function<void()> onSwipeRight;
+  std::function<void()> onSwipeDown;
+  std::function<void()> onSwipeLeft;
+  Vec2 startPos;  // where the current touch began
+
+  void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
+  void Mobile();
+  void Pc();
+
+ private:
+  static void Fire(const std::function<void()>& event) {
+    if (event) event();
+  }
+};
+
+class Swipe : public TimedLevel {
+ public:
+  static constexpr int kLevelId = 12;
+  Swipe();
+  Object* direction = nullptr;          // the word the player swipes by; set in the scene
+  std::vector<std::string> directions;  // up, right, down, left in the player's language
+  int directionToSwipe = 0;
+
+  void StartNewLevel() override;
+  void CheckLanguage() override;
+  void ListBindings(Bindings& b) const override;
+  // 0 up, 1 right, 2 down, 3 left. The wrong way is ignored: the clock keeps running.
+  void OnSwipe(int swiped);
+};
+
+class Stopwatch : public TimedLevel {
+ public:
+  static constexpr int kLevelId = 20;
+  static constexpr float kVisibleSeconds = 3.0f;
+  static constexpr float kGoalSeconds = 10.0f;
+  Stopwatch();
+  Object* stopwatch = nullptr;  // the running time; set in the scene
+
+  void StartNewLevel() override;
+  void Update(float dt) override;
+  void ListBindings(Bindings& b) const override;
+  void SetStopwatchText();
+  void ButtonClick();
+};
+
+// The start panel's line where the stimulus cannot reach the player.
+const Localized& NoSoundDeviceNote();
+const Localized& NoVibrationDeviceNote();
+// The label of the stopwatch's button.
+const Localized& StopwatchButtonLabel();
+
+const std::vector<const Localized*>& SensoryLevelTexts();
+
+}  // namespace tav

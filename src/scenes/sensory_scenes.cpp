@@ -1,0 +1,122 @@
+// "Level5" (Sound), "Level7" (Vibration), "Level13" (Swipe) and "Level21" (Stopwatch).
+#include "common/audio_manager.h"
+#include "levels/sensory_levels.h"
+#include "scenes/level_scene.h"
+#include "scenes/scenes.h"
+#include "ui/widgets.h"
+
+namespace tav {
+namespace {
+
+// The tap target of the sound and vibration levels: the whole play area, a calm card that never
+// changes (the stimulus is not to be seen), with an emblem of what to wait for.
+template <class L>
+Object& TapField(Object& play, L& level) {
+  return ui::TapTarget(play, "TapField",
+                       {.size = {960, 1560}, .radius = 2 * style::kRadius, .onPress = [&level] { level.ButtonClick(); }});
+}
+
+constexpr Color kEmblem{style::kPrimary.r, style::kPrimary.g, style::kPrimary.b, 1};
+constexpr Color kEmblemFaint{style::kPrimary.r, style::kPrimary.g, style::kPrimary.b, 0.35f};
+
+// A disc with rings around it: a sound spreading out.
+void SoundEmblem(Object& field) {
+  for (int i = 2; i >= 0; --i) {
+    float d = 300 + 180 * static_cast<float>(i);
+    ui::Picture(field, "Wave" + std::to_string(i),
+                {.picture = Picture::Ring, .color = i == 0 ? kEmblem : kEmblemFaint, .size = {d, d}});
+  }
+  ui::Picture(field, "Source", {.picture = Picture::Circle, .color = kEmblem, .size = {170, 170}});
+}
+
+// A phone with short strokes on both sides: a device that buzzes.
+void VibrationEmblem(Object& field) {
+  Object& phone = ui::Picture(field, "Phone", {.picture = Picture::RoundedRect, .color = kEmblem, .size = {300, 520}});
+  phone.image->cornerRadius = 56;
+  Object& screen =
+      ui::Picture(phone, "Screen", {.picture = Picture::RoundedRect, .color = style::kSurface, .size = {240, 400}});
+  screen.image->cornerRadius = 24;
+  for (int side : {-1, 1})
+    for (int i = 0; i < 2; ++i) {
+      float x = static_cast<float>(side) * (220 + 70 * static_cast<float>(i));
+      ui::Picture(field, "Buzz" + std::to_string(side > 0 ? 2 + i : i),
+                  {.picture = Picture::RoundedRect,
+                   .color = i == 0 ? kEmblem : kEmblemFaint,
+                   .size = {22, 220 - 80 * static_cast<float>(i)},
+                   .position = {x, 0}})
+          .image->cornerRadius = 11;
+    }
+}
+
+}  // namespace
+
+void BuildLevel5(Scene& scene) {
+  BuildLevelScene(scene, Sound::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    // The registry the level finds by name. Asking for the device opens it now, with the scene,
+    // so the sound plays at once when its moment comes.
+    Object& registry = parts.play->AddChild("AudioManager");
+    AudioManager& audio = s.Add<AudioManager>(registry);
+    audio.sounds = {{.name = Sound::kEffect, .clip = "ping", .volume = 1, .pitch = 1}};
+    Audio* device = s.rt().services().audio;
+    if (!device || !device->HasSoundDevice()) parts.startNote = std::string(NoSoundDeviceNote()[parts.language]);
+
+    Sound& level = s.Add<Sound>(*parts.play);
+    SoundEmblem(TapField(*parts.play, level));
+    return level;
+  });
+}
+
+void BuildLevel7(Scene& scene) {
+  BuildLevelScene(scene, Vibration::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Vibrator* device = s.rt().services().vibration;
+    if (!device || !device->HasVibrationDevice())
+      parts.startNote = std::string(NoVibrationDeviceNote()[parts.language]);
+
+    Vibration& level = s.Add<Vibration>(*parts.play);
+    VibrationEmblem(TapField(*parts.play, level));
+    return level;
+  });
+}
+
+void BuildLevel13(Scene& scene) {
+  BuildLevelScene(scene, Swipe::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Swipe& level = s.Add<Swipe>(*parts.play);
+    // The word on a card in the middle; the swipe may start anywhere on the screen.
+    Object& card = ui::Card(*parts.play, "DirectionCard", {.size = {860, 460}});
+    level.direction = &ui::Label(card, "Direction", {.size = style::kDisplay * 0.6f, .color = style::kPrimary, .box = {780, 300}, .bold = true});
+
+    SwipeScript& swipes = s.Add<SwipeScript>(*parts.play);
+    swipes.onSwipeUp = [&level] { level.OnSwipe(0); };
+    swipes.onSwipeRight = [&level] { level.OnSwipe(1); };
+    swipes.onSwipeDown = [&level] { level.OnSwipe(2); };
+    swipes.onSwipeLeft = [&level] { level.OnSwipe(3); };
+    return level;
+  });
+}
+
+void BuildLevel21(Scene& scene) {
+  BuildLevelScene(scene, Stopwatch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Stopwatch& level = s.Add<Stopwatch>(*parts.play);
+    // The watch: a white face in a blue rim, its time in the middle while it is shown.
+    constexpr float kFace = 640;
+    constexpr Vec2 kCentre{0, 220};
+    ui::Picture(*parts.play, "WatchCrown",
+                {.picture = Picture::RoundedRect, .color = style::kPrimaryDark, .size = {120, 90}, .position = {0, kCentre.y + kFace / 2 + 20}})
+        .image->cornerRadius = 20;
+    ui::Picture(*parts.play, "WatchRim", {.picture = Picture::Circle, .color = style::kPrimary, .size = {kFace + 48, kFace + 48}, .position = kCentre});
+    Object& face = ui::Picture(*parts.play, "WatchFace", {.picture = Picture::Circle, .color = style::kSurface, .size = {kFace, kFace}, .position = kCentre});
+    level.stopwatch = &ui::Label(face, "Stopwatch", {.text = "00:00", .size = style::kDisplay * 0.8f, .box = {540, 220}, .bold = true});
+
+    Object& press = ui::Button(*parts.play, "PressButton",
+                               {.label = std::string(StopwatchButtonLabel()[parts.language]),
+                                .position = {0, -560},
+                                .onPress = [&level] { level.ButtonClick(); },
+                                .height = 200});
+    // The press is the answer: it counts when the finger goes down. Space and Return press it too.
+    press.control->actOnPress = true;
+    press.control->keys = {"Space", "Return"};
+    return level;
+  });
+}
+
+}  // namespace tav
