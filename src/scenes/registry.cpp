@@ -7,9 +7,12 @@
 #include "daily/daily_test_ui.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/texts.h"
+#include "levels/arithmetic_levels.h"
 #include "levels/color_levels.h"
 #include "levels/counting_levels.h"
 #include "levels/dot_grid_levels.h"
+#include "levels/number_memory_levels.h"
+#include "levels/number_perception_levels.h"
 #include "levels/odd_field_levels.h"
 #include "levels/search_levels.h"
 #include "levels/sensory_levels.h"
@@ -46,14 +49,20 @@ const std::array kBuilt = {
     LevelRow(Sound::kLevelId, BuildLevel5, SensoryLevelTexts),
     LevelRow(ColorDot::kLevelId, BuildLevel6, ColorLevelTexts),
     LevelRow(Vibration::kLevelId, BuildLevel7, SensoryLevelTexts),
+    LevelRow(Compare::kLevelId, BuildLevel8, ArithmeticLevelTexts),
     LevelRow(ColorText::kLevelId, BuildLevel9, ColorLevelTexts),
     LevelRow(VisualMemory::kLevelId, BuildLevel10, DotGridLevelTexts),
     LevelRow(Swipe::kLevelId, BuildLevel13, SensoryLevelTexts),
+    LevelRow(Maths::kLevelId, BuildLevel14, ArithmeticLevelTexts),
     LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
     LevelRow(DifferentColor::kLevelId, BuildLevel16, OddFieldLevelTexts),
+    LevelRow(CountDots::kLevelId, BuildLevel17, NumberPerceptionLevelTexts),
     LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),
+    LevelRow(MemorizeNumbers::kLevelId, BuildLevel19, NumberMemoryLevelTexts),
+    LevelRow(HighestNumber::kLevelId, BuildLevel20, NumberPerceptionLevelTexts),
     LevelRow(Stopwatch::kLevelId, BuildLevel21, SensoryLevelTexts),
     LevelRow(Undyed::kLevelId, BuildLevel22, OddFieldLevelTexts),
+    LevelRow(NumberSequence::kLevelId, BuildLevel23, NumberMemoryLevelTexts),
     LevelRow(CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts),
     LevelRow(RotatedPoints::kLevelId, BuildLevel25, DotGridLevelTexts),
     LevelRow(ShapeSearch::kLevelId, BuildLevel26, SearchLevelTexts),

@@ -102,6 +102,16 @@ Object& TapTarget(Object& parent, std::string name, TapTargetDef def) {
   return t;
 }
 
+Object& TapButton(Object& parent, std::string name, TapButtonDef def) {
+  Object& b = Picture(parent, std::move(name),
+                      {.picture = tav::Picture::RoundedRect, .color = def.fill, .size = def.size, .position = def.position});
+  b.control.emplace();
+  b.control->actOnPress = true;  // a reaction ends when the finger goes down
+  b.control->onPress = std::move(def.onPress);
+  Label(b, "Label", {.text = std::move(def.label), .size = def.labelSize, .color = def.ink, .box = def.size, .bold = true});
+  return b;
+}
+
 Object& Card(Object& parent, std::string name, CardDef def) {
   Object& shadow = Picture(parent, std::string(name) + "Shadow",
                            {.picture = tav::Picture::RoundedRect,

@@ -64,6 +64,19 @@ struct TapTargetDef {
   bool outlined = true;
 };
 
+// A level's tap target that carries what the player reads: a filled rounded rectangle that acts
+// when the finger goes down, with a bold child "Label" (a digit, a number, a sign) across its
+// whole face. It has no rim, so hiding it leaves nothing behind (a pad key once it is used).
+struct TapButtonDef {
+  std::string label{};
+  Vec2 size{0, 0};
+  Vec2 position{0, 0};
+  float labelSize = style::kDisplay / 2;
+  Color fill = style::kPrimary;
+  Color ink = style::kOnPrimary;
+  std::function<void()> onPress{};
+};
+
 // A rounded white card with a soft shadow (a sibling named NAME + "Shadow"), centred at `position`.
 struct CardDef {
   Vec2 size{0, 0};
@@ -90,6 +103,7 @@ Object& TopBar(Object& parent, std::string name = "TopBar");
 // A child that fills its parent below the top bar.
 Object& BelowTopBar(Object& parent, std::string name);
 Object& TapTarget(Object& parent, std::string name, TapTargetDef def);
+Object& TapButton(Object& parent, std::string name, TapButtonDef def);
 Object& Card(Object& parent, std::string name, CardDef def);
 Object& Modal(Object& parent, std::string name, ModalDef def);
 // The card of a modal.
