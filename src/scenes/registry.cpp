@@ -52,6 +52,8 @@ const std::array kBuilt = {
     LevelRow(Compare::kLevelId, BuildLevel8, ArithmeticLevelTexts),
     LevelRow(ColorText::kLevelId, BuildLevel9, ColorLevelTexts),
     LevelRow(VisualMemory::kLevelId, BuildLevel10, DotGridLevelTexts),
+    LevelRow(Rotated::kLevelId, BuildLevel11, SpatialLevelTexts),
+    LevelRow(ExcessCells::kLevelId, BuildLevel12, SpatialLevelTexts),
     LevelRow(Swipe::kLevelId, BuildLevel13, SensoryLevelTexts),
     LevelRow(Maths::kLevelId, BuildLevel14, ArithmeticLevelTexts),
     LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),

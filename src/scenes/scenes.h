@@ -23,6 +23,8 @@ void BuildLevel7(Scene& scene);
 void BuildLevel8(Scene& scene);
 void BuildLevel9(Scene& scene);
 void BuildLevel10(Scene& scene);
+void BuildLevel11(Scene& scene);
+void BuildLevel12(Scene& scene);
 void BuildLevel13(Scene& scene);
 void BuildLevel14(Scene& scene);
 void BuildLevel15(Scene& scene);

@@ -1,4 +1,6 @@
-// "Level3" (PeripheralView).
+// "Level11" (Rotated), "Level12" (ExcessCells) and "Level3" (PeripheralView).
+#include <string>
+
 #include "levels/spatial_levels.h"
 #include "scenes/level_scene.h"
 #include "scenes/scenes.h"
@@ -7,6 +9,81 @@
 namespace tav {
 
 using namespace style;
+
+namespace {
+
+// A pattern: its 36 cells on a dark backdrop, whose gaps draw the grid lines, so that white cells
+// stand out from the white around them.
+Object& PatternGrid(Object& play, const std::string& name, float x) {
+  constexpr float kCell = 74, kGap = 6, kPad = 10;
+  constexpr float kSide = 6 * kCell + 5 * kGap + 2 * kPad;
+  Object& grid = ui::Picture(play, name, {.picture = Picture::RoundedRect, .color = kTextMuted, .size = {kSide, kSide},
+                                          .position = {x, 260}});
+  grid.image->cornerRadius = kSpaceS;
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) {
+      ui::Picture(grid, "Cell" + std::to_string(r * 6 + c),
+                                 {.picture = Picture::Solid,
+                                  .color = Rotated::kOff,
+                                  .size = {kCell, kCell},
+                                  .position = {(static_cast<float>(c) - 2.5f) * (kCell + kGap),
+                                               (2.5f - static_cast<float>(r)) * (kCell + kGap)}});
+    }
+  return grid;
+}
+
+}  // namespace
+
+void BuildLevel11(Scene& scene) {
+  BuildLevelScene(scene, Rotated::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    Rotated& level = s.Add<Rotated>(*parts.play);
+    constexpr float kPatternX = 262;
+    level.image1 = &PatternGrid(*parts.play, "Image1", -kPatternX);
+    level.image2 = &PatternGrid(*parts.play, "Image2", kPatternX);
+    // The answers below: a tick for a turned copy, a cross for two different patterns.
+    constexpr Vec2 kAnswer{440, 260};
+    struct Answer {
+      const char* name;
+      float x;
+      Color color;
+      Picture icon;
+      float turn;
+      int value;
+    };
+    for (Answer a : {Answer{"NoMatchButton", -250, kDanger, Picture::Cross, 45, 0},
+                     Answer{"MatchButton", 250, kSuccess, Picture::CheckMark, 0, 1}}) {
+      Object& button = ui::TapTarget(*parts.play, a.name,
+                                     {.size = kAnswer,
+                                      .position = {a.x, -430},
+                                      .color = a.color,
+                                      .onPress = [&level, v = a.value] { level.ButtonClick(v); },
+                                      .outlined = false});
+      ui::Picture(button, "Icon", {.picture = a.icon, .color = kOnPrimary, .size = {150, 150}}).rect.rotation = a.turn;
+    }
+    return level;
+  });
+}
+
+void BuildLevel12(Scene& scene) {
+  BuildLevelScene(scene, ExcessCells::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
+    ExcessCells& level = s.Add<ExcessCells>(*parts.play);
+    // Up, left, down and right: the triangle points up unturned, and a turn goes counter-clockwise.
+    level.triangles = {{Picture::Triangle, 0}, {Picture::Triangle, 90}, {Picture::Triangle, 180},
+                       {Picture::Triangle, 270}};
+    constexpr float kCell = 216, kPitch = 240;
+    for (int i = 0; i < ExcessCells::kCells; ++i) {
+      float x = (static_cast<float>(i % 4) - 1.5f) * kPitch;
+      float y = (1.5f - static_cast<float>(i / 4)) * kPitch + kSpaceL;
+      Object& cell = ui::TapTarget(*parts.play, "Cell" + std::to_string(i),
+                                   {.size = {kCell, kCell},
+                                    .position = {x, y},
+                                    .onPress = [&level, i] { level.ButtonClick(i); }});
+      ui::Picture(cell, "Triangle", {.picture = Picture::Triangle, .color = kPrimaryDark, .size = {112, 112}});
+      level.cells.push_back(&cell);
+    }
+    return level;
+  });
+}
 
 void BuildLevel3(Scene& scene) {
   BuildLevelScene(scene, PeripheralView::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {

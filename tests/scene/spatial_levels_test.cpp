@@ -1,7 +1,11 @@
-// The spatial levels built headless and played through their tap targets: the numbers at the
-// sides of the red dot (Level3).
+// The spatial levels built headless and played through their tap targets: the turned patterns
+// (Level11), the cells that point another way (Level12) and the numbers at the sides of the red
+// dot (Level3).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 
 #include "levelflow/game_ui.h"
@@ -27,6 +31,11 @@ class SpatialLevels : public ::testing::Test, public testing::SceneWorld {
     for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
     ASSERT_TRUE(level.running);
   }
+  void Repetitions(int n) {
+    SettingData s = SaveSystem::LoadSettingData();
+    s.repeatTraining = n;
+    SaveSystem::SaveSettingData(s);
+  }
   GameUI* ui = nullptr;
 };
 
@@ -34,6 +43,187 @@ void StoreLanguage(const std::string& code) {
   SettingData s = SaveSystem::LoadSettingData();
   s.language = code;
   SaveSystem::SaveSettingData(s);
+}
+
+// ---- Rotated ----
+
+// A pattern with one of every kind of cell in its corners, so every turn looks different.
+Pattern Asymmetric() {
+  Pattern p{};
+  p[0] = {true, true, false, false, false, false};
+  p[1] = {true, false, false, false, false, false};
+  p[3] = {false, false, false, true, false, false};
+  p[5] = {false, false, false, false, false, true};
+  return p;
+}
+
+// The turns as a player sees them: a quarter turn counter-clockwise moves the top right corner to
+// the top left, and so on; four quarter turns are none.
+TEST(RotateField, EachTurnMovesTheCellsWhereItShould) {
+  Pattern p = Asymmetric();
+  Pattern q = Rotated::RotateField(p, 90), h = Rotated::RotateField(p, 180), t = Rotated::RotateField(p, 270);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) {
+      EXPECT_EQ(q[r][c], p[5 - c][r]) << r << c;
+      EXPECT_EQ(h[r][c], p[5 - r][5 - c]) << r << c;
+      EXPECT_EQ(t[r][c], p[c][5 - r]) << r << c;
+    }
+  EXPECT_EQ(Rotated::RotateField(q, 90), h);
+  EXPECT_EQ(Rotated::RotateField(h, 90), t);
+  EXPECT_EQ(Rotated::RotateField(t, 90), p);
+  EXPECT_NE(q, p);
+  EXPECT_NE(h, p);
+  EXPECT_NE(t, p);
+  EXPECT_EQ(Rotated::RotateField(p, 45), p);
+}
+
+class RotatedTest : public SpatialLevels {
+ protected:
+  Rotated& Level11() { return Load<Rotated>("Level11"); }
+  // A pattern as its cells show it: green is set, white is empty.
+  Pattern Shown(const Object& image) {
+    Pattern p{};
+    EXPECT_EQ(image.children().size(), 36u);
+    for (size_t i = 0; i < 36; ++i) {
+      Color c = image.children()[i]->image->color;
+      EXPECT_TRUE(c == Rotated::kOn || c == Rotated::kOff) << i;
+      p[i / 6][i % 6] = c == Rotated::kOn;
+    }
+    return p;
+  }
+};
+
+TEST_F(RotatedTest, SceneStartSetsTargetAndNoBreak) {
+  Rotated& level = Level11();
+  EXPECT_EQ(ui->achievementToReach, 90);
+  EXPECT_FALSE(level.breakPossible);
+  EXPECT_EQ(TextOf("Description"),
+            "Look at the two pictures on the right and left and decide if they match when rotated by any angle.");
+}
+
+// Over many rounds: an equal pair is always the first pattern turned by 90, 180 or 270 degrees,
+// never unturned, and every turn comes; the right button reports the time, the wrong one 150.
+TEST_F(RotatedTest, ATurnedCopyIsAlwaysTurnedAndTheAnswersCount) {
+  Rotated& level = Level11();
+  Repetitions(20);
+  std::set<int> turns;
+  int equalRounds = 0;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    StartRound(level);
+    Pattern first = Shown(*level.image1), second = Shown(*level.image2);
+    if (level.equal) {
+      ++equalRounds;
+      EXPECT_NE(first, second);
+      int turn = 0;
+      for (int t : {90, 180, 270})
+        if (Rotated::RotateField(first, t) == second) turn = t;
+      EXPECT_NE(turn, 0) << "the second pattern is no turned copy of the first";
+      turns.insert(turn);
+    }
+    rt.Step(0.6f);
+    bool right = round % 2 == 0;
+    Tap(Find((level.equal == right) ? "MatchButton" : "NoMatchButton"));
+    EXPECT_FALSE(level.running);
+    EXPECT_EQ(ui->roundAchievements.back(), right ? 60 : 150);
+    EXPECT_EQ(ui->failActive, !right);
+    Tap(Find("MatchButton"));  // after the answer nothing counts
+    EXPECT_EQ(ui->absolvedRounds, round + 1);
+    for (int i = 0; i < 30; ++i) rt.Step(0.05f);
+  }
+  EXPECT_GE(equalRounds, 3);
+  EXPECT_LE(equalRounds, 17);
+  EXPECT_EQ(turns.size(), 3u);
+}
+
+TEST_F(RotatedTest, NoAnswerCountsDuringTheBreak) {
+  Rotated& level = Level11();
+  StartRound(level);
+  rt.Step(0.4f);
+  ui->Pause();
+  level.ButtonClick(0);
+  level.ButtonClick(1);
+  rt.Step(2);
+  EXPECT_TRUE(level.running);
+  EXPECT_FLOAT_EQ(level.time, 0.4f);
+}
+
+// ---- ExcessCells ----
+
+class ExcessCellsTest : public SpatialLevels {
+ protected:
+  ExcessCells& Level12() { return Load<ExcessCells>("Level12"); }
+  float TurnOf(int cell) { return Find("Cell" + std::to_string(cell) + "/Triangle").rect.rotation; }
+  // The cells whose triangle points another way than most, as the player sees them.
+  std::vector<int> OddCells() {
+    std::map<float, int> count;
+    for (int i = 0; i < 16; ++i) ++count[TurnOf(i)];
+    float common = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                       ->first;
+    std::vector<int> odd;
+    for (int i = 0; i < 16; ++i)
+      if (TurnOf(i) != common) odd.push_back(i);
+    return odd;
+  }
+};
+
+TEST_F(ExcessCellsTest, SceneStartSetsTargetAndNoBreak) {
+  ExcessCells& level = Level12();
+  EXPECT_EQ(ui->achievementToReach, 200);
+  EXPECT_FALSE(level.breakPossible);
+  EXPECT_EQ(level.triangles.size(), 4u);
+  EXPECT_EQ(TextOf("Description"), "Remove the two cells that point in a different direction than the others.");
+}
+
+// Every round: all sixteen cells on show, fourteen pointing one way and two other cells another
+// (the two may share theirs), and those two are the ones to remove. Every direction comes.
+TEST_F(ExcessCellsTest, TwoDifferentCellsPointAnotherWay) {
+  ExcessCells& level = Level12();
+  Repetitions(20);
+  std::set<float> commons;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    StartRound(level);
+    for (Object* c : level.cells) EXPECT_TRUE(c->ShownInHierarchy());
+    std::vector<int> odd = OddCells();
+    ASSERT_EQ(odd.size(), 2u);
+    std::vector<int> toRemove = level.cellsToRemove;
+    std::sort(toRemove.begin(), toRemove.end());
+    EXPECT_EQ(toRemove, odd);
+    int normal = 0;
+    while (normal == odd[0] || normal == odd[1]) ++normal;
+    commons.insert(TurnOf(normal));
+    for (int id : odd) Tap(Find("Cell" + std::to_string(id)));
+    EXPECT_FALSE(level.running);
+  }
+  EXPECT_EQ(commons.size(), 4u);
+}
+
+// Normal cells tapped are removed and cost only time; the round ends exactly when the second odd
+// cell goes, with the time in hundredths; a cell tapped again changes nothing.
+TEST_F(ExcessCellsTest, TheRoundEndsWithTheSecondOddCell) {
+  ExcessCells& level = Level12();
+  StartRound(level);
+  std::vector<int> odd = OddCells();
+  int normal = 0;
+  while (normal == odd[0] || normal == odd[1]) ++normal;
+  Tap(Find("Cell" + std::to_string(normal)), 0);
+  EXPECT_FALSE(Shown("Cell" + std::to_string(normal)));
+  EXPECT_TRUE(Shown("Cell" + std::to_string(normal) + "Rim")) << "the place of a removed cell stays";
+  Tap(Find("Cell" + std::to_string(odd[0])), 0);
+  EXPECT_FALSE(Shown("Cell" + std::to_string(odd[0])));
+  level.ButtonClick(odd[0]);  // a second time: hidden, no finger reaches it
+  level.ButtonClick(normal);
+  EXPECT_TRUE(level.running);
+  EXPECT_EQ(level.cellsToRemove, (std::vector<int>{odd[1]}));
+  rt.Step(1.25f);
+  Tap(Find("Cell" + std::to_string(odd[1])));
+  EXPECT_FALSE(level.running);
+  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{125}));
+  EXPECT_FALSE(ui->failActive);
+  // The next round shows every cell again.
+  StartRound(level);
+  for (Object* c : level.cells) EXPECT_TRUE(c->ShownInHierarchy());
 }
 
 // ---- PeripheralView ----
