@@ -34,7 +34,8 @@ tav::sdl::WindowConfig Config() {
 
 // Draw and present; reading one pixel back waits until the frame is really drawn.
 void DrawFrame(tav::sdl::SdlPlatform& platform, tav::Runtime& rt) {
-  platform.Draw(rt, 1.0f / 60.0f);
+  platform.AdvanceEffects(rt, 1.0f / 60.0f);
+  platform.Render(rt, true);  // drawn even when it looks as the last one
   SDL_Rect one{0, 0, 1, 1};
   Uint32 px = 0;
   SDL_RenderReadPixels(platform.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);

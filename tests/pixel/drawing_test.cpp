@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "pixel_support.h"
@@ -240,6 +241,57 @@ TEST(SdlDrawing, AWrappingTextBreaksIntoLinesInsideItsBox) {
   EXPECT_GT(ink.y1 - ink.y0, 3 * 30);  // several lines of 30-pixel text
 }
 
+TEST(SdlDrawing, AFrameThatLooksAsTheOneShownIsNotDrawnAgain) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* box = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    box = &ColouredBox(bg, "Box", {200, 200}, {0, 0}, {1, 0, 0, 1});
+    box->SetText("7");
+  });
+  long shown = game.platform.framesPresented();
+  for (int i = 0; i < 5; ++i) game.Frame();
+  EXPECT_EQ(game.platform.framesPresented(), shown);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"colour", [&] { box->image->color = {0, 0, 1, 1}; }},
+      {"position", [&] { box->rect.position.x += 1; }},
+      {"text", [&] { box->text->text = "8"; }},
+      {"hidden", [&] { box->SetShown(false); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    game.Frame();
+    EXPECT_EQ(game.platform.framesPresented(), ++shown) << c.what;
+    game.Frame();
+    EXPECT_EQ(game.platform.framesPresented(), shown) << c.what << ", once only";
+  }
+  // Whatever was skipped, the frame read back is the current one.
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 960})));
+}
+
+TEST_P(SdlRenderers, SeeThroughSurfacesBlendOverWhatIsUnderThemAndUnderLaterCards) {
+  OffscreenGame game(540, 960, sdl::kDefaultFont, GetParam());
+  ASSERT_TRUE(game.ok) << game.error;
+  // Half a black veil over white and over blue, with a red card on top of part of it.
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    ColouredBox(bg, "Blue", {400, 1920}, {-340, 0}, {0, 0, 1, 1});
+    Object& veil = ColouredBox(bg, "Veil", {1000, 800}, {0, 0}, {0, 0, 0, 0.5f}, Picture::RoundedRect);
+    veil.image->cornerRadius = 40;
+    ColouredBox(bg, "Card", {300, 300}, {200, 0}, {1, 0, 0, 1}, Picture::RoundedRect).image->cornerRadius = 30;
+  });
+  EXPECT_TRUE((game.CanvasPixel({540 + 250, 960 + 300}).Within({128, 128, 128}, 3)));  // over white
+  EXPECT_TRUE((game.CanvasPixel({540 - 400, 960 + 300}).Within({0, 0, 128}, 3)));      // over blue
+  EXPECT_EQ(game.CanvasPixel({540 + 200, 960}), (Rgb{255, 0, 0}));                     // the card on top
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540 + 250, 960 + 460})));                       // outside the veil
+  // The card's rounded corner shows the veil over white behind it, not a hole.
+  EXPECT_TRUE((game.CanvasPixel({540 + 200 - 148, 960 + 148}).Within({128, 128, 128}, 3)));
+}
+
 TEST(SdlDrawing, AnUnchangedTextIsRenderedOnceAndAChangedOneAgain) {
   OffscreenGame game;
   ASSERT_TRUE(game.ok) << game.error;
@@ -256,9 +308,15 @@ TEST(SdlDrawing, AnUnchangedTextIsRenderedOnceAndAChangedOneAgain) {
   label->text->text = "2";
   game.Frame();
   EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 1);
-  label->text->color = {1, 0, 0, 1};  // a colour change reuses the texture
+  label->text->color = {1, 0, 0, 1};  // each colour has its texture
   game.Frame();
-  EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 1);
+  EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 2);
+  label->text->color = {0, 0, 0, 1};  // and one seen a moment ago is still there
+  game.Frame();
+  EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 2);
+  label->text->color = {0, 0, 0, 0.5f};  // a fainter one draws the same texture fainter
+  game.Frame();
+  EXPECT_EQ(game.platform.renderer().texturesRendered(), first + 2);
 }
 
 TEST_P(SdlRenderers, EveryPictureDrawsInsideItsRectangleWithSmoothEdges) {

@@ -100,7 +100,6 @@ SdlPlatform::SdlPlatform() = default;
 SdlPlatform::~SdlPlatform() {
   sceneRenderer_.reset();
   vibration_.CloseControllers();
-  if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
@@ -149,10 +148,6 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
     return false;
   }
   UpdateSizes();
-  if (!EnsureTarget()) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return false;
-  }
   sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, fonts_);
 
   // The sound device and the controllers open when a scene first needs them.
@@ -204,17 +199,11 @@ void SdlPlatform::UpdateSizes() {
   }
 }
 
-bool SdlPlatform::EnsureTarget() {
-  if (target_ && targetW_ == pixelW_ && targetH_ == pixelH_) return true;
-  if (target_) SDL_DestroyTexture(target_);
-  target_ = nullptr;
-  if (!SDL_RenderTargetSupported(renderer_)) return false;
-  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, pixelW_),
-                              std::max(1, pixelH_));
-  targetW_ = pixelW_;
-  targetH_ = pixelH_;
-  if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  return target_ != nullptr;
+double SdlPlatform::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 Vec2 SdlPlatform::WindowToCanvas(Vec2 windowPoint) const {
@@ -247,13 +236,17 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
+        // A window shown again, uncovered or resized may have lost what was drawn in it.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          redraw_ = true;
+        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+          refreshStale_ = true;
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        if (target_) SDL_DestroyTexture(target_);
-        target_ = nullptr;
-        targetW_ = targetH_ = 0;
         sceneRenderer_->ClearCache();
+        redraw_ = true;
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -334,15 +327,19 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
   }
 }
 
-void SdlPlatform::StepAndDraw(Runtime& rt, float dt) {
+void SdlPlatform::StepGame(Runtime& rt, float dt) {
   if (!audio_.hasDevice()) audio_.AdvanceSilent(dt);
   rt.Step(dt);
-  Draw(rt, dt);
 }
 
-void SdlPlatform::Draw(Runtime& rt, float dt) {
+bool SdlPlatform::StepAndDraw(Runtime& rt, float dt) {
+  StepGame(rt, dt);
+  return Draw(rt, dt);
+}
+
+bool SdlPlatform::Draw(Runtime& rt, float dt) {
   AdvanceEffects(rt, dt);
-  Render(rt);
+  return Render(rt);
 }
 
 void SdlPlatform::AdvanceEffects(Runtime& rt, float dt) {
@@ -356,38 +353,44 @@ void SdlPlatform::AdvanceEffects(Runtime& rt, float dt) {
   }
 }
 
-void SdlPlatform::Render(Runtime& rt) {
+void SdlPlatform::BuildFrame(Runtime& rt) {
   UpdateSizes();
-  EnsureTarget();
   Letterbox lb = letterbox();
-  SDL_SetRenderTarget(renderer_, target_);
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(renderer_);
-  SDL_FRect canvas{lb.offsetX, lb.offsetY, kCanvasWidth * lb.scale, kCanvasHeight * lb.scale};
-  SDL_SetRenderDrawColor(renderer_, kCanvasFill.r, kCanvasFill.g, kCanvasFill.b, kCanvasFill.a);
-  SDL_RenderFillRectF(renderer_, &canvas);
+  sceneRenderer_->Begin(lb, kBars, kCanvasFill);
   Vec2 shake{0, 0};
   if (effects_.shakeTime > 0) {
     float f = effects_.shakeTime / kShakeSeconds;
     shake.x = std::sin(effects_.shakeTime * 2 * 3.14159265f * 28) * 16 * lb.scale * 2 * f;
   }
-  if (Scene* scene = rt.activeScene()) sceneRenderer_->Draw(scene->root(), lb, shake);
-  if (effects_.toastTime > 0) sceneRenderer_->DrawToast(effects_.toast, lb, std::min(1.0f, effects_.toastTime / 0.3f));
-  if (fade_ > 0) sceneRenderer_->DrawVeil(lb, {kBars.r, kBars.g, kBars.b, static_cast<Uint8>(std::lround(fade_ * 235))});
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  if (Scene* scene = rt.activeScene()) sceneRenderer_->AddScene(scene->root(), shake);
+  if (effects_.toastTime > 0) sceneRenderer_->AddToast(effects_.toast, std::min(1.0f, effects_.toastTime / 0.3f));
+  if (fade_ > 0) sceneRenderer_->AddVeil({kBars.r, kBars.g, kBars.b, static_cast<Uint8>(std::lround(fade_ * 235))});
+  built_ = true;
+}
+
+bool SdlPlatform::Render(Runtime& rt, bool force) {
+  BuildFrame(rt);
+  // A frame that would look as the one on screen is not drawn again.
+  std::uint64_t digest = sceneRenderer_->digest();
+  if (!force && !redraw_ && digest == shownDigest_) return false;
+  // Straight into the window's own buffer: it is the only full-size copy of the frame.
+  sceneRenderer_->Execute();
   SDL_RenderPresent(renderer_);
+  shownDigest_ = digest;
+  redraw_ = false;
+  ++presented_;
+  return true;
 }
 
 bool SdlPlatform::ReadFrame(std::vector<std::uint32_t>& argb, int& width, int& height) {
-  if (!target_) return false;
-  width = targetW_;
-  height = targetH_;
+  if (!built_) return false;
+  // The window's buffer is not kept once shown: the frame is drawn into it again and read
+  // before it is shown.
+  sceneRenderer_->Execute();
+  width = pixelW_;
+  height = pixelH_;
   argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  SDL_SetRenderTarget(renderer_, target_);
-  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  return rc == 0;
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
 }
 
 bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
@@ -427,21 +430,36 @@ float FrameTimer::Next(std::uint64_t now) {
 
 int SdlPlatform::Play(Runtime& rt) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
   FrameTimer timer(freq);
+  FramePacer pacer;
+  bool drew = true;
   while (!quit_) {
+    if (refreshStale_) {
+      pacer.SetRefreshRate(RefreshRate());
+      refreshStale_ = false;
+    }
+    // Wait for the frame's time without spinning. A still picture waits for input as well: a
+    // press then steps a frame at once.
+    double wait = pacer.WaitFrom(seconds());
+    if (wait > 0) {
+      auto ms = static_cast<Uint32>(std::ceil(wait * 1000));
+      if (drew) SDL_Delay(ms);
+      else SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    }
+    // Input is read as late as it can be, right before the frame steps.
     PumpEvents(rt, true);
     if (quit_) break;
     if (Away()) {
       // Minimised or hidden: the game waits, and the time away is not a frame.
       timer.Away();
       SDL_WaitEventTimeout(nullptr, 200);
+      drew = false;
       continue;
     }
     Uint64 now = SDL_GetPerformanceCounter();
-    StepAndDraw(rt, timer.Next(now));
-    // Where presenting does not wait for the display, do not spin faster than it would.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    if (spent < 0.005) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    pacer.FrameStarted(static_cast<double>(now) / freq);
+    drew = StepAndDraw(rt, timer.Next(now));
   }
   return 0;
 }
@@ -457,8 +475,7 @@ void WindowScriptHost::StepFrame(float dt) {
     platform_.StepAndDraw(rt_, dt);
     return;
   }
-  if (!platform_.audio().hasDevice()) platform_.audio().AdvanceSilent(dt);
-  rt_.Step(dt);
+  platform_.StepGame(rt_, dt);
   platform_.AdvanceEffects(rt_, dt);
 }
 

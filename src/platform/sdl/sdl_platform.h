@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frame_pacer.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -88,13 +89,20 @@ class SdlPlatform {
   int Play(Runtime& rt);
   // Reads the window's events; with `forGame`, pointer, keys and axes go to the game.
   void PumpEvents(Runtime& rt, bool forGame);
-  // One frame as the window runs it: the game steps `dt`, then the frame is drawn and shown.
-  void StepAndDraw(Runtime& rt, float dt);
-  // Draws the current state (effects advance by `dt`) and presents it.
-  void Draw(Runtime& rt, float dt);
-  // The two halves of Draw: the fade, toast and shake move on; the frame is drawn and shown.
+  // The game's part of a frame.
+  void StepGame(Runtime& rt, float dt);
+  // One frame as the window runs it: the game steps `dt`, then the frame is drawn and shown if
+  // it differs from the last one shown. Returns whether it was.
+  bool StepAndDraw(Runtime& rt, float dt);
+  // Draws the current state (effects advance by `dt`) and presents it, if it changed.
+  bool Draw(Runtime& rt, float dt);
+  // The two halves of Draw: the fade, toast and shake move on; the frame is drawn and shown
+  // (only if it looks different from the last one shown, unless `force`).
   void AdvanceEffects(Runtime& rt, float dt);
-  void Render(Runtime& rt);
+  bool Render(Runtime& rt, bool force = false);
+  // The display's refresh rate in Hz, 0 when unknown.
+  double RefreshRate() const;
+  long framesPresented() const { return presented_; }
   // Whether the window is on the offscreen video driver (nobody sees it but a screenshot).
   bool offscreen() const;
 
@@ -121,8 +129,8 @@ class SdlPlatform {
   SDL_Renderer* sdlRenderer() { return renderer_; }
 
  private:
-  bool EnsureTarget();
   void UpdateSizes();
+  void BuildFrame(Runtime& rt);
   void SetIcon();
   void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint);
   bool Away() const;
@@ -130,8 +138,13 @@ class SdlPlatform {
   bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
-  int targetW_ = 0, targetH_ = 0;
+  // The frame shown last: its look, and whether something (a resize, an uncovered window, a lost
+  // device) wants it drawn again even so.
+  std::uint64_t shownDigest_ = 0;
+  bool redraw_ = true;
+  bool refreshStale_ = true;
+  long presented_ = 0;
+  bool built_ = false;
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false;
   bool quit_ = false;
@@ -159,6 +172,7 @@ class SdlPlatform {
 
   std::uint64_t lastGeneration_ = 0;
   float fade_ = 0;
+
 };
 
 // Runs the scripted commands in the window: each step is drawn and shown; `screenshot FILE`

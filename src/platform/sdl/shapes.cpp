@@ -197,10 +197,14 @@ void Mesh::StrokePolyline(const std::vector<Vec2>& points, float width, SDL_Colo
   }
 }
 
-void Mesh::Flush(SDL_Renderer* renderer) {
+void Mesh::Render(SDL_Renderer* renderer) const {
   if (!indices_.empty())
     SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+}
+
+void Mesh::Flush(SDL_Renderer* renderer) {
+  Render(renderer);
   Clear();
 }
 

@@ -36,6 +36,8 @@ class Mesh {
   }
   // Draws and clears.
   void Flush(SDL_Renderer* renderer);
+  // Draws and keeps the mesh.
+  void Render(SDL_Renderer* renderer) const;
   std::size_t vertexCount() const { return vertices_.size(); }
 
  private:

@@ -8,8 +8,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define TAVRINDO_MAP_FILES 1
+#endif
 
 namespace tav::sdl {
 namespace {
@@ -19,12 +26,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
-}
 
 // The byte length of the UTF-8 sequence that starts with `c`.
 size_t Utf8Length(unsigned char c) {
@@ -104,6 +105,50 @@ bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std:
   return true;
 }
 
+bool FontFile::Open(const std::string& path) {
+  Close();
+#ifdef TAVRINDO_MAP_FILES
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* m = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (m != MAP_FAILED) {
+        mapping_ = m;
+        data_ = static_cast<const unsigned char*>(m);
+        size_ = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+    if (mapping_) return true;
+  }
+#endif
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::streamsize n = in.tellg();
+  if (n <= 0) return false;
+  copy_.resize(static_cast<std::size_t>(n));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(copy_.data()), n)) {
+    copy_.clear();
+    return false;
+  }
+  data_ = copy_.data();
+  size_ = copy_.size();
+  return true;
+}
+
+void FontFile::Close() {
+#ifdef TAVRINDO_MAP_FILES
+  if (mapping_) munmap(mapping_, size_);
+#endif
+  mapping_ = nullptr;
+  copy_.clear();
+  copy_.shrink_to_fit();
+  data_ = nullptr;
+  size_ = 0;
+}
+
 FontSet::~FontSet() {
   CloseAll();
   if (ttfStarted_) TTF_Quit();
@@ -117,8 +162,9 @@ void FontSet::CloseAll() {
 
 bool FontSet::Load(const std::string& pattern, std::string& error) {
   CloseAll();
-  regular_.clear();
-  bold_.clear();
+  regular_.Close();
+  bold_.Close();
+  syntheticBold_ = false;
   if (!ttfStarted_) {
     if (TTF_Init() != 0) {
       error = std::string("the font library could not start: ") + TTF_GetError();
@@ -127,34 +173,34 @@ bool FontSet::Load(const std::string& pattern, std::string& error) {
     ttfStarted_ = true;
   }
   if (!FindFontFile(pattern, false, regularPath_, error)) return false;
-  if (!ReadAll(regularPath_, regular_)) {
+  if (!regular_.Open(regularPath_)) {
     error = "cannot read the font file \"" + regularPath_ + "\"";
     return false;
   }
   // A family without a bold face is drawn emboldened.
   std::string boldError;
-  if (!FindFontFile(pattern, true, boldPath_, boldError) || boldPath_ == regularPath_ || !ReadAll(boldPath_, bold_)) {
+  if (!FindFontFile(pattern, true, boldPath_, boldError) || boldPath_ == regularPath_ || !bold_.Open(boldPath_)) {
     boldPath_ = regularPath_;
-    bold_ = regular_;
+    bold_.Close();
     syntheticBold_ = true;
   }
   if (!Get(48, false)) {
     error = "the font file \"" + regularPath_ + "\" cannot be used: " + TTF_GetError();
-    regular_.clear();
+    regular_.Close();
     return false;
   }
   return true;
 }
 
 TTF_Font* FontSet::Get(int pixelSize, bool bold) {
-  if (regular_.empty()) return nullptr;
+  if (regular_.size() == 0) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 1024);
   auto key = std::make_pair(pixelSize, bold);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
   // A window being resized passes through many sizes: keep the set small.
   if (faces_.size() > 48) CloseAll();
-  const auto& bytes = bold ? bold_ : regular_;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const FontFile& file = bold && !syntheticBold_ ? bold_ : regular_;
+  SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (face) {
     TTF_SetFontHinting(face, TTF_HINTING_LIGHT);

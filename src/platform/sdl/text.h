@@ -20,6 +20,25 @@ inline constexpr const char* kDefaultFont = "DejaVu Sans";
 // a message for the player, when no installed font has that family.
 bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error);
 
+// A font file's bytes: mapped into memory where the system can, otherwise read whole at once.
+class FontFile {
+ public:
+  FontFile() = default;
+  ~FontFile() { Close(); }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  bool Open(const std::string& path);
+  void Close();
+  const unsigned char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+  void* mapping_ = nullptr;
+  std::vector<unsigned char> copy_;
+};
+
 // The regular and bold faces of one family, kept in memory and opened per pixel size.
 class FontSet {
  public:
@@ -29,7 +48,7 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
 
   bool Load(const std::string& pattern, std::string& error);
-  bool loaded() const { return !regular_.empty(); }
+  bool loaded() const { return regular_.size() > 0; }
   // The face at that pixel size (clamped to 4..1024); null if the font cannot be opened.
   TTF_Font* Get(int pixelSize, bool bold);
   const std::string& regularPath() const { return regularPath_; }
@@ -40,7 +59,7 @@ class FontSet {
   bool ttfStarted_ = false;
   bool syntheticBold_ = false;
   std::string regularPath_, boldPath_;
-  std::vector<unsigned char> regular_, bold_;
+  FontFile regular_, bold_;  // bold_ stays closed when the regular face is drawn emboldened
   std::map<std::pair<int, bool>, TTF_Font*> faces_;
 };
 
