@@ -9,8 +9,10 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/script/runner.h"
 #include "i18n/language.h"
+#include "i18n/record_notices.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
+#include "util/printable.h"
 
 namespace tav {
 
@@ -22,7 +24,14 @@ std::string DefaultDataDirectory() {
   return (fs::temp_directory_path() / "tavrindo").string();
 }
 
-bool PrepareData(const Options& options, Runtime& rt, std::string& error) {
+void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem) {
+  Notice* notice = rt.services().notice;
+  if (!notice) return;
+  const int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  notice->Show(problem == SaveSystem::SaveProblem::NotOwner ? kRecordsInUse[lang] : kRecordsNotSaved[lang]);
+}
+
+bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::string& error) {
   std::string dir = options.dataDir.value_or(DefaultDataDirectory());
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -32,6 +41,11 @@ bool PrepareData(const Options& options, Runtime& rt, std::string& error) {
   }
   Log* log = rt.services().log;
   SaveSystem::Configure(dir, [log](std::string_view line) { log->Write(line); });
+  SaveSystem::OnSaveProblem([&rt](SaveSystem::SaveProblem problem) { ShowRecordNotice(rt, problem); });
+  // One game writes a data directory's records; a second one started on it plays without saving.
+  const SaveSystem::Claim claim = SaveSystem::ClaimDataDirectory();
+  if (claim.ownership != SaveSystem::Ownership::Owner) err << "tavrindo: " << Printable(claim.message) << "\n";
+  if (claim.ownership == SaveSystem::Ownership::OtherOwner) ShowRecordNotice(rt, SaveSystem::SaveProblem::NotOwner);
   if (options.lang) {
     if (!LanguageIndex(*options.lang)) {
       error = "--lang is one of en, us, sp, fr, de, da, nl, pl, pt, pt-br, not \"" + *options.lang + "\"";
@@ -59,6 +73,20 @@ std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window) {
 }
 
 namespace {
+// Notices reach the screen's stand-in and standard error, where a scripted run can see them.
+class EchoNotice final : public Notice {
+ public:
+  EchoNotice(Notice& inner, std::ostream& err) : inner_(inner), err_(err) {}
+  void Show(std::string_view text) override {
+    inner_.Show(text);
+    err_ << "notice: " << text << "\n";
+  }
+
+ private:
+  Notice& inner_;
+  std::ostream& err_;
+};
+
 class HeadlessHost final : public ScriptHost {
  public:
   HeadlessHost(Runtime& rt, ManualClock& clock) : rt_(rt), clock_(clock) {}
@@ -85,18 +113,20 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   std::uint64_t seed = options.seed.value_or(std::random_device{}());
   HeadlessPlatform platform(seed, now);
-  platform.recorder.logSink = [&err](const std::string& line) { err << "log: " << line << "\n"; };
+  platform.recorder.logSink = [&err](const std::string& line) { err << "log: " << Printable(line) << "\n"; };
   std::unique_ptr<OfflineAdSdk> sdk = MakeAdSdk(options, false);
   OfflineAdSdk& ads = *sdk;
   platform.ads = std::move(sdk);
   Services services = platform.services();
   StreamRoundReport rounds(out);
   if (options.reportRounds) services.rounds = &rounds;
+  EchoNotice notices(*services.notice, err);
+  services.notice = &notices;
   Runtime rt(services);
   ads.Attach(rt);
   AdSdkStop stopAds{ads};
   std::string error;
-  if (!PrepareData(options, rt, error)) {
+  if (!PrepareData(options, rt, err, error)) {
     err << "tavrindo: " << error << "\n";
     return 2;
   }

@@ -10,13 +10,18 @@
 #include "app/options.h"
 #include "engine/runtime.h"
 #include "engine/script/runner.h"
+#include "persistence/save_system.h"
 
 namespace tav {
 
 // The persistent data directory: --data-dir, or the user's data folder for the game.
 std::string DefaultDataDirectory();
-// Creates the directory, points the records at it and applies --lang. False with a message on error.
-bool PrepareData(const Options& options, Runtime& rt, std::string& error);
+// Creates the directory, points the records at it, makes this process the owner of its records
+// and applies --lang. False with a message on error. A second game on the same directory plays
+// without saving: it says so on `err` and on screen.
+bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::string& error);
+// Shows on screen, in the player's language, why a save did not happen.
+void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem);
 // The advert SDK for a run: our offline one, as --ads and --ad-delay say (unset: adverts fill
 // after a second in the window, and never fill without one). Attach it to the Runtime, and shut
 // it down before the Runtime goes.

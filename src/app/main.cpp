@@ -53,7 +53,7 @@ int RunWindow(tav::Options options) {
   Runtime rt(services);
   ads->Attach(rt);
   AdSdkStop stopAds{*ads};
-  if (!PrepareData(options, rt, error)) {
+  if (!PrepareData(options, rt, std::cerr, error)) {
     std::cerr << "tavrindo: " << error << "\n";
     return 2;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "persistence/save_system.h"
+#include "util/printable.h"
 
 namespace tav {
 namespace {
@@ -40,11 +41,10 @@ UtcTime WindowEnd(const DailyReactionPlatformerData& d) {
   return ParseMoment(d.lastTimeWhenPlayerGot2RunsLeft).value_or(DefaultMoment()) + hours{kDailyWindowHours};
 }
 
-// A stored text as a log can show it: one line, not too long.
-std::string Printable(const NullableString& text) {
+// A stored text as a log can show it: one line, not too long, nothing a terminal would obey.
+std::string Shown(const NullableString& text) {
   if (!text) return "null";
-  std::string out = "\"";
-  for (char c : text->substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+  std::string out = "\"" + Printable(std::string_view(*text).substr(0, 40));
   if (text->size() > 40) out += "...";
   return out + "\"";
 }
@@ -86,6 +86,9 @@ std::string FormatMoment(UtcTime t) {
 bool WindowIsOver(const DailyReactionPlatformerData& d, UtcTime now) { return WindowEnd(d) <= now; }
 
 void CheckIfRunsCanBeRecharged(DailyReactionPlatformerData& d, UtcTime now) {
+  if (std::optional<UtcTime> start = ParseMoment(d.lastTimeWhenPlayerGot2RunsLeft); start && *start > now) {
+    d.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(now);
+  }
   if (!WindowIsOver(d, now)) return;
   d.canRechargeRuns = true;
   d.runsLeft = kDailyRuns;
@@ -119,7 +122,7 @@ std::string GetTimeTillRecharging(const DailyReactionPlatformerData& d, UtcTime 
 
 DailyReactionPlatformerData AcceptDailyRecord(DailyReactionPlatformerData d, Log& log) {
   if (!ParseMoment(d.lastTimeWhenPlayerGot2RunsLeft)) {
-    log.Write("Daily record: the window start " + Printable(d.lastTimeWhenPlayerGot2RunsLeft) +
+    log.Write("Daily record: the window start " + Shown(d.lastTimeWhenPlayerGot2RunsLeft) +
               " cannot be read; the window counts as over.");
     d.lastTimeWhenPlayerGot2RunsLeft = std::string(kDefaultDailyMoment);
   }
@@ -128,8 +131,16 @@ DailyReactionPlatformerData AcceptDailyRecord(DailyReactionPlatformerData d, Log
   return d;
 }
 
-DailyReactionPlatformerData LoadDailyRecord(Log& log) {
-  return AcceptDailyRecord(SaveSystem::LoadDailyReactionPlatformerData(), log);
+DailyReactionPlatformerData LoadDailyRecord(Log& log, UtcTime now) {
+  const DailyReactionPlatformerData stored = SaveSystem::LoadDailyReactionPlatformerData();
+  DailyReactionPlatformerData d = AcceptDailyRecord(stored, log);
+  if (std::optional<UtcTime> start = ParseMoment(d.lastTimeWhenPlayerGot2RunsLeft); start && *start > now) {
+    log.Write("Daily record: the window start " + Shown(d.lastTimeWhenPlayerGot2RunsLeft) +
+              " lies after the current time " + FormatMoment(now) + "; the window starts now.");
+    d.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(now);
+  }
+  if (!(d == stored)) SaveSystem::SaveDailyReactionPlatformerData(d);
+  return d;
 }
 
 std::string TimerFormatter::Format(int secondsValue) {

@@ -21,7 +21,8 @@ std::optional<UtcTime> ParseMoment(const NullableString& text);
 std::string FormatMoment(UtcTime t);
 
 // Ten hours or more after the window began, the runs are full and the refill is available again.
-// A moment that cannot be read counts as the default one: the window is over.
+// A moment that cannot be read counts as the default one: the window is over. A moment after
+// `now` becomes `now`: no window lasts longer than ten hours from the moment it is seen.
 void CheckIfRunsCanBeRecharged(DailyReactionPlatformerData& d, UtcTime now);
 // Whether the ten hours of the current window are over at `now` (the next check refills the runs).
 bool WindowIsOver(const DailyReactionPlatformerData& d, UtcTime now);
@@ -32,9 +33,10 @@ void RechargeRunsLeft(DailyReactionPlatformerData& d);
 // The time left in the window as "Hh Mm", each part truncated, not clamped: 0h -1m a minute after.
 std::string GetTimeTillRecharging(const DailyReactionPlatformerData& d, UtcTime now);
 
-// Loads the daily record; a stored moment that cannot be read counts as the default (the window is
-// over, three runs) and writes one log line for this load.
-DailyReactionPlatformerData LoadDailyRecord(Log& log);
+// Loads the daily record as AcceptDailyRecord leaves it; a window that would start after `now`
+// (the clock was put back, a file from another device) starts at `now`, so it ends ten hours
+// later at most. What was set right is saved at once, so the log line comes once.
+DailyReactionPlatformerData LoadDailyRecord(Log& log, UtcTime now);
 // What LoadDailyRecord does with a record it has read: an unreadable moment becomes the default
 // (one log line), runs outside 0..3 are brought to the nearest end, a negative record becomes 0.
 DailyReactionPlatformerData AcceptDailyRecord(DailyReactionPlatformerData d, Log& log);

@@ -185,7 +185,7 @@ void DailyReactionTestUI::ContinueAfterBreak() {
 
 void DailyReactionTestUI::Menu() { rt().LoadScene("Menu"); }
 
-void DailyReactionTestUI::ReloadDailyReactionPlatformerData() { drpData = LoadDailyRecord(rt().log()); }
+void DailyReactionTestUI::ReloadDailyReactionPlatformerData() { drpData = LoadDailyRecord(rt().log(), rt().services().clock->NowUtc()); }
 
 void DailyReactionTestUI::CheckLanguage() {
   auto lang = LanguageIndex(SaveSystem::LoadSettingData().language);

@@ -76,7 +76,7 @@ void Game::EndGame() {
   if (!runInProgress_) return;
   runInProgress_ = false;
   gameIsRunning = false;
-  DailyReactionPlatformerData data = LoadDailyRecord(rt().log());
+  DailyReactionPlatformerData data = LoadDailyRecord(rt().log(), rt().services().clock->NowUtc());
   int oldRecord = data.recordInSeconds;
   int result = WholeSeconds(time);
   bool newRecord = false;

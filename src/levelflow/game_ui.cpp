@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ads/ad_manager.h"
 #include "i18n/language.h"
@@ -212,10 +213,13 @@ void GameUI::MenuWithoutAdvertisementLogic() { rt().LoadScene("Menu"); }
 
 void GameUI::CheckInterstitialBeforeReturnToMenu() {
   InterstitialData data = SaveSystem::LoadInterstitialData();
-  data.menuVisitsFromGameSinceLastInterstitial += 1;
+  // A counter stored at its limit stays there: the advert is due either way.
+  if (data.menuVisitsFromGameSinceLastInterstitial < std::numeric_limits<std::int32_t>::max())
+    data.menuVisitsFromGameSinceLastInterstitial += 1;
   SaveSystem::SaveInterstitialData(data);
   rt().log().Write(std::to_string(data.adFrequency));
-  if (data.menuVisitsFromGameSinceLastInterstitial < data.adFrequency || data.adFrequency == 9) {
+  // 9 is "never" on the settings page, and so is any larger value a file may hold.
+  if (data.menuVisitsFromGameSinceLastInterstitial < data.adFrequency || data.adFrequency >= 9) {
     rt().LoadScene("Menu");
     return;
   }

@@ -104,7 +104,7 @@ void Menu::UpdateLevelBtns() {
 
 void Menu::UpdateDailyReactionPlatformerTexts() {
   // Read only: the refill found here is saved by whoever saves the record next.
-  DailyReactionPlatformerData data = LoadDailyRecord(rt().log());
+  DailyReactionPlatformerData data = LoadDailyRecord(rt().log(), rt().services().clock->NowUtc());
   CheckIfRunsCanBeRecharged(data, rt().services().clock->NowUtc());
   SetTextOf(dailyReactionPlatformerTicketsText, std::to_string(data.runsLeft));
   SetTextOf(dailyReactionPlatformerHighScoreText, TimerFormatter::Format(data.recordInSeconds));
@@ -259,8 +259,8 @@ Object* Menu::BuildHistoryRow(int place, const Achievement& entry) {
   Object& row = historyScrollPage->AddChild("Achievement");
   row.rect.position = {0, -kRowStep * static_cast<float>(place) - kFirstRow};
   row.rect.size = {kRowWidth, kRowHeight};
-  // A text the file holds as null is shown from the sorting value.
-  std::string text = entry.achievementsText ? *entry.achievementsText : ResultText(entry.sortingId);
+  // A text the file holds as null shows as nothing after the number.
+  std::string text = entry.achievementsText.value_or(std::string());
   Text& t = row.SetText(std::to_string(place + 1) + ". " + text);
   t.fontSize = textFont.fontSize;
   t.bold = textFont.bold;

@@ -4,9 +4,12 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <set>
+#include <utility>
 
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
+#include "util/printable.h"
 
 namespace tav {
 
@@ -17,6 +20,13 @@ struct Paths {
   std::string directory;
   std::string menu, achievements, setting, interstitial, daily;
   SaveSystem::LogSink log;
+  SaveSystem::ProblemSink problemSink;
+  DirectoryLock lock;
+  bool saving = true;       // false while another process owns the directory
+  std::string notSaving;    // why, for the log
+  std::set<std::string> blocked;   // records that could not be read: never saved over in this run
+  std::set<std::string> reported;  // record and cause of every line logged in this run
+  std::set<SaveSystem::SaveProblem> told;
 };
 
 Paths& State() {
@@ -41,8 +51,28 @@ Paths& Ready() {
   return State();
 }
 
+// Names and texts from files and the command line reach the log with their control characters
+// escaped.
 void Log(const std::string& line) {
-  if (State().log) State().log(line);
+  if (State().log) State().log(Printable(line));
+}
+
+// One line per record and cause in a run: a record read at every use would otherwise repeat the
+// same complaint at every load and save.
+void Report(const std::string& path, const std::string& cause, const std::string& line) {
+  if (State().reported.insert(path + '\n' + cause).second) Log(line);
+}
+
+void Tell(SaveSystem::SaveProblem problem) {
+  Paths& p = State();
+  if (!p.told.insert(problem).second || !p.problemSink) return;
+  // The sink may load a record (the player's language); it sees the state as it is now.
+  SaveSystem::ProblemSink sink = p.problemSink;
+  sink(problem);
+}
+
+std::string NotARecordLine(const std::string& path, const std::string& what) {
+  return path + ": " + what + ", not a record file; it is left as it is, the game uses the defaults and does not save this record";
 }
 
 // Values a hand-edited file may hold that the game cannot use, read as the nearest sound value.
@@ -50,22 +80,68 @@ SettingData Sound(SettingData d) {
   d.repeatTraining = std::clamp<std::int32_t>(d.repeatTraining, 3, 20);
   return d;
 }
-AchievementsData Sound(AchievementsData d) {
-  const std::size_t n = std::min({d.achievementsTexts.size(), d.achievementsSortingIds.size(), d.levelIds.size()});
-  d.achievementsTexts.resize(n);
-  d.achievementsSortingIds.resize(n);
-  d.levelIds.resize(n);
-  return d;
-}
 MenuData Sound(MenuData d) { return d; }
 InterstitialData Sound(InterstitialData d) { return d; }
 DailyReactionPlatformerData Sound(DailyReactionPlatformerData d) { return d; }
 
 void ReportDamage(const std::string& path, const std::string& what) {
+  if (!State().saving) {
+    // The owner of the directory deals with it; this process changes nothing there.
+    Report(path, "damaged", path + " is damaged (" + what + "); using the defaults and leaving it to the game that owns the records");
+    return;
+  }
   std::string error;
-  const std::optional<std::string> moved = MoveAside(path, &error);
-  Log(path + " is damaged (" + what + "); " +
-      (moved ? "moved it aside as " + *moved : "could not move it aside: " + error) + "; using the defaults");
+  if (const std::optional<std::string> moved = MoveAside(path, &error)) {
+    Log(path + " is damaged (" + what + "); moved it aside as " + *moved + "; using the defaults");
+    return;
+  }
+  // Left where it is, the file is not saved over either: it may still be repaired by hand.
+  State().blocked.insert(path);
+  Report(path, "damaged", path + " is damaged (" + what + "); could not move it aside: " +
+                              error + "; using the defaults, and the file is not saved over in this run");
+}
+
+template <class T>
+void Save(const std::string& path, const T& data);
+
+// Parallel history arrays of unequal length: the file is kept aside as a damaged one is, and the
+// record goes on with the common length, saved at once so that the copy is made once.
+AchievementsData Repaired(const std::string& path, const std::string& bytes, AchievementsData d) {
+  const std::size_t texts = d.achievementsTexts.size(), ids = d.achievementsSortingIds.size(), levels = d.levelIds.size();
+  if (texts == ids && ids == levels) return d;
+  const std::size_t n = std::min({texts, ids, levels});
+  d.achievementsTexts.resize(n);
+  d.achievementsSortingIds.resize(n);
+  d.levelIds.resize(n);
+  const std::string what = "its history arrays differ in length: " + std::to_string(texts) + " texts, " +
+                           std::to_string(ids) + " results, " + std::to_string(levels) + " level ids";
+  if (!State().saving) {
+    Report(path, "unequal", path + " is damaged (" + what + "); going on with the common length " +
+                                std::to_string(n) + " and leaving it to the game that owns the records");
+    return d;
+  }
+  std::string error;
+  const std::optional<std::string> kept = CopyAside(path, bytes, &error);
+  if (!kept) {
+    // Without a copy the file stays as it is: a save would drop the entries beyond the common length.
+    State().blocked.insert(path);
+    Report(path, "unequal", path + " is damaged (" + what + ") and no copy could be kept (" + error +
+                                "); going on with the common length " + std::to_string(n) + " without saving this record");
+    return d;
+  }
+  Log(path + " is damaged (" + what + "); kept it aside as " + *kept +
+                              "; going on with the common length " + std::to_string(n));
+  Save(path, d);
+  return d;
+}
+
+template <class T>
+T Finish(const std::string&, const std::string&, T d) {
+  return Sound(std::move(d));
+}
+template <>
+AchievementsData Finish(const std::string& path, const std::string& bytes, AchievementsData d) {
+  return Repaired(path, bytes, std::move(d));
 }
 
 template <class T>
@@ -74,33 +150,61 @@ T Load(const std::string& path) {
     FileRead file = ReadWholeFile(path);
     switch (file.status) {
       case FileRead::Status::Missing: return T{};
+      case FileRead::Status::NotRegular:
+        Report(path, "not a record file", NotARecordLine(path, file.error));
+        return T{};
       case FileRead::Status::Failed:
-        Log("cannot read " + path + ": " + file.error + "; using the defaults");
+        // What the player did is in there: never replaced by the defaults.
+        State().blocked.insert(path);
+        Report(path, "unreadable", "cannot read " + path + ": " + file.error +
+                                       "; using the defaults, and the file is not saved over in this run");
         return T{};
       case FileRead::Status::TooLarge: ReportDamage(path, file.error); return T{};
       case FileRead::Status::Ok: break;
     }
     Decoded<T> decoded = DecodeRecord<T>(file.bytes);
-    if (decoded) return Sound(std::move(*decoded.value));
+    if (decoded) return Finish(path, file.bytes, std::move(*decoded.value));
     ReportDamage(path, decoded.error);
   } catch (const std::exception& e) {
-    Log("cannot load " + path + ": " + e.what() + "; using the defaults");
+    Report(path, std::string("load: ") + e.what(),
+           "cannot load " + path + ": " + e.what() + "; using the defaults");
   }
   return T{};
 }
 
 template <class T>
 void Save(const std::string& path, const T& data) {
+  Paths& p = State();
+  if (!p.saving) {
+    Report(path, "not the owner", "not saving " + path + ": " + p.notSaving);
+    Tell(SaveSystem::SaveProblem::NotOwner);
+    return;
+  }
+  if (p.blocked.count(path) != 0) {
+    Tell(SaveSystem::SaveProblem::Failed);  // the line was logged when it could not be read
+    return;
+  }
+  if (const std::optional<std::string> kind = SpecialFileKind(path)) {
+    // A link is read where it leads, but never written through.
+    Report(path, "not a record file",
+           path + ": it is " + *kind + ", not a record file of its own; it is left as it is, and this record is not saved");
+    Tell(SaveSystem::SaveProblem::Failed);
+    return;
+  }
   try {
     const std::string bytes = EncodeRecord(data);
     std::error_code ec;
-    const std::string& dir = State().directory;
-    if (!std::filesystem::exists(dir, ec)) std::filesystem::create_directories(dir, ec);
-    if (std::optional<std::string> error = WriteFileAtomically(path, bytes)) {
-      Log("cannot save " + path + ": " + *error + "; the old record stays");
+    if (!std::filesystem::exists(p.directory, ec)) std::filesystem::create_directories(p.directory, ec);
+    const WriteResult written = WriteFileAtomically(path, bytes);
+    if (!written.ok) {
+      Report(path, "save: " + written.cause,
+             "cannot save " + path + ": " + written.error + (written.replaced ? "" : "; the old record stays"));
+      Tell(SaveSystem::SaveProblem::Failed);
     }
   } catch (const std::exception& e) {
-    Log("cannot save " + path + ": " + e.what() + "; the old record stays");
+    Report(path, std::string("save: ") + e.what(),
+           "cannot save " + path + ": " + e.what() + "; the old record stays");
+    Tell(SaveSystem::SaveProblem::Failed);
   }
 }
 
@@ -120,9 +224,54 @@ void SaveSystem::Configure(const std::string& dataDirectory, LogSink damageLog) 
 }
 
 void SaveSystem::ResetForTests(const std::string& dataDirectory, LogSink damageLog) {
+  Paths& p = State();
+  p.lock = DirectoryLock();
+  p.saving = true;
+  p.notSaving.clear();
+  p.blocked.clear();
+  p.reported.clear();
+  p.told.clear();
+  p.problemSink = nullptr;
   FixPaths(dataDirectory);
-  State().log = std::move(damageLog);
+  p.log = std::move(damageLog);
 }
+
+SaveSystem::Claim SaveSystem::ClaimDataDirectory(std::chrono::milliseconds wait) {
+  Paths& p = Ready();
+  Claim claim;
+  if (p.lock.status() == DirectoryLock::Status::Owned) {
+    claim.ownership = Ownership::Owner;
+    return claim;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(p.directory, ec);
+  DirectoryLock lock = DirectoryLock::Acquire(p.directory, wait);
+  switch (lock.status()) {
+    case DirectoryLock::Status::Owned:
+      p.lock = std::move(lock);
+      p.saving = true;
+      for (const std::string* path : {&p.menu, &p.achievements, &p.setting, &p.interstitial, &p.daily}) {
+        RemoveLeftoverTemporaries(*path);
+      }
+      claim.ownership = Ownership::Owner;
+      break;
+    case DirectoryLock::Status::Busy:
+      p.saving = false;
+      p.notSaving = "another game is using the records in " + p.directory;
+      claim.ownership = Ownership::OtherOwner;
+      claim.message = p.notSaving + ": this one plays without saving";
+      break;
+    case DirectoryLock::Status::Failed:
+      claim.ownership = Ownership::Unlocked;
+      claim.message = lock.error() + "; saving without the lock";
+      break;
+  }
+  return claim;
+}
+
+bool SaveSystem::Saving() { return State().saving; }
+
+void SaveSystem::OnSaveProblem(ProblemSink sink) { State().problemSink = std::move(sink); }
 
 SettingData SaveSystem::LoadSettingData() { return Load<SettingData>(Ready().setting); }
 void SaveSystem::SaveSettingData(const SettingData& data) { Save(Ready().setting, data); }

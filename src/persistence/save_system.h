@@ -2,8 +2,17 @@
 // Loads and saves the five records under the data directory. Its paths are fixed at the first
 // use. A missing file loads as the record's defaults; a damaged one loads as the defaults too,
 // is moved aside as NAME.corrupt (NAME.corrupt.1, ... never over an older one), and one line goes
-// to the damage log. A save writes a temporary file, flushes it and renames it over the old one.
+// to the damage log. A save writes a temporary file of its own, flushes it and renames it over the
+// old one.
+//
+// One process owns a data directory (ClaimDataDirectory): another that finds it owned loads the
+// records but saves nothing, moves nothing aside. A record that cannot be read, or a directory, a
+// FIFO, a device or a link where a record belongs, loads as the defaults and is not saved over,
+// so nothing the player did is replaced by the defaults. Every problem is logged once per record
+// and cause in a run, and the first save that does not happen, for each reason, is told to the
+// problem sink (the game shows it on screen).
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,11 +25,33 @@ class SaveSystem {
  public:
   using LogSink = std::function<void(std::string_view)>;
 
+  // Why a save did not happen.
+  enum class SaveProblem {
+    NotOwner,  // another process owns the data directory
+    Failed,    // the file could not be written, or may not be written over
+  };
+  using ProblemSink = std::function<void(SaveProblem)>;
+
   // Called by the app before the first load or save; later calls do not move the paths.
   static void Configure(const std::string& dataDirectory, LogSink damageLog);
-  // Test-only: points every path at a new directory, whatever was used before.
+  // Test-only: points every path at a new directory, whatever was used before, and forgets the
+  // ownership, the problems reported and the problem sink.
   // Without either call, the first use fixes the paths under the working directory.
   static void ResetForTests(const std::string& dataDirectory, LogSink damageLog = {});
+
+  enum class Ownership { Owner, OtherOwner, Unlocked };
+  struct Claim {
+    Ownership ownership = Ownership::Unlocked;
+    std::string message;  // for OtherOwner and Unlocked: one line that says what it means
+  };
+  // Takes the data directory's lock for the rest of the process, waiting up to `wait` for another
+  // owner to let it go. The owner removes what saves cut short left behind. Another owner: this
+  // process saves nothing. No lock to be had (a read-only place): saves go on without it.
+  static Claim ClaimDataDirectory(std::chrono::milliseconds wait = std::chrono::milliseconds{0});
+  // False when another process owns the data directory.
+  static bool Saving();
+  // Told once per problem and run, when a save does not happen.
+  static void OnSaveProblem(ProblemSink sink);
 
   static SettingData LoadSettingData();
   static void SaveSettingData(const SettingData& data);

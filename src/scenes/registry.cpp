@@ -5,6 +5,7 @@
 
 #include "ads/house_ad_texts.h"
 #include "daily/daily_test_ui.h"
+#include "i18n/record_notices.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/texts.h"
 #include "levels/arithmetic_levels.h"
@@ -89,6 +90,7 @@ std::vector<const Localized*> AllTexts() {
   };
   add(LevelFlowTexts());
   add(SceneTexts());
+  add(RecordNoticeTexts());
   for (const BuiltScene& s : kBuilt) add(s.texts());
   return all;
 }

@@ -22,6 +22,18 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+// While it lives, no file of this process may grow beyond `bytes` (a write beyond fails with
+// EFBIG, for root as well): a way to make a save fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long before_ = 0;
+};
 // Runs a shell command, returns its exit status; its standard output goes to `out` if given.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "engine/headless/headless_platform.h"
+#include "persistence/save_system.h"
+#include "support/test_support.h"
 
 namespace tav {
 namespace {
@@ -161,9 +166,65 @@ TEST(DailyRecordLoad, NullMomentAndOddValues) {
 }
 
 TEST(DailyRecordLoad, FreshInstallLoadsDefaultsQuietly) {
+  testing::TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
   RecordingServices log;
-  EXPECT_EQ(LoadDailyRecord(log), DailyReactionPlatformerData{});
+  EXPECT_EQ(LoadDailyRecord(log, At("23.12.2026 07:00:00")), DailyReactionPlatformerData{});
   EXPECT_TRUE(log.logLines.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "loading writes nothing";
+}
+
+// The clock put back, or a file from a device whose clock runs ahead: a window that starts in the
+// future would keep the runs away for longer than ten hours.
+TEST(DailyRecordLoad, AWindowStartInTheFutureStartsNowAndIsSavedWithOneLogLine) {
+  testing::TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  RecordingServices log;
+  const UtcTime now = At("23.12.2026 07:00:00");
+  SaveSystem::SaveDailyReactionPlatformerData(WindowFrom("01.01.2031 00:00:00", 0, false));
+  DailyReactionPlatformerData d = LoadDailyRecord(log, now);
+  EXPECT_EQ(d.lastTimeWhenPlayerGot2RunsLeft, "23.12.2026 07:00:00");
+  EXPECT_EQ(d.runsLeft, 0);
+  ASSERT_EQ(log.logLines.size(), 1u);
+  EXPECT_NE(log.logLines[0].find("01.01.2031 00:00:00"), std::string::npos) << log.logLines[0];
+  EXPECT_EQ(SaveSystem::LoadDailyReactionPlatformerData().lastTimeWhenPlayerGot2RunsLeft, "23.12.2026 07:00:00");
+  // The next load finds nothing to set right, and the runs come back ten hours after the check.
+  d = LoadDailyRecord(log, now + 1h);
+  EXPECT_EQ(log.logLines.size(), 1u);
+  EXPECT_EQ(GetRunsLeft(d, now + 9h + 59min), 0);
+  EXPECT_EQ(GetRunsLeft(d, now + 10h), 3);
+  // A record in memory is set right by the check itself.
+  DailyReactionPlatformerData ahead = WindowFrom("23.12.2027 07:00:00", 1, false);
+  EXPECT_EQ(GetRunsLeft(ahead, now), 1);
+  EXPECT_EQ(ahead.lastTimeWhenPlayerGot2RunsLeft, "23.12.2026 07:00:00");
+  EXPECT_EQ(GetTimeTillRecharging(ahead, now), "10h 0m");
+}
+
+TEST(DailyRecordLoad, AnUnreadableMomentIsSetRightOnceNotAtEveryLoad) {
+  testing::TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  RecordingServices log;
+  SaveSystem::SaveDailyReactionPlatformerData(WindowFrom("12/23/2026 7:00:00 AM", 0, false));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(LoadDailyRecord(log, At("23.12.2026 07:00:00")).runsLeft, 0);
+  EXPECT_EQ(log.logLines.size(), 1u);
+}
+
+TEST(DailyRecordLoad, CountsAtTheirLimitsStayAtTheNearestSoundValue) {
+  testing::TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  RecordingServices log;
+  const UtcTime now = At("23.12.2026 07:00:00");
+  for (std::int32_t runs : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    DailyReactionPlatformerData stored = WindowFrom("23.12.2026 06:00:00", runs, false);
+    stored.recordInSeconds = std::numeric_limits<std::int32_t>::max();
+    SaveSystem::SaveDailyReactionPlatformerData(stored);
+    DailyReactionPlatformerData d = LoadDailyRecord(log, now);
+    EXPECT_EQ(d.runsLeft, runs < 0 ? 0 : 3) << runs;
+    RemoveRunLeft(d, now);
+    EXPECT_GE(d.runsLeft, 0);
+    EXPECT_EQ(d.recordInSeconds, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(TimerFormatter::Format(d.recordInSeconds), "35791394:07");
+  }
 }
 
 }  // namespace

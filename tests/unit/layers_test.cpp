@@ -27,17 +27,18 @@ struct Layer {
 // settings; those know nothing of the screens. Nothing but the app knows a back-end.
 const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = {
-      {"app", {"app"}, {"scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "platform"}},
-      {"scenes", {"scenes"}, {"game", "game base", "ui", "persistence", "engine"}},
+      {"app", {"app"}, {"scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "platform", "util"}},
+      {"scenes", {"scenes"}, {"game", "game base", "ui", "persistence", "engine", "util"}},
       {"game",
        {"levelflow", "levels", "menu", "daily", "settings", "ads"},
-       {"game base", "ui", "persistence", "engine"}},
-      {"game base", {"i18n", "common"}, {"ui", "persistence", "engine"}},
-      {"ui", {"ui"}, {"persistence", "engine"}},
-      {"persistence", {"persistence"}, {}},
-      {"platform", {"platform/sdl"}, {"engine hosts", "engine"}},
-      {"engine hosts", {"engine/headless", "engine/script"}, {"engine"}},
-      {"engine", {"engine"}, {}},
+       {"game base", "ui", "persistence", "engine", "util"}},
+      {"game base", {"i18n", "common"}, {"ui", "persistence", "engine", "util"}},
+      {"ui", {"ui"}, {"persistence", "engine", "util"}},
+      {"persistence", {"persistence"}, {"util"}},
+      {"platform", {"platform/sdl"}, {"engine hosts", "engine", "util"}},
+      {"engine hosts", {"engine/headless", "engine/script"}, {"engine", "util"}},
+      {"engine", {"engine"}, {"util"}},
+      {"util", {"util"}, {}},
   };
   return layers;
 }

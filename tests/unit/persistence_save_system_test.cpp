@@ -146,12 +146,26 @@ TEST_F(SaveSystemTest, RepetitionsAreClampedIntoTheirRange) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(SaveSystemTest, UnequalHistoryArraysAreCutToTheCommonLength) {
+// A hand-edited history whose arrays differ in length: the file is kept aside as a damaged one is,
+// and the history goes on with the common length, saved at once so that it is kept aside once.
+TEST_F(SaveSystemTest, UnequalHistoryArraysAreKeptAsideAndCutToTheCommonLength) {
+  const std::string path = SaveSystem::achievementsDataPath();
   SaveSystem::SaveAchievementsData(AchievementsData{{"0:45", "0:50", "1:00"}, {45, 50}, {1, 2, 3, 4}});
-  EXPECT_EQ(SaveSystem::LoadAchievementsData(), (AchievementsData{{"0:45", "0:50"}, {45, 50}, {1, 2}}));
+  const std::string original = testing::ReadFile(path);
+  const AchievementsData common{{"0:45", "0:50"}, {45, 50}, {1, 2}};
+  EXPECT_EQ(SaveSystem::LoadAchievementsData(), common);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("achievements.data.corrupt"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("3 texts, 2 results, 4 level ids"), std::string::npos) << log[0];
+  EXPECT_EQ(testing::ReadFile(path + ".corrupt"), original);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SaveSystem::LoadAchievementsData(), common);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"achievements.data", "achievements.data.corrupt"}));
+
   SaveSystem::SaveAchievementsData(AchievementsData{{"0:45"}, {}, {1}});
   EXPECT_EQ(SaveSystem::LoadAchievementsData(), AchievementsData{});
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_TRUE(fs::exists(path + ".corrupt.1"));
 }
 
 TEST_F(SaveSystemTest, NullStringsStayNull) {
@@ -169,15 +183,23 @@ TEST_F(SaveSystemTest, SaveIntoAMissingDirectoryCreatesIt) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(SaveSystemTest, AFailedSaveKeepsTheOldRecordAndSaysSo) {
+TEST_F(SaveSystemTest, AFailedSaveKeepsTheOldRecordAndSaysSoOnce) {
   SaveSystem::SaveInterstitialData(InterstitialData{3, 1});
-  // A directory where the temporary file would go makes the save fail.
-  fs::create_directory(SaveSystem::interstitialDataPath() + ".tmp");
-  fs::create_directory(SaveSystem::interstitialDataPath() + ".tmp/x");
-  SaveSystem::SaveInterstitialData(InterstitialData{7, 7});
+  std::vector<SaveSystem::SaveProblem> told;
+  SaveSystem::OnSaveProblem([&](SaveSystem::SaveProblem p) { told.push_back(p); });
+  {
+    // No file may grow beyond a few bytes: every write fails, for root as well.
+    testing::FileSizeLimit limit(8);
+    for (int i = 0; i < 50; ++i) SaveSystem::SaveInterstitialData(InterstitialData{7, i});
+  }
   EXPECT_EQ(SaveSystem::LoadInterstitialData(), (InterstitialData{3, 1}));
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 1u) << "one line for fifty failures of the same cause";
   EXPECT_NE(log[0].find("interstitial.data"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("the old record stays"), std::string::npos) << log[0];
+  EXPECT_EQ(told, std::vector<SaveSystem::SaveProblem>{SaveSystem::SaveProblem::Failed});
+  EXPECT_EQ(Files(), std::vector<std::string>{"interstitial.data"}) << "no temporary file is left behind";
+  SaveSystem::SaveInterstitialData(InterstitialData{7, 7});
+  EXPECT_EQ(SaveSystem::LoadInterstitialData(), (InterstitialData{7, 7}));
 }
 
 }  // namespace

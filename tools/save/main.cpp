@@ -5,16 +5,18 @@
 //
 // dump only reads: a damaged file is reported, never moved, and the values are shown exactly as the
 // file holds them.
+#include <chrono>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
+#include "util/printable.h"
 
 #ifndef TAVRINDO_VERSION
 #define TAVRINDO_VERSION "unknown"
@@ -35,12 +37,51 @@ constexpr const char* kUsage =
     "         the other files are still printed, and the exit status is 1. Files are only read.\n"
     "  write  reads one such JSON object on standard input and replaces FILE with that record\n"
     "         (through a temporary file, so FILE holds the old or the new record, never part of\n"
-    "         one). Every field of the class must be given, no other key, integers within int32.\n"
-    "         On any error nothing is written and the exit status is 1.\n"
+    "         one). Every field of the class must be given once, no other key, integers within\n"
+    "         int32, and the record no larger than the game reads. While the game runs on FILE's\n"
+    "         directory, write waits two seconds for it to end, then refuses. On any error\n"
+    "         nothing is written and the exit status is 1.\n"
     "\n"
     "Exit status: 0 on success, 1 when a file or the input is bad, 2 on a usage error.\n";
 
-void Error(const std::string& what) { std::cerr << "tavrindo-save: " << what << "\n"; }
+// Every message is one line, with whatever came from a file, the input or the command line
+// escaped.
+void Error(const std::string& what) { std::cerr << "tavrindo-save: " << tav::Printable(what) << "\n"; }
+
+// How long write waits for the game to let the directory go.
+constexpr std::chrono::milliseconds kLockWait{2000};
+// Far more JSON than any record the game reads can need.
+constexpr std::size_t kMaxInput = std::size_t{1} << 30;
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+struct DuplicateKey {
+  std::string key;
+};
+
+// Parses JSON text, refusing a key given twice in one object (the last one would win unseen).
+nlohmann::json ParseStrict(const std::string& text) {
+  std::vector<std::vector<std::string>> open;
+  return nlohmann::json::parse(text, [&open](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (event == E::object_start) {
+      open.emplace_back();
+    } else if (event == E::object_end) {
+      if (!open.empty()) open.pop_back();
+    } else if (event == E::key && !open.empty()) {
+      const std::string key = parsed.get<std::string>();
+      for (const std::string& k : open.back())
+        if (k == key) throw DuplicateKey{key};
+      open.back().push_back(key);
+    }
+    return true;
+  });
+}
 
 int Dump(int argc, char** argv) {
   int status = 0;
@@ -53,6 +94,7 @@ int Dump(int argc, char** argv) {
         status = 1;
         continue;
       case tav::FileRead::Status::Failed:
+      case tav::FileRead::Status::NotRegular:
       case tav::FileRead::Status::TooLarge:
         Error(path + ": cannot read: " + file.error);
         status = 1;
@@ -71,13 +113,35 @@ int Dump(int argc, char** argv) {
   return status;
 }
 
+bool ReadInput(std::string& input, std::string& error) {
+  char buf[1 << 16];
+  while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+    input.append(buf, static_cast<std::size_t>(std::cin.gcount()));
+    if (input.size() > kMaxInput) {
+      error = "standard input is larger than any record can be";
+      return false;
+    }
+  }
+  return true;
+}
+
 int Write(const std::string& path) {
-  const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  std::string input, error;
+  if (!ReadInput(input, error)) {
+    Error(path + ": " + error + "; nothing written");
+    return 1;
+  }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(input);
-  } catch (const nlohmann::json::parse_error& e) {
-    Error(path + ": standard input is no JSON object: " + e.what());
+    j = ParseStrict(input);
+  } catch (const DuplicateKey& d) {
+    Error(path + ": the key \"" + d.key + "\" is given twice; nothing written");
+    return 1;
+  } catch (const nlohmann::json::out_of_range& e) {
+    Error(path + ": standard input holds a number out of range (" + e.what() + "); nothing written");
+    return 1;
+  } catch (const nlohmann::json::exception& e) {
+    Error(path + ": standard input is no JSON object: " + e.what() + "; nothing written");
     return 1;
   }
   tav::Decoded<tav::AnyRecord> record = tav::RecordFromJson(j);
@@ -92,8 +156,33 @@ int Write(const std::string& path) {
     Error(path + ": " + e.what() + "; nothing written");
     return 1;
   }
-  if (std::optional<std::string> error = tav::WriteFileAtomically(path, bytes)) {
-    Error(path + ": " + *error + "; nothing written");
+  // What is written is what the game reads back, or it is not written at all.
+  if (bytes.size() > tav::kMaxRecordFileSize) {
+    Error(path + ": the record would take " + std::to_string(bytes.size()) + " bytes, more than the game reads (" +
+          std::to_string(tav::kMaxRecordFileSize) + "); nothing written");
+    return 1;
+  }
+  tav::Decoded<tav::AnyRecord> back = tav::DecodeAnyRecord(bytes);
+  if (!back || !(*back.value == *record.value)) {
+    Error(path + ": the game could not read this record back" + (back ? std::string() : " (" + back.error + ")") +
+          "; nothing written");
+    return 1;
+  }
+  // The game owns its data directory while it runs: wait a moment for it, then refuse.
+  const std::string dir = DirectoryOf(path);
+  tav::DirectoryLock lock = tav::DirectoryLock::Acquire(dir, kLockWait);
+  if (lock.status() == tav::DirectoryLock::Status::Busy) {
+    Error(path + ": the game is running on the records in " + dir + " (" + lock.path() +
+          " is locked); close it and try again; nothing written");
+    return 1;
+  }
+  if (std::optional<std::string> kind = tav::SpecialFileKind(path)) {
+    Error(path + ": it is " + *kind + ", not a record file; it is left as it is; nothing written");
+    return 1;
+  }
+  const tav::WriteResult written = tav::WriteFileAtomically(path, bytes);
+  if (!written.ok) {
+    Error(path + ": " + written.error + (written.replaced ? "; the new record is in place" : "; nothing written"));
     return 1;
   }
   return 0;
