@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <thread>
 
 #include "ads/ad_manager.h"
@@ -271,6 +273,24 @@ TEST_F(AdPlacements, FrequencyNeverShowsNoAdvertButStillCounts) {
     ASSERT_EQ(world.rt->activeSceneName(), "Menu");
   }
   EXPECT_EQ(SaveSystem::LoadInterstitialData(), Interstitial(9, 12));
+}
+
+// A hand-edited file: any frequency above 9 is "never", as the settings page shows it, and a
+// counter stored at its limit stays there.
+TEST_F(AdPlacements, AFrequencyAboveNineIsNeverAndACounterAtItsLimitStaysThere) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  for (InterstitialData stored : {Interstitial(12, 11), Interstitial(kMax, kMax - 1), Interstitial(10, kMax)}) {
+    SaveSystem::SaveInterstitialData(stored);
+    for (int i = 1; i <= 3; ++i) {
+      ReturnFromLevel();
+      EXPECT_FALSE(AdShown()) << stored.adFrequency;
+      world.Step();
+      ASSERT_EQ(world.rt->activeSceneName(), "Menu");
+    }
+    const std::int32_t visits = stored.menuVisitsFromGameSinceLastInterstitial;
+    EXPECT_EQ(SaveSystem::LoadInterstitialData().menuVisitsFromGameSinceLastInterstitial,
+              visits > kMax - 3 ? kMax : visits + 3);
+  }
 }
 
 TEST_F(AdPlacements, EscapeDuringTheAdvertDoesNotCountASecondReturn) {

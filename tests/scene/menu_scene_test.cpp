@@ -361,6 +361,19 @@ TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
   EXPECT_EQ(pts[2].x, 1.0f);
 }
 
+// A history text the file holds as null: the row shows its number and nothing made up.
+TEST_F(MenuScene, ANullHistoryTextShowsOnlyTheRowNumber) {
+  AchievementsData h;
+  AddHistory(h, 0, 45);
+  h.achievementsTexts.push_back(std::nullopt);
+  h.achievementsSortingIds.push_back(38);
+  h.levelIds.push_back(0);
+  SaveSystem::SaveAchievementsData(h);
+  Menu& m = Open();
+  m.OpenHistoryPage(0);
+  EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1. ", "2. 0:45"}));
+}
+
 TEST_F(MenuScene, HistoryWithoutEntriesOpeningTwiceAndClosing) {
   AchievementsData h;
   AddHistory(h, 0, 500);
