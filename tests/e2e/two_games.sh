@@ -41,7 +41,7 @@ echo '{"class":"SettingData","repeatTraining":3,"countdown":false,"language":"de
 # overlap whatever their speeds.
 {
   cat "$dir/attempts.script"
-  while [ ! -e "$dir/second.done" ]; do sleep 0.05; done
+  while [ -d "$dir" ] && [ ! -e "$dir/second.done" ]; do sleep 0.05; done
 } | "$TAVRINDO" --headless --script - --data-dir "$data" --seed 1 2> "$dir/first.err" &
 first=$!
 pids="$first"
