@@ -1,11 +1,14 @@
 // The result history grows by one entry per finished attempt and is read and rewritten whole at
-// every round end: how long that takes through SaveSystem with 5,000 entries.
+// every round end: how long that takes through SaveSystem with 5,000 entries. And the reader on
+// hostile files of 1.2 MB: its time grows with the file's size, never with its square.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
+#include <vector>
 #include <string>
 
+#include "persistence/nrbf_writer.h"
 #include "persistence/record_codec.h"
 #include "persistence/save_system.h"
 
@@ -93,5 +96,69 @@ void BM_EncodeHistory5000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeHistory5000)->Unit(benchmark::kMicrosecond);
+
+// A file of about 1.2 MB whose one class declares some 150,000 members: refused as soon as the
+// member count is read.
+std::string WideClass() {
+  std::vector<std::string> names;
+  for (int i = 0; names.size() < 150000; ++i) names.push_back("m" + std::to_string(i));
+  std::vector<tav::nrbf::MemberSpec> members;
+  for (const std::string& n : names) members.push_back({n, tav::nrbf::BinaryType::Primitive, tav::nrbf::PrimitiveType::Int32});
+  tav::nrbf::Writer w;
+  w.Header(1);
+  w.Library(2, tav::kRecordLibraryName);
+  w.ClassHeader(1, "SettingData", members, 2);
+  for (std::size_t i = 0; i < members.size(); ++i) w.Int32(0);
+  w.End();
+  return w.take();
+}
+
+// A settings record followed by about 1.2 MB of further classes with the most members a class may
+// have: read whole, every member name checked against the others.
+std::string ManyFullClasses() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 32; ++i) names.push_back("member" + std::to_string(i));
+  std::vector<tav::nrbf::MemberSpec> members;
+  for (const std::string& n : names) members.push_back({n, tav::nrbf::BinaryType::Primitive, tav::nrbf::PrimitiveType::Int32});
+  tav::nrbf::Writer w;
+  w.Header(1);
+  w.Library(2, tav::kRecordLibraryName);
+  w.ClassHeader(1, "SettingData",
+                {{"repeatTraining", tav::nrbf::BinaryType::Primitive, tav::nrbf::PrimitiveType::Int32},
+                 {"countdown", tav::nrbf::BinaryType::Primitive, tav::nrbf::PrimitiveType::Boolean},
+                 {"language", tav::nrbf::BinaryType::String}},
+                2);
+  w.Int32(5);
+  w.Bool(true);
+  w.StringObject(3, "en");
+  for (std::int32_t id = 4; w.bytes().size() < 1200000; ++id) {
+    w.ClassHeader(id, "Extra" + std::to_string(id), members, 2);
+    for (std::size_t i = 0; i < members.size(); ++i) w.Int32(id);
+  }
+  w.End();
+  return w.take();
+}
+
+void BM_RefuseWideClass1200KB(benchmark::State& state) {
+  const std::string bytes = WideClass();
+  for (auto _ : state) {
+    auto d = tav::DecodeRecord<tav::SettingData>(bytes);
+    if (d) state.SkipWithError("a class of 150,000 members was accepted");
+    benchmark::DoNotOptimize(d);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_RefuseWideClass1200KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadManyFullClasses1200KB(benchmark::State& state) {
+  const std::string bytes = ManyFullClasses();
+  for (auto _ : state) {
+    auto d = tav::DecodeRecord<tav::SettingData>(bytes);
+    if (!d) state.SkipWithError(d.error.c_str());
+    benchmark::DoNotOptimize(d);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ReadManyFullClasses1200KB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

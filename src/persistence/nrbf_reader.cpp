@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace tav::nrbf {
@@ -67,6 +68,10 @@ const char* PrimitiveTypeName(PrimitiveType t) {
 }
 
 namespace {
+
+// The game's records have four members at most, a list three; a class with many more is no record
+// of the game, and refusing it at once keeps the work per class small.
+constexpr std::size_t kMaxMembers = 32;
 
 // Thrown inside the decoder only; ReadMessage turns it into an error text.
 struct Failure {
@@ -286,14 +291,19 @@ std::size_t Decoder::ReadClass(RecordType rt, std::size_t at) {
   } else {
     ClassInfo info;
     info.name = String();
+    const std::size_t countAt = pos_;
     const std::size_t count = Count("the member count", 1);
+    if (count > kMaxMembers) {
+      Fail("class " + info.name + " declares " + std::to_string(count) + " members, more than any record has (" +
+               std::to_string(kMaxMembers) + ")",
+           countAt);
+    }
     info.memberNames.reserve(count);
+    std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t nameAt = pos_;
       std::string name = String();
-      for (const std::string& other : info.memberNames) {
-        if (other == name) Fail("member \"" + name + "\" is declared twice", nameAt);
-      }
+      if (!seen.insert(name).second) Fail("member \"" + name + "\" is declared twice", nameAt);
       info.memberNames.push_back(std::move(name));
     }
     Need(count);
