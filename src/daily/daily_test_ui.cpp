@@ -61,6 +61,19 @@ constexpr Localized kHint{"DailyTest.hint",
      "Toca numa pista para virar a figura e evita os espinhos.",
      "Toque em uma pista para virar a figura e desvie dos espinhos."},
     Same({kUs})};
+// On a desktop, the start dialog tells the keys.
+constexpr Localized kKeyHint{"DailyTest.keyHint",
+    {"Keys: 1 2 3 or J K L for the lanes, Space for a break.",
+     "Keys: 1 2 3 or J K L for the lanes, Space for a break.",
+     "Teclas: 1 2 3 o J K L para los carriles, Espacio para una pausa.",
+     "Touches\u00a0: 1 2 3 ou J K L pour les pistes, Espace pour une pause.",
+     "Tasten: 1 2 3 oder J K L für die Bahnen, Leertaste für eine Pause.",
+     "Taster: 1 2 3 eller J K L for banerne, mellemrum for en pause.",
+     "Toetsen: 1 2 3 of J K L voor de banen, spatie voor een pauze.",
+     "Klawisze: 1 2 3 lub J K L dla torów, spacja na przerwę.",
+     "Teclas: 1 2 3 ou J K L para as pistas, Espaço para uma pausa.",
+     "Teclas: 1 2 3 ou J K L para as pistas, Espaço para uma pausa."},
+    Same({kUs})};
 constexpr Localized kRunsLeft{"DailyTest.runsLeft",
     {"Runs left", "Runs left", "Partidas restantes", "Parties restantes", "Läufe übrig", "Forsøg tilbage",
      "Pogingen over", "Pozostałe próby", "Jogadas restantes", "Partidas restantes"},
@@ -95,7 +108,7 @@ void Ink(Object* o, Color c) {
 const std::vector<const Localized*>& DailyTestTexts() {
   static const std::vector<const Localized*> all = {
       &kMenu,  &kPause, &kResume, &kStop,     &kOkay,  &kYourResult, &kBest,  &kNewHighscore,
-      &kTimeTillCharging, &kBack, &kRecharge, &kTitle, &kHint, &kRunsLeft, &kRecord, &kStart, &kPaused};
+      &kTimeTillCharging, &kBack, &kRecharge, &kTitle, &kHint, &kKeyHint, &kRunsLeft, &kRecord, &kStart, &kPaused};
   return all;
 }
 
@@ -204,6 +217,7 @@ void DailyReactionTestUI::CheckLanguage() {
   SetLabel(rechargeText, kRecharge[l]);
   SetLabel(titleText, kTitle[l]);
   SetLabel(hintText, kHint[l]);
+  SetLabel(keyHintText, kKeyHint[l]);
   SetLabel(ticketsCaption, kRunsLeft[l]);
   SetLabel(highScoreCaption, kRecord[l]);
   SetLabel(startText, kStart[l]);

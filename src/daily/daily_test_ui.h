@@ -45,6 +45,7 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
   // The frame's own texts around the dialogs (title, hint, captions, the start button).
   Object* titleText = nullptr;
   Object* hintText = nullptr;
+  Object* keyHintText = nullptr;  // the keys, on a desktop only (null where there is no keyboard)
   Object* ticketsCaption = nullptr;
   Object* highScoreCaption = nullptr;
   Object* startText = nullptr;

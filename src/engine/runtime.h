@@ -76,7 +76,10 @@ struct Services {
   SeedSource* seeds = nullptr;
   AdSdk* ads = nullptr;
   Notice* notice = nullptr;
+  Clipboard* clipboard = nullptr;
   RoundReport* rounds = nullptr;  // only when asked for
+  // The platform has a keyboard (a desktop): screens may tell the keys that play them.
+  bool keyboard = false;
 };
 
 class Scene {

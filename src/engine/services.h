@@ -86,8 +86,25 @@ std::string FormatRoundLine(const RoundLine& line);
 
 class UrlOpener {
  public:
+  // What became of a link: whether the platform's opener took it (a desktop judges by the
+  // opener's exit status), and the link as the platform tried to open it.
+  struct Outcome {
+    bool opened = true;
+    std::string link;
+  };
+  using Done = std::function<void(const Outcome&)>;
   virtual ~UrlOpener() = default;
-  virtual void Open(const std::string& url) = 0;
+  // `done`, when given, hears the outcome later on the main thread (or at once), never twice.
+  virtual void Open(const std::string& url, Done done) = 0;
+  void Open(const std::string& url) { Open(url, {}); }
+};
+
+// The system clipboard: text the player can paste elsewhere.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // False when the text could not be put there.
+  virtual bool SetText(const std::string& text) = 0;
 };
 
 class Share {

@@ -6,10 +6,12 @@ namespace tav {
 
 void LevelBtn::ShowPanel() {
   if (panel) panel->SetShown(true);
+  if (playSign) playSign->SetShown(false);
 }
 
 void LevelBtn::HidePanel() {
   if (panel) panel->SetShown(false);
+  if (playSign) playSign->SetShown(true);
 }
 
 void LevelBtn::SetSign(LevelBtnSign type) {
@@ -36,6 +38,7 @@ void LevelBtn::CheckLanguage(const NullableString& language) {
 void LevelBtn::ListBindings(Bindings& b) const {
   b.Field("panel", panel);
   b.Field("statusSign", statusSign);
+  b.Field("playSign", playSign);
   b.Field("levelDescription", levelDescription);
   if (levelDescriptions.size() != kLanguageCount) b.Field("levelDescriptions", nullptr);
 }

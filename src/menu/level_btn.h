@@ -18,6 +18,7 @@ class LevelBtn : public Component {
   int id = 0;                        // the level id; also the button's place in the menu's list
   Object* panel = nullptr;           // the lock cover, shown while the level is locked
   Object* statusSign = nullptr;      // an image that shows the sign
+  Object* playSign = nullptr;        // beside it: this level can be played, shown while unlocked
   Picture checkmark = Picture::CheckMark;
   Picture ad = Picture::AdSign;
   Object* levelDescription = nullptr;  // the label

@@ -196,6 +196,22 @@ void BuildDailyReactionTest(Scene& scene) {
                                   .onPress = [&ui] { ui.Menu(); },
                                   .kind = ui::ButtonKind::Secondary,
                                   .height = 130});
+  // On a desktop the dialog grows downward by a line that tells the keys.
+  Object* keyHint = nullptr;
+  if (scene.rt().services().keyboard) {
+    constexpr float kGrow = 150;
+    for (const auto& child : startCard.children()) child->rect.position.y += kGrow / 2;
+    for (Object* card : {&startCard, startModal.FindPath("CardShadow")}) {
+      card->rect.size.y += kGrow;
+      card->rect.position.y -= kGrow / 2;
+    }
+    keyHint = &ui::Label(startCard, "KeyHint",
+                         {.text = "Keys: 1 2 3 or J K L for the lanes, Space for a break.",
+                          .size = kCaption,
+                          .color = kTextMuted,
+                          .box = {820, 110},
+                          .position = {0, -(1040 + kGrow) / 2 + 85}});
+  }
 
   // End dialog: the run's time, the new-record notice, the record before the run.
   Object& endModal = ui::Modal(root, "EndModal", {.card = {kDialogWidth, 1060}});
@@ -294,6 +310,7 @@ void BuildDailyReactionTest(Scene& scene) {
   ui.rechargeText = &ui::LabelOf(recharge);
   ui.titleText = &title;
   ui.hintText = &hint;
+  ui.keyHintText = keyHint;
   ui.ticketsCaption = ticketsCaption;
   ui.highScoreCaption = recordCaption;
   ui.startText = &ui::LabelOf(startBtn);

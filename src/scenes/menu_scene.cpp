@@ -44,7 +44,7 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
 
   Object& history =
       ui::Picture(row, "HistoryButton",
-                  {.picture = Picture::RoundedRect, .color = kSecondary, .size = {112, 112}, .position = {270, 0}});
+                  {.picture = Picture::RoundedRect, .color = kSecondary, .size = {112, 112}, .position = {254, 0}});
   history.image->cornerRadius = 56;
   history.control.emplace();
   history.control->onPress = [&menu, id] { menu.OpenHistoryPage(id); };
@@ -63,16 +63,24 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   cover.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
   Color covered = Blend(kSecondary, kCover, kCoverAlpha);
   Object& lockBadge = ui::Picture(
-      cover, "LockBadge", {.picture = Picture::Circle, .color = covered, .size = {112, 112}, .position = {270, 0}});
+      cover, "LockBadge", {.picture = Picture::Circle, .color = covered, .size = {112, 112}, .position = {254, 0}});
   ui::Picture(lockBadge, "Lock", {.picture = Picture::Lock, .color = kTextMuted, .size = {66, 66}});
 
   Object& sign = ui::Picture(
-      row, "StatusSign", {.picture = Picture::CheckMark, .color = kSuccess, .size = {84, 84}, .position = {420, 0}});
+      row, "StatusSign", {.picture = Picture::CheckMark, .color = kSuccess, .size = {84, 84}, .position = {446, 0}});
+  // The play sign of an open level: a white triangle pointing right on a filled disc; a locked
+  // row shows the lock and the advert sign instead.
+  Object& play = ui::Picture(
+      row, "PlaySign", {.picture = Picture::Circle, .color = kPrimary, .size = {76, 76}, .position = {358, 0}});
+  Object& triangle = ui::Picture(
+      play, "Triangle", {.picture = Picture::Triangle, .color = kOnPrimary, .size = {32, 28}, .position = {4, 0}});
+  triangle.rect.rotation = -90;
 
   LevelBtn& btn = scene.Add<LevelBtn>(row);
   btn.id = id;
   btn.panel = &cover;
   btn.statusSign = &sign;
+  btn.playSign = &play;
   btn.checkmark = Picture::CheckMark;
   btn.ad = Picture::AdSign;
   btn.checkmarkColor = kSuccess;

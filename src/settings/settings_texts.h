@@ -109,6 +109,38 @@ inline constexpr Localized kShareCopyFailed{"SettingsUI.shareCopyFailed",
      "Nie udało się skopiować do schowka", "Não foi possível copiar para a área de transferência",
      "Não foi possível copiar para a área de transferência"},
     Same({kUs})};
+// What the page says while a link opens, and when the desktop could not open it.
+inline constexpr Localized kOpeningStore{"SettingsUI.openingStore",
+    {"Opening the store page…", "Opening the store page…", "Abriendo la página de la tienda…",
+     "Ouverture de la page de la boutique…", "Die Store-Seite wird geöffnet …", "Åbner butikssiden …",
+     "De winkelpagina wordt geopend…", "Otwieranie strony sklepu…", "A abrir a página da loja…",
+     "Abrindo a página da loja…"},
+    Same({kUs})};
+inline constexpr Localized kOpeningMail{"SettingsUI.openingMail",
+    {"Opening your mail program…", "Opening your mail program…", "Abriendo tu programa de correo…",
+     "Ouverture de ta messagerie…", "Dein E-Mail-Programm wird geöffnet …", "Åbner dit mailprogram …",
+     "Je e-mailprogramma wordt geopend…", "Otwieranie programu pocztowego…", "A abrir o programa de e-mail…",
+     "Abrindo seu programa de e-mail…"},
+    Same({kUs})};
+inline constexpr Localized kLinkCopied{"SettingsUI.linkCopied",
+    {"The link could not be opened, so it is on the clipboard.",
+     "The link could not be opened, so it is on the clipboard.",
+     "No se pudo abrir el enlace; está en el portapapeles.",
+     "Impossible d'ouvrir le lien\u00a0; il est dans le presse-papiers.",
+     "Der Link ließ sich nicht öffnen; er liegt in der Zwischenablage.",
+     "Linket kunne ikke åbnes; det ligger i udklipsholderen.",
+     "De link kon niet worden geopend; hij staat op het klembord.",
+     "Nie udało się otworzyć linku; jest w schowku.",
+     "Não foi possível abrir a ligação; está na área de transferência.",
+     "Não foi possível abrir o link; ele está na área de transferência."},
+    Same({kUs})};
+inline constexpr Localized kLinkFailed{"SettingsUI.linkFailed",
+    {"The link could not be opened or copied.", "The link could not be opened or copied.",
+     "No se pudo abrir ni copiar el enlace.", "Impossible d'ouvrir ou de copier le lien.",
+     "Der Link ließ sich weder öffnen noch kopieren.", "Linket kunne hverken åbnes eller kopieres.",
+     "De link kon niet worden geopend of gekopieerd.", "Nie udało się otworzyć ani skopiować linku.",
+     "Não foi possível abrir nem copiar a ligação.", "Não foi possível abrir nem copiar o link."},
+    Same({kUs})};
 // The invitation ends in a colon, a blank and a line break; the store page's address follows.
 inline constexpr Localized kShareInvitation{"SettingsUI.shareMessage",
     {"Train your reaction times with this cool app: \n", "Train your reaction times with this cool app: \n",

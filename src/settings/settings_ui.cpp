@@ -15,7 +15,7 @@ const std::vector<const Localized*>& SettingsTexts() {
       &kTitle,  &kRepetitions,      &kCountdown,        &kLanguage, &kAdFrequency, &kAlways,
       &kNever,  &kAdConscience,     &kSwitchOffAnyway,  &kSupportDeveloper,        &kRating,
       &kShare,  &kContact,          &kEmailSubject,     &kShareSubject,            &kShareInvitation,
-      &kShareCopied, &kShareCopyFailed};
+      &kShareCopied, &kShareCopyFailed, &kOpeningStore, &kOpeningMail, &kLinkCopied, &kLinkFailed};
   return all;
 }
 
@@ -151,13 +151,28 @@ void SettingsUI::CloseAdConscienceModal() {
   if (adConscienceModal) adConscienceModal->SetShown(false);
 }
 
-void SettingsUI::Rate() {
-  if (UrlOpener* urls = rt().services().urls) urls->Open(googleMarketURL + googleGameId);
-}
+void SettingsUI::Rate() { OpenLink(googleMarketURL + googleGameId, settingstext::kOpeningStore); }
 
 void SettingsUI::SendEmail() {
-  if (UrlOpener* urls = rt().services().urls)
-    urls->Open("mailto:" + contactEmail + "?subject=" + MyEscapeURL(emailSubject));
+  OpenLink("mailto:" + contactEmail + "?subject=" + MyEscapeURL(emailSubject), settingstext::kOpeningMail);
+}
+
+void SettingsUI::OpenLink(const std::string& url, const Localized& opening) {
+  UrlOpener* urls = rt().services().urls;
+  if (!urls) return;
+  int lang = LanguageIndex(settingData.language).value_or(kEn);
+  if (Notice* notice = rt().services().notice) notice->Show(opening[lang]);
+  // The outcome comes later, on the main thread; by then the page may have gone with its scene.
+  Runtime* runtime = &rt();
+  std::uint64_t generation = runtime->sceneGeneration();
+  urls->Open(url, [runtime, generation, lang](const UrlOpener::Outcome& outcome) {
+    if (outcome.opened || runtime->sceneGeneration() != generation) return;
+    // Nothing took the link: the player can paste it where it can go.
+    Clipboard* clipboard = runtime->services().clipboard;
+    bool copied = clipboard && clipboard->SetText(outcome.link);
+    if (Notice* notice = runtime->services().notice)
+      notice->Show(copied ? settingstext::kLinkCopied[lang] : settingstext::kLinkFailed[lang]);
+  });
 }
 
 std::string SettingsUI::MyEscapeURL(std::string_view url) {

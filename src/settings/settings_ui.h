@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/runtime.h"
+#include "i18n/language.h"
 #include "persistence/records.h"
 
 namespace tav {
@@ -78,6 +79,8 @@ class SettingsUI : public Component {
   void ShowCountdown();
   void ShowLanguageCaption();
   void ShowAdFrequencyValue();
+  // Opens a link with a notice that it is opening; a link nothing could open goes to the clipboard.
+  void OpenLink(const std::string& url, const Localized& opening);
   bool pageStarted_ = false;
   // The share routine's second step: once a later frame has begun, sharing is possible again.
   void FinishShare(std::uint64_t tapFrame);

@@ -110,12 +110,38 @@ TEST(SdlServices, StoreLinksOpenOnTheStoresWebSiteAndOnlyWebAndMailLinksOpen) {
     opened.push_back(u);
     return true;
   };
-  urls.Open("market://details?id=x.y");
-  urls.Open("file:///etc/passwd");
+  std::vector<UrlOpener::Outcome> outcomes;
+  auto hear = [&](const UrlOpener::Outcome& o) { outcomes.push_back(o); };
+  urls.Open("market://details?id=x.y", hear);
+  urls.Open("file:///etc/passwd", hear);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=x.y");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("file:///etc/passwd"), std::string::npos);
+  EXPECT_TRUE(outcomes.empty()) << "outcomes reach the game from the frame loop";
+  urls.Poll();
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_TRUE(outcomes[0].opened);
+  EXPECT_EQ(outcomes[0].link, "https://play.google.com/store/apps/details?id=x.y");
+  EXPECT_FALSE(outcomes[1].opened);
+  // An opener that exits with a failure is a link not opened, whatever starting it said.
+  urls.launch = [](const std::string&) { return false; };
+  urls.Open("mailto:a@example.org", hear);
+  urls.Poll();
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_FALSE(outcomes[2].opened);
+  EXPECT_EQ(outcomes[2].link, "mailto:a@example.org");
+  EXPECT_EQ(lines.back(), "Could not open mailto:a@example.org");
+}
+
+TEST(SdlServices, TheDesktopOpenerIsJudgedByItsExitStatus) {
+#if defined(__unix__)
+  // Stand-ins for the opener: one that takes the link, one that exits with a failure although
+  // it started, and one that is not there.
+  EXPECT_TRUE(sdl::RunOpener("true", "https://example.org"));
+  EXPECT_FALSE(sdl::RunOpener("false", "https://example.org"));
+  EXPECT_FALSE(sdl::RunOpener("tavrindo-no-such-opener", "https://example.org"));
+#endif
 }
 
 TEST(SdlServices, OffscreenALinkIsOnlyLoggedNeverOpened) {

@@ -10,7 +10,9 @@
 #include "menu/menu.h"
 #include "persistence/save_system.h"
 #include "pixel_support.h"
+#include "platform/sdl/scene_renderer.h"
 #include "scenes/registry.h"
+#include "settings/settings_texts.h"
 #include "support/test_support.h"
 #include "text_audit.h"
 
@@ -23,6 +25,20 @@ class SettingsAndAdvertTexts : public ::testing::Test {
   void Check(const std::string& where, Object& root) { audit.CheckFit(root, where); }
   void Report() { audit.ExpectNoProblems("texts do not fit"); }
 };
+
+TEST_F(SettingsAndAdvertTexts, EveryNoticeFitsTheWindowsNoticeInEveryLanguage) {
+  using namespace settingstext;
+  for (const Localized* notice : {&kOpeningStore, &kOpeningMail, &kLinkCopied, &kLinkFailed, &kShareCopied,
+                                  &kShareCopyFailed})
+    for (int l = 0; l < kLanguageCount; ++l) {
+      Text t;
+      t.text = std::string((*notice)[l]);
+      t.fontSize = sdl::kToastTextSize;
+      std::string why;
+      for (float scale : {1.0f, 0.5f})
+        EXPECT_TRUE(audit.measurer().Fits(t, sdl::kToastTextBox, &why, scale)) << notice->id << " " << l << ": " << why;
+    }
+}
 
 TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
   for (std::string_view code : kLanguageCodes) {

@@ -310,6 +310,8 @@ struct LanguageWorld {
     s.language = std::string(code);
     if (settings) settings(s);
     SaveSystem::SaveSettingData(s);
+    // As on a desktop, where screens also tell their keys.
+    rt.services().keyboard = true;
     RegisterScenes(rt);
   }
   // Opens a scene and plays its first frame.

@@ -293,6 +293,28 @@ TEST_F(DailyScreen, ASecondSpaceRightAfterARunEndsDoesNotUseUpTheNextRun) {
   EXPECT_EQ(Stored().runsLeft, 2);
 }
 
+TEST_F(DailyScreen, OnADesktopTheStartDialogTellsTheKeysInThePlayersLanguage) {
+  Open();
+  EXPECT_EQ(FindOrNull("StartModal/Card/KeyHint"), nullptr) << "a phone has no keys to tell";
+  float phoneCard = ComputePlacement(Find("StartModal/Card")).size.y;
+  Vec2 phoneStart = CanvasCentre(Find("StartModal/Card/StartButton"));
+  rt.services().keyboard = true;
+  for (auto [code, text] : {std::pair{"en", "Keys: 1 2 3 or J K L for the lanes, Space for a break."},
+                            {"de", "Tasten: 1 2 3 oder J K L für die Bahnen, Leertaste für eine Pause."}}) {
+    SCOPED_TRACE(code);
+    SettingData settings;
+    settings.language = std::string(code);
+    SaveSystem::SaveSettingData(settings);
+    Open();
+    EXPECT_TRUE(Shown("StartModal/Card/KeyHint"));
+    EXPECT_EQ(TextOf("StartModal/Card/KeyHint"), text);
+    // The dialog grows below its controls, which stay where they were.
+    EXPECT_GT(ComputePlacement(Find("StartModal/Card")).size.y, phoneCard);
+    EXPECT_EQ(CanvasCentre(Find("StartModal/Card/StartButton")), phoneStart);
+    EXPECT_LT(CanvasCentre(Find("StartModal/Card/KeyHint")).y, CanvasCentre(Find("StartModal/Card/MenuButton")).y);
+  }
+}
+
 TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {
   Open();
   PressAndRelease("StartModal/Card/StartButton");

@@ -144,6 +144,8 @@ TEST_F(MenuScene, ButtonsShowCoverAndSignFromTheProgressRecord) {
     LevelBtn& b = *m.levelBtns[static_cast<size_t>(c.id)];
     EXPECT_EQ(b.panel->shownSelf(), c.covered) << c.id;
     EXPECT_EQ(b.statusSign->shownSelf(), c.signShown) << c.id;
+    // An open level shows that it can be played, beside the sign, whatever the sign says.
+    EXPECT_EQ(b.playSign->shownSelf(), !c.covered) << c.id;
     if (c.signShown) {
       EXPECT_EQ(b.statusSign->image->picture, c.sign) << c.id;
     }

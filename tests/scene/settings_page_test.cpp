@@ -288,6 +288,45 @@ TEST_F(SettingsPage, TheContactMailCarriesTheEscapedSubject) {
   EXPECT_EQ(world.platform.recorder.calls.back(), "url market://details?id=" + std::string(build::kStoreId));
 }
 
+TEST_F(SettingsPage, RateAndContactSayTheLinkIsOpeningAndCopyALinkNothingCouldOpen) {
+  struct Case {
+    const char* name;
+    const char* language;
+    bool opens, copies;
+    const char* button;
+    std::vector<std::string> calls;  // what the page asked of the platform, in order
+  };
+  std::string store = "market://details?id=" + std::string(build::kStoreId);
+  const Case cases[] = {
+      {"the store opens", "en", true, true, "RatingButton", {"notice Opening the store page…", "url " + store}},
+      {"the mail program opens", "de", true, true, "ContactButton",
+       {"notice Dein E-Mail-Programm wird geöffnet …",
+        "url mailto:" + std::string(build::kContactEmail) + "?subject=Kontakt%20(Tavrindo)"}},
+      {"nothing takes the link: it goes to the clipboard", "en", false, true, "RatingButton",
+       {"notice Opening the store page…", "url " + store, "clipboard " + store,
+        "notice The link could not be opened, so it is on the clipboard."}},
+      {"neither open nor copied", "fr", false, false, "RatingButton",
+       {"notice Ouverture de la page de la boutique…", "url " + store, "clipboard " + store,
+        "notice Impossible d'ouvrir ou de copier le lien."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingData settings;
+    settings.language = std::string(c.language);
+    SaveSystem::SaveSettingData(settings);
+    world.platform.recorder.urlOpens = c.opens;
+    world.platform.recorder.clipboardWorks = c.copies;
+    Open();
+    world.platform.recorder.calls.clear();
+    world.Tap(c.button);
+    std::vector<std::string> calls;
+    for (const auto& call : world.platform.recorder.calls)
+      if (call.rfind("notice ", 0) == 0 || call.rfind("url ", 0) == 0 || call.rfind("clipboard ", 0) == 0)
+        calls.push_back(call);
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
 TEST(SettingsEscape, EscapesEveryByteThatMeansSomethingInAUrl) {
   struct Case {
     std::string in, out;

@@ -48,7 +48,15 @@ bool RecordingServices::IsPlaying(int channel) {
 }
 void RecordingServices::Vibrate() { calls.push_back("vibrate"); }
 void RecordingServices::ShakeScreen() { calls.push_back("shake"); }
-void RecordingServices::Open(const std::string& url) { calls.push_back("url " + url); }
+void RecordingServices::Open(const std::string& url, Done done) {
+  calls.push_back("url " + url);
+  if (done) done({urlOpens, url});
+}
+
+bool RecordingServices::SetText(const std::string& text) {
+  calls.push_back("clipboard " + text);
+  return clipboardWorks;
+}
 void RecordingServices::ShareText(const std::string& subject, const std::string& text) {
   calls.push_back("share " + subject + "|" + text);
 }
@@ -101,6 +109,7 @@ Services HeadlessPlatform::services() {
   s.urls = &recorder;
   s.share = &recorder;
   s.notice = &recorder;
+  s.clipboard = &recorder;
   s.random = &random;
   s.seeds = &seeds;
   s.ads = ads.get();

@@ -35,7 +35,8 @@ class RecordingServices final : public Log,
                                 public Vibrator,
                                 public UrlOpener,
                                 public Share,
-                                public Notice {
+                                public Notice,
+                                public Clipboard {
  public:
   std::vector<std::string> calls;
   std::vector<std::string> logLines;
@@ -55,7 +56,11 @@ class RecordingServices final : public Log,
   void Vibrate() override;
   bool HasVibrationDevice() override { return vibrationDevice; }
   void ShakeScreen() override;  // recorded as "shake"
-  void Open(const std::string& url) override;
+  using UrlOpener::Open;
+  void Open(const std::string& url, Done done) override;  // "url URL"; `urlOpens` says how it went
+  bool SetText(const std::string& text) override;         // "clipboard TEXT"; `clipboardWorks` says how it went
+  bool urlOpens = true;
+  bool clipboardWorks = true;
   bool Available() override { return shareAvailable; }
   void ShareText(const std::string& subject, const std::string& text) override;
   void Show(std::string_view text) override;  // recorded as "notice TEXT"

@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <iostream>
 #include <string>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
 
 namespace tav::sdl {
 
@@ -23,10 +30,59 @@ void StderrLog::Write(std::string_view line) {
   if (alsoTo) alsoTo(std::string(line));
 }
 
-void DesktopUrlOpener::Open(const std::string& url) {
+bool RunDesktopOpener(const std::string& link) {
+#if defined(__APPLE__)
+  return RunOpener("open", link);
+#elif defined(__unix__)
+  return RunOpener("xdg-open", link);
+#else
+  return SDL_OpenURL(link.c_str()) == 0;
+#endif
+}
+
+bool RunOpener(const char* opener, const std::string& link) {
+#if defined(__unix__) || defined(__APPLE__)
+  std::string program = opener;
+  std::string arg = link;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+  (void)opener;
+  return SDL_OpenURL(link.c_str()) == 0;
+#endif
+}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+  for (std::thread& t : running_) t.join();
+}
+
+void DesktopUrlOpener::Finish(Done done, Outcome outcome) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_.emplace_back(std::move(done), std::move(outcome));
+}
+
+void DesktopUrlOpener::Poll() {
+  std::vector<std::pair<Done, Outcome>> ready;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready.swap(finished_);
+  }
+  for (auto& [done, outcome] : ready) {
+    if (!outcome.opened) log_.Write("Could not open " + outcome.link);
+    if (done) done(outcome);
+  }
+}
+
+void DesktopUrlOpener::Open(const std::string& url, Done done) {
   std::string target = DesktopUrl(url);
   if (target.empty()) {
     log_.Write("Not opening \"" + url + "\": only web and mail links open.");
+    if (done) Finish(std::move(done), {false, url});
     return;
   }
   if (!launch) {
@@ -34,12 +90,21 @@ void DesktopUrlOpener::Open(const std::string& url) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "offscreen") {
       log_.Write("Opening " + target + " (not shown: no display)");
+      Finish(std::move(done), {true, target});
       return;
     }
   }
-  bool ok = launch ? launch(target) : SDL_OpenURL(target.c_str()) == 0;
-  if (!ok) log_.Write("Could not open " + target + ": " + (launch ? std::string("refused") : std::string(SDL_GetError())));
+  if (launch) {
+    Finish(std::move(done), {launch(target), target});
+    return;
+  }
+  running_.emplace_back([this, target, done = std::move(done)]() mutable {
+    bool ok = RunDesktopOpener(target);
+    Finish(std::move(done), {ok, target});
+  });
 }
+
+bool SdlClipboard::SetText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 void ClipboardShare::ShareText(const std::string& subject, const std::string& text) {
   (void)subject;

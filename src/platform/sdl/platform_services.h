@@ -4,7 +4,10 @@
 // vibration as controller rumble or a shake of the drawn screen.
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/services.h"
@@ -25,15 +28,41 @@ class StderrLog final : public Log {
 };
 
 // Opens links in the desktop's browser or mail program; offscreen it only logs what it would open.
+// The desktop's opener (xdg-open, open) runs on a thread of its own and is judged by its exit
+// status, since starting it says nothing of whether anything could take the link; the outcome
+// reaches the caller from Poll, on the main thread.
 class DesktopUrlOpener final : public UrlOpener {
  public:
   explicit DesktopUrlOpener(Log& log) : log_(log) {}
-  void Open(const std::string& url) override;
-  // What actually opens a link; SDL_OpenURL unless a test replaces it. Returns success.
+  ~DesktopUrlOpener() override;
+  DesktopUrlOpener(const DesktopUrlOpener&) = delete;
+  DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
+  using UrlOpener::Open;
+  void Open(const std::string& url, Done done) override;
+  // Hands the outcomes of finished opens to their callers; the window calls it every frame.
+  void Poll();
+  // What opens a link in place of the desktop's opener, at once (for tests). True when the link
+  // was taken.
   std::function<bool(const std::string&)> launch;
 
  private:
+  void Finish(Done done, Outcome outcome);
   Log& log_;
+  std::mutex mutex_;
+  std::vector<std::pair<Done, Outcome>> finished_;
+  std::vector<std::thread> running_;
+};
+
+// Runs `program` with the link and waits for it: true when it exited with status 0 (false when
+// it could not start).
+bool RunOpener(const char* program, const std::string& link);
+// The desktop's opener (xdg-open; open on macOS) for a link.
+bool RunDesktopOpener(const std::string& link);
+
+// The desktop's clipboard.
+class SdlClipboard final : public Clipboard {
+ public:
+  bool SetText(const std::string& text) override;
 };
 
 // Things the window shows on top of the scene, driven by the services.

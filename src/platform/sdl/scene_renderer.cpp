@@ -205,11 +205,11 @@ void SceneRenderer::AddToast(const std::string& message, float alpha) {
   if (alpha <= 0) return;
   Text t;
   t.text = message;
-  t.fontSize = 40;
+  t.fontSize = kToastTextSize;
   t.color = {1, 1, 1, 1};
   t.wrap = true;
   Affine toPixel = lb_.CanvasToPixel();
-  Vec2 mn{kCanvasWidth / 2 - 420, 150}, mx{kCanvasWidth / 2 + 420, 260};
+  Vec2 mn{kCanvasWidth / 2 - kToastTextBox.x / 2 - 40, 150}, mx{kCanvasWidth / 2 + kToastTextBox.x / 2 + 40, 260};
   Image pill;
   pill.picture = Picture::RoundedRect;
   pill.cornerRadius = 55;

@@ -23,6 +23,11 @@
 
 namespace tav::sdl {
 
+// The notice near the bottom of the screen: its text size and the box its lines fit in.
+inline constexpr float kToastTextSize = 40;
+inline constexpr Vec2 kToastTextBox{760, 110};
+
+
 inline constexpr float kPressedShade = 0.82f;  // colour factor of a control held down
 inline constexpr float kDisabledAlpha = 0.45f; // opacity of a disabled control and its contents
 

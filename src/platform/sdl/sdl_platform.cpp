@@ -185,9 +185,11 @@ Services SdlPlatform::services() {
   s.urls = &urls_;
   s.share = &share_;
   s.notice = &notice_;
+  s.clipboard = &clipboard_;
   s.random = random_.get();
   s.seeds = seeds_.get();
   s.ads = &ads_;
+  s.keyboard = true;
   return s;
 }
 
@@ -228,6 +230,7 @@ void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windo
 }
 
 void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
+  urls_.Poll();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {

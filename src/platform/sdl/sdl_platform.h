@@ -157,6 +157,7 @@ class SdlPlatform {
   ScreenEffects effects_;
   ClipboardShare share_{effects_};
   ToastNotice notice_{effects_};
+  SdlClipboard clipboard_;
   RumbleVibration vibration_{effects_};
   SystemClock systemClock_;
   std::unique_ptr<ManualClock> manualClock_;
