@@ -6,6 +6,8 @@
 //   buffer_ms       one buffer of the device: the clip's first sample leaves the game about one
 //                   buffer after it is mixed
 //   latency_ms      the two together: what the game adds before the sound reaches the system
+//   late_buffers    buffers the device asked for half a buffer late or later (where it would
+//                   have run dry), over the whole run
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -77,6 +79,7 @@ void SoundLatency(benchmark::State& state) {
   state.counters["play_to_mix_ms"] = playToMix;
   state.counters["buffer_ms"] = bufferMs;
   state.counters["latency_ms"] = playToMix + bufferMs;
+  state.counters["late_buffers"] = static_cast<double>(audio.lateBuffers());
   state.SetLabel(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "");
   std::filesystem::remove_all(dir);
 }

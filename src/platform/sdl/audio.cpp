@@ -86,6 +86,8 @@ bool SdlAudio::EnsureOpen() {
     Guard lock(device);
     device_ = device;
     bufferFrames_ = have.samples;
+    double period = static_cast<double>(have.samples) / (have.freq > 0 ? have.freq : kSampleRate);
+    lateGap_ = static_cast<std::uint64_t>(1.5 * period * static_cast<double>(SDL_GetPerformanceFrequency()));
   }
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -93,6 +95,9 @@ bool SdlAudio::EnsureOpen() {
 
 void SdlAudio::Callback(void* self, Uint8* stream, int len) {
   auto* audio = static_cast<SdlAudio*>(self);
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  std::uint64_t last = audio->lastCallback_.exchange(now, std::memory_order_relaxed);
+  if (last != 0 && now - last > audio->lateGap_) audio->lateBuffers_.fetch_add(1, std::memory_order_relaxed);
   audio->mixer_.Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
 }
 

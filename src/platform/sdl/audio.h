@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +57,8 @@ class SdlAudio final : public Audio {
   }
   // Plays that have reached a buffer (for measuring how soon a sound is mixed).
   std::uint64_t startsMixed() const { return mixer_.startsMixed(); }
+  // Buffers the device asked for half a buffer or more after they were due: where it ran dry.
+  std::uint64_t lateBuffers() const { return lateBuffers_.load(std::memory_order_relaxed); }
 
   bool HasSoundDevice() override { return EnsureOpen(); }
   int CreateChannel() override;
@@ -90,6 +94,10 @@ class SdlAudio final : public Audio {
   Log* log_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   int bufferFrames_ = 0;
+  // The device's thread times its own calls: the counter at the last one, and the gap that is late.
+  std::atomic<std::uint64_t> lastCallback_{0};
+  std::uint64_t lateGap_ = 0;
+  std::atomic<std::uint64_t> lateBuffers_{0};
   Mixer mixer_;
   std::map<std::string, std::shared_ptr<const Samples>, std::less<>> clips_;
 };
