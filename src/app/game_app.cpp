@@ -102,6 +102,21 @@ class HeadlessHost final : public ScriptHost {
 
 void StreamRoundReport::Round(const RoundLine& line) { out_ << FormatRoundLine(line) << std::endl; }
 
+bool OpenScript(const std::string& path, std::ifstream& file, std::string& error) {
+  std::error_code ec;
+  // A directory opens as a stream that reads nothing, which would pass as an empty script.
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the script \"" + Printable(path) + "\" is a directory, not a file";
+    return false;
+  }
+  file.open(path);
+  if (!file) {
+    error = "cannot read the script \"" + Printable(path) + "\"";
+    return false;
+  }
+  return true;
+}
+
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   if (!options.script) {
     err << "tavrindo: --headless needs --script FILE (or - for standard input)\n";
@@ -144,9 +159,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);
   if (*options.script == "-") return runner.Run(std::cin);
-  std::ifstream file(*options.script);
-  if (!file) {
-    err << "tavrindo: cannot read the script \"" << *options.script << "\"\n";
+  std::ifstream file;
+  if (!OpenScript(*options.script, file, error)) {
+    err << "tavrindo: " << error << "\n";
     return 2;
   }
   return runner.Run(file);

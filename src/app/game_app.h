@@ -2,6 +2,7 @@
 // What every back-end does the same way: the data directory, the records' first use, the
 // scenes, and the scripted runner.
 
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ class StreamRoundReport final : public RoundReport {
   std::ostream& out_;
 };
 
+// Opens the script of --script; false with one line for the player when it is no file to read
+// (missing, a directory, unreadable).
+bool OpenScript(const std::string& path, std::ifstream& file, std::string& error);
 // Runs the game without a window: --script is required. Returns the process exit status.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 

@@ -77,9 +77,9 @@ int RunWindow(tav::Options options) {
     if (*options.script == "-") {
       status = runner.Run(std::cin);
     } else {
-      std::ifstream file(*options.script);
-      if (!file) {
-        std::cerr << "tavrindo: cannot read the script \"" << *options.script << "\"\n";
+      std::ifstream file;
+      if (!OpenScript(*options.script, file, error)) {
+        std::cerr << "tavrindo: " << error << "\n";
         return 2;
       }
       status = runner.Run(file);

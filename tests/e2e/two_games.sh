@@ -37,12 +37,14 @@ echo '{"class":"SettingData","repeatTraining":3,"countdown":false,"language":"de
   done
 } > "$dir/attempts.script"
 
-# The first copy plays its attempts and then stays open until the second has ended, so the two
-# overlap whatever their speeds.
+# The first copy plays its attempts and then stays open for some seconds more (two million
+# frames of the menu), so the second starts and ends while it owns the records.
 {
   cat "$dir/attempts.script"
-  while [ -d "$dir" ] && [ ! -e "$dir/second.done" ]; do sleep 0.05; done
-} | "$TAVRINDO" --headless --script - --data-dir "$data" --seed 1 2> "$dir/first.err" &
+  echo "load Menu"
+  for i in 1 2; do echo "frames 1000000"; done
+} > "$dir/first.script"
+"$TAVRINDO" --headless --script "$dir/first.script" --data-dir "$data" --seed 1 2> "$dir/first.err" &
 first=$!
 pids="$first"
 # It owns the directory once it holds the lock.
@@ -61,7 +63,7 @@ echo '{"class":"InterstitialData","adFrequency":3,"menuVisitsFromGameSinceLastIn
 grep -q "the game is running on the records" "$dir/tool.err" || { cat "$dir/tool.err" >&2; exit 1; }
 [ ! -e "$data/interstitial.data" ] || { echo "the refused write left a file" >&2; exit 1; }
 
-{ "$TAVRINDO" --headless --script "$dir/attempts.script" --data-dir "$data" --seed 2 2> "$dir/second.err"; echo $? > "$dir/second.status"; touch "$dir/second.done"; } &
+"$TAVRINDO" --headless --script "$dir/attempts.script" --data-dir "$data" --seed 2 2> "$dir/second.err" &
 second=$!
 pids="$first $second"
 
@@ -82,8 +84,8 @@ echo "$reads whole reads while the games played"
 
 first_status=0
 wait "$first" || first_status=$?
-wait "$second" || true
-second_status=$(cat "$dir/second.status")
+second_status=0
+wait "$second" || second_status=$?
 pids=""
 [ "$first_status" -eq 0 ] || { cat "$dir/first.err" >&2; echo "the first game ended with $first_status" >&2; exit 1; }
 [ "$second_status" -eq 0 ] || { cat "$dir/second.err" >&2; echo "the second game ended with $second_status" >&2; exit 1; }

@@ -107,12 +107,41 @@ TEST_F(RunnerTest, ExitCodesTellABadScriptFromAFailedExpectation) {
       {"load Test\nframes many\n", 2, "line 2"},
       {"load Nowhere\n", 2, "not built"},
       {"load Test\nclock advance 10x\n", 2, "usage"},
+      // What no script needs and a machine cannot do: refused, never a hang or an overflow.
+      {"load Test\nframes 3e9\n", 2, "frames 3e9 is more than 1000000 frames"},
+      {"load Test\nwait 1e30\n", 2, "wait 1e30 is longer than 3600 s"},
+      {"load Test\nwait 3000 0.001\n", 2, "more than 1000000 frames"},
+      {"load Test\nwait-until Hidden shown true 1e30\n", 2, "TIMEOUT 1e30 is longer than 3600 s"},
+      {"load Test\nexpect Panel colour \"1 0 0 1\"\n", 2, "unknown property \"colour\""},
+      {"load Test\nclock advance 99999999999999h\n", 2, "more than a hundred years"},
+      {"load Test\nclock advance 9223372036854775807s\n", 2, "more than a hundred years"},
+      {"clock set 9999-12-31T20:00:00Z\nclock advance 3h\nclock advance 1h\n", 2, "line 3: clock advance 1h goes past"},
+      {"load Test\nfly \"\x1b[31mred\"\n", 2, "unknown command \"fly\""},
   };
   for (const auto& c : cases) {
     err.str("");
     EXPECT_EQ(Run(c.script), c.code) << c.script << err.str();
     EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
   }
+}
+
+// A mistake anywhere in a script stops it before its first line plays.
+TEST_F(RunnerTest, TheWholeScriptIsCheckedBeforeItsFirstLineRuns) {
+  std::string script = "load Test\n";
+  for (int i = 0; i < 48; ++i) script += "tap Panel/Ok\n";
+  script += "wiat 2\n";
+  EXPECT_EQ(Run(script), 2);
+  EXPECT_EQ(pressed, 0);
+  EXPECT_EQ(rt.frameCount(), 0u);
+  EXPECT_NE(err.str().find("script line 50: unknown command \"wiat\""), std::string::npos) << err.str();
+}
+
+// Whatever a script line holds, a message never passes a control character to the terminal.
+TEST_F(RunnerTest, MessagesShowControlCharactersEscaped) {
+  EXPECT_EQ(Run("load \"Te\x1b]0;owned\x07st\"\n"), 2);
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find('\x07'), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Te\\x1b]0;owned\\x07st"), std::string::npos) << err.str();
 }
 
 TEST_F(RunnerTest, WaitsInGameTimeAndMovesTheClock) {

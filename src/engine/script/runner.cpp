@@ -10,11 +10,20 @@
 
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
+#include "util/printable.h"
 
 namespace tav {
 namespace {
 
 constexpr float kDefaultDt = 1.0f / 60.0f;
+// What one command may ask for: a million frames is over four hours at 60 frames a second, and
+// an hour of game time is more than any attempt or daily run lasts.
+constexpr double kMaxFrames = 1000000;
+constexpr double kMaxSeconds = 3600;
+// The clock moves at most a hundred years at a time and never past the last moment it can write.
+constexpr long long kMaxAdvanceSeconds = 100LL * 366 * 24 * 3600;
+const UtcTime kLastMoment = std::chrono::sys_days{std::chrono::year{9999} / 12 / 31} + std::chrono::hours{23} +
+                            std::chrono::minutes{59} + std::chrono::seconds{59};
 
 bool ToFloat(const std::string& s, float& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -119,15 +128,27 @@ ScriptRunner::ScriptRunner(Runtime& rt, ScriptHost& host, std::ostream& out, std
     : rt_(rt), host_(host), out_(out), err_(err) {}
 
 int ScriptRunner::Fail(int code, const std::string& message) {
-  err_ << "script line " << line_ << ": " << message << "\n";
+  err_ << "script line " << line_ << ": " << Printable(message) << "\n";
   return code;
 }
 
 int ScriptRunner::Run(std::istream& script) {
+  std::vector<std::string> lines;
   std::string line;
-  int number = 0;
-  while (std::getline(script, line)) {
-    int rc = RunLine(line, ++number);
+  while (std::getline(script, line)) lines.push_back(line);
+  // Every line is read and checked before the first one plays, so a typo far down is reported
+  // before anything happens.
+  checking_ = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int rc = RunLine(lines[i], static_cast<int>(i) + 1);
+    if (rc != 0) {
+      checking_ = false;
+      return rc;
+    }
+  }
+  checking_ = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int rc = RunLine(lines[i], static_cast<int>(i) + 1);
     if (rc != 0) return rc;
   }
   return 0;
@@ -160,6 +181,24 @@ Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {
   return nullptr;
 }
 
+namespace {
+// The properties `expect` and `wait-until` read, in the order the messages list them.
+constexpr const char* kProperties[] = {"shown", "text", "color", "position", "rotation", "enabled"};
+
+std::string PropertyList() {
+  std::string list;
+  for (const char* p : kProperties) list += (list.empty() ? "" : ", ") + std::string(p);
+  return list;
+}
+}  // namespace
+
+bool ScriptRunner::KnownProperty(const std::string& prop, std::string& error) {
+  for (const char* known : kProperties)
+    if (prop == known) return true;
+  error = "unknown property \"" + prop + "\" (" + PropertyList() + ")";
+  return false;
+}
+
 std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& prop, std::string& error) {
   if (prop == "shown") return o.ShownInHierarchy() ? "true" : "false";
   if (prop == "text") {
@@ -184,7 +223,7 @@ std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& 
     }
     return o.control->enabled ? "true" : "false";
   }
-  error = "unknown property \"" + prop + "\" (shown, text, color, position, rotation, enabled)";
+  error = "unknown property \"" + prop + "\" (" + PropertyList() + ")";
   return std::nullopt;
 }
 
@@ -274,6 +313,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   if (cmd == "load") {
     if (!need(1, 1)) return usage("load SCENE");
     if (!rt_.IsBuilt(a[1])) return Fail(2, "scene \"" + a[1] + "\" is not built");
+    if (checking_) return 0;
     rt_.LoadScene(a[1]);
     host_.StepFrame(0);
     return 0;
@@ -285,7 +325,15 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (a.size() > 2 && (!ToFloat(a[2], dt) || dt <= 0 || dt > 10)) return Fail(2, "DT must be above 0 and at most 10");
     if (cmd == "frames") {
       if (n != std::floor(n)) return Fail(2, "frames needs a whole number");
-      for (int i = 0; i < static_cast<int>(n); ++i) host_.StepFrame(dt);
+      if (n > kMaxFrames) return Fail(2, "frames " + a[1] + " is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
+    } else {
+      if (n > kMaxSeconds) return Fail(2, "wait " + a[1] + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
+      if (n / dt > kMaxFrames)
+        return Fail(2, "wait " + a[1] + " in steps of " + Num(dt) + " s is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
+    }
+    if (checking_) return 0;
+    if (cmd == "frames") {
+      for (long i = 0; i < static_cast<long>(n); ++i) host_.StepFrame(dt);
     } else {
       double target = rt_.gameTime() + n - 1e-9;
       while (rt_.gameTime() < target) host_.StepFrame(dt);
@@ -296,6 +344,9 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (!need(3, 4)) return usage("wait-until PATH PROPERTY VALUE [TIMEOUT]");
     float timeout = 30;
     if (a.size() > 4 && (!ToFloat(a[4], timeout) || timeout < 0)) return Fail(2, "TIMEOUT must be seconds");
+    if (timeout > kMaxSeconds) return Fail(2, "TIMEOUT " + a[4] + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
+    if (!KnownProperty(a[2], error)) return Fail(2, error);
+    if (checking_) return 0;
     double end = rt_.gameTime() + timeout;
     std::string actual;
     for (;;) {
@@ -311,12 +362,14 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   }
   if (cmd == "tap") {
     if (!need(1, 1)) return usage("tap PATH");
+    if (checking_) return 0;
     Object* o = Resolve(a[1], error);
     if (!o) return Fail(2, error);
     return Press(*o);
   }
   if (cmd == "tap-text") {
     if (!need(1, 1)) return usage("tap-text TEXT");
+    if (checking_) return 0;
     Object* o = FindByLabel(a[1], error);
     if (!o) return Fail(2, error);
     return Press(*o);
@@ -328,6 +381,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     size_t xi = isTouch ? 2 : 1;
     if (!ToFloat(a[xi], x) || !ToFloat(a[xi + 1], y) || x < 0 || x > 1 || y < 0 || y > 1)
       return Fail(2, "X and Y are fractions of the screen from 0 to 1");
+    if (isTouch && a[1] != "down" && a[1] != "move" && a[1] != "up") return usage("touch down|move|up X Y");
+    if (checking_) return 0;
     Vec2 at{x * kCanvasWidth, (1 - y) * kCanvasHeight};
     if (!isTouch) {
       rt_.input().QueuePointer({PointerEvent::Type::Down, at, 0});
@@ -347,10 +402,11 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   }
   if (cmd == "scroll") {
     if (!need(2, 2)) return usage("scroll PATH AMOUNT");
-    Object* o = Resolve(a[1], error);
-    if (!o) return Fail(2, error);
     float amount;
     if (!ToFloat(a[2], amount)) return Fail(2, "AMOUNT must be a number of layout units");
+    if (checking_) return 0;
+    Object* o = Resolve(a[1], error);
+    if (!o) return Fail(2, error);
     if (!o->scroll) return Fail(2, "\"" + o->Path() + "\" is not a scroll view");
     rt_.input().QueuePointer({PointerEvent::Type::Wheel, CanvasCentre(*o), amount});
     host_.StepFrame(kDefaultDt);
@@ -358,6 +414,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   }
   if (cmd == "key") {
     if (!need(1, 1)) return usage("key NAME");
+    if (checking_) return 0;
     rt_.input().QueueKey(a[1]);
     host_.StepFrame(kDefaultDt);
     return 0;
@@ -366,11 +423,13 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (!need(2, 2)) return usage("axis NAME VALUE");
     float v;
     if (!ToFloat(a[2], v) || v < -1 || v > 1) return Fail(2, "an axis value lies from -1 to 1");
+    if (checking_) return 0;
     rt_.input().SetAxis(a[1], v);
     return 0;
   }
   if (cmd == "print") {
     if (!need(1, 1)) return usage("print PATH");
+    if (checking_) return 0;
     Object* o = Resolve(a[1], error);
     if (!o) return Fail(2, error);
     out_ << Describe(*o) << "\n";
@@ -378,6 +437,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   }
   if (cmd == "tree") {
     if (!need(0, 1)) return usage("tree [PATH]");
+    if (checking_) return 0;
     Object* o = a.size() > 1 ? Resolve(a[1], error) : (rt_.activeScene() ? &rt_.activeScene()->root() : nullptr);
     if (!o) return Fail(2, error.empty() ? "no scene is loaded" : error);
     std::function<void(Object&)> walk = [&](Object& x) {
@@ -389,6 +449,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   }
   if (cmd == "expect") {
     if (!need(3, 6)) return usage("expect PATH PROPERTY VALUE");
+    if (!KnownProperty(a[2], error)) return Fail(2, error);
+    if (checking_) return 0;
     Object* o = Resolve(a[1], error);
     if (!o) return Fail(1, error);
     std::string value = a[3];
@@ -400,6 +462,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   }
   if (cmd == "scene") {
     if (!need(0, 0)) return usage("scene");
+    if (checking_) return 0;
     out_ << rt_.activeSceneName() << "\n";
     return 0;
   }
@@ -409,6 +472,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (a.size() == 3 && a[1] == "set") {
       UtcTime t;
       if (!ParseIsoUtc(a[2], t)) return Fail(2, "\"" + a[2] + "\" is not an ISO-8601 UTC time");
+      if (checking_) return 0;
       clock->Set(t);
       return 0;
     }
@@ -419,15 +483,21 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
       auto [p, ec] = std::from_chars(s.data(), s.data() + s.size() - 1, n);
       if (ec != std::errc() || p != s.data() + s.size() - 1 || n < 0) return usage("clock advance 10h|30m|5s");
       char unit = s.back();
-      long long secs = unit == 'h' ? n * 3600 : unit == 'm' ? n * 60 : unit == 's' ? n : -1;
-      if (secs < 0) return usage("clock advance 10h|30m|5s");
-      clock->Advance(std::chrono::seconds{secs});
+      const long long per = unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : -1;
+      if (per < 0) return usage("clock advance 10h|30m|5s");
+      if (n > kMaxAdvanceSeconds / per) return Fail(2, "clock advance " + s + " is more than a hundred years");
+      const std::chrono::seconds step{n * per};
+      if (checking_) return 0;
+      if (clock->NowUtc() > kLastMoment - step)
+        return Fail(2, "clock advance " + s + " goes past the last moment the clock can show, 31.12.9999 23:59:59");
+      clock->Advance(step);
       return 0;
     }
     return usage("clock set ISO-8601-UTC | clock advance 10h|30m|5s");
   }
   if (cmd == "screenshot") {
     if (!need(1, 1)) return usage("screenshot FILE");
+    if (checking_) return 0;
     if (!host_.Screenshot(a[1], error)) return Fail(2, error);
     return 0;
   }

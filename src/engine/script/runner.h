@@ -38,8 +38,9 @@ class ScriptRunner {
  public:
   ScriptRunner(Runtime& rt, ScriptHost& host, std::ostream& out, std::ostream& err);
 
-  // Runs every line; stops at the first failure. 0: all passed, 1: an expectation failed,
-  // 2: a bad command or argument, or a control that cannot be pressed.
+  // Reads and checks every line, then runs them; stops at the first failure. 0: all passed, 1: an
+  // expectation failed, 2: a bad command or argument (reported before anything runs), or a control
+  // that cannot be pressed.
   int Run(std::istream& script);
   // One line (1-based number for messages). Returns 0, 1 or 2 as Run does.
   int RunLine(const std::string& line, int lineNumber);
@@ -47,6 +48,7 @@ class ScriptRunner {
  private:
   int Fail(int code, const std::string& message);
   Object* Resolve(const std::string& path, std::string& error);
+  static bool KnownProperty(const std::string& prop, std::string& error);
   std::optional<std::string> Property(Object& o, const std::string& prop, std::string& error);
   bool Matches(Object& o, const std::string& prop, const std::string& value, std::string& actual, std::string& error);
   std::string Describe(Object& o);
@@ -57,6 +59,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   int line_ = 0;
+  bool checking_ = false;  // the pass before the run: arguments are checked, nothing happens
 };
 
 }  // namespace tav
