@@ -3,10 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <list>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unordered_map>
 
 #include "ads/house_ad.h"
 
@@ -15,57 +16,63 @@ namespace adsdk {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// What the SDK and its adverts share: the loader threads, the options and the place to show.
+// What the SDK and its adverts share: the loader, the options and the place to show. One loader
+// thread runs every task when it is due, in the order they fall due; a task whose advert has gone
+// is dropped at once, so an abandoned load keeps no thread and no memory waiting.
 struct Core {
   explicit Core(OfflineAdSdk::Options o) : options(std::move(o)), rng(options.seed) {}
   ~Core() { Shutdown(); }
 
-  // Runs `work` on a thread of its own once `delay` has passed, unless the SDK stops first.
-  void Spawn(SteadyClock::duration delay, std::function<void()> work) {
+  using TaskId = std::uint64_t;
+
+  // Runs `work` on the loader thread once `delay` has passed, unless the task is cancelled or the
+  // SDK stops first. Returns the task's id (0 when the SDK has stopped).
+  TaskId Spawn(SteadyClock::duration delay, std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (stopping) return;
-    ReapLocked();
-    tasks.emplace_back();
-    Task& task = tasks.back();
-    task.due = SteadyClock::now() + delay;
-    task.thread = std::thread([this, &task, work = std::move(work)] {
-      {
-        std::unique_lock<std::mutex> wait(mutex);
-        cv.wait_until(wait, task.due, [this] { return stopping; });
-        if (stopping) {
-          task.done = true;
-          cv.notify_all();
-          return;
-        }
-      }
-      work();
-      std::lock_guard<std::mutex> done(mutex);
-      task.done = true;
-      cv.notify_all();
-    });
+    if (stopping) return 0;
+    const TaskId id = ++lastId;
+    auto it = queue.emplace(SteadyClock::now() + delay, Task{id, std::move(work)});
+    byId.emplace(id, it);
+    if (!loader.joinable()) loader = std::thread([this] { Loop(); });
+    cv.notify_all();
+    return id;
+  }
+
+  // Drops a task that has not started; one that runs already finishes.
+  void Cancel(TaskId id) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = byId.find(id);
+    if (found == byId.end()) return;
+    queue.erase(found->second);
+    byId.erase(found);
+    cv.notify_all();
   }
 
   void Shutdown() {
-    std::list<Task> all;
+    std::thread ending;
     {
       std::lock_guard<std::mutex> lock(mutex);
       stopping = true;
-      all.swap(tasks);  // the nodes stay where they are, so the threads still find their task
+      queue.clear();
+      byId.clear();
+      ending = std::move(loader);
     }
     cv.notify_all();
-    for (Task& t : all)
-      if (t.thread.joinable()) t.thread.join();
+    if (!ending.joinable()) return;
+    // The last owner may let go of the SDK inside a task's own handler, on the loader thread.
+    if (ending.get_id() == std::this_thread::get_id()) {
+      ending.detach();
+    } else {
+      ending.join();
+    }
   }
 
+  // Returns once every task that was due at the call has run: the earliest task left is not due
+  // yet and none is running.
   void WaitForDue() {
     std::unique_lock<std::mutex> lock(mutex);
-    auto now = SteadyClock::now();
-    cv.wait(lock, [&] {
-      for (const Task& t : tasks)
-        if (!t.done && t.due <= now) return false;
-      return true;
-    });
-    ReapLocked();
+    const auto now = SteadyClock::now();
+    cv.wait(lock, [&] { return stopping || (!running && (queue.empty() || queue.begin()->first > now)); });
   }
 
   OfflineAdSdk::Options Snapshot() {
@@ -74,27 +81,44 @@ struct Core {
   }
 
   struct Task {
-    std::thread thread;
-    SteadyClock::time_point due;
-    bool done = false;
+    TaskId id;
+    std::function<void()> work;
   };
 
-  // Joins the threads that have finished (their last step under the lock is behind them).
-  void ReapLocked() {
-    for (auto it = tasks.begin(); it != tasks.end();) {
-      if (it->done) {
-        it->thread.join();
-        it = tasks.erase(it);
-      } else {
-        ++it;
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopping) {
+      if (queue.empty()) {
+        cv.wait(lock);
+        continue;
       }
+      auto first = queue.begin();
+      if (first->first > SteadyClock::now()) {
+        const auto due = first->first;
+        cv.wait_until(lock, due);
+        continue;
+      }
+      std::function<void()> work = std::move(first->second.work);
+      byId.erase(first->second.id);
+      queue.erase(first);
+      running = true;
+      lock.unlock();
+      work();
+      work = nullptr;
+      lock.lock();
+      running = false;
+      cv.notify_all();
     }
   }
 
   std::mutex mutex;
   std::condition_variable cv;
   bool stopping = false;
-  std::list<Task> tasks;
+  bool running = false;
+  TaskId lastId = 0;
+  std::multimap<SteadyClock::time_point, Task> queue;
+  std::unordered_map<TaskId, std::multimap<SteadyClock::time_point, Task>::iterator> byId;
+  std::thread loader;
   OfflineAdSdk::Options options;
   // Main thread only.
   Runtime* runtime = nullptr;
@@ -112,8 +136,11 @@ class OfflineAdvert final : public Advert {
  public:
   OfflineAdvert(std::shared_ptr<Core> core, Kind kind, std::string unitId)
       : core_(std::move(core)), kind_(kind), unitId_(std::move(unitId)), state_(std::make_shared<AdvertState>()) {}
-  // An advert that goes while it loads raises nothing more.
-  ~OfflineAdvert() override { state_->cancelled = true; }
+  // An advert that goes while it loads raises nothing more, and its load ends at once.
+  ~OfflineAdvert() override {
+    state_->cancelled = true;
+    if (loadTask_ != 0) core_->Cancel(loadTask_);
+  }
 
   Kind kind() const override { return kind_; }
   const std::string& unitId() const override { return unitId_; }
@@ -124,7 +151,7 @@ class OfflineAdvert final : public Advert {
     auto delay = std::chrono::duration_cast<SteadyClock::duration>(
         std::chrono::duration<double>(std::max(0.0, o.loadDelaySeconds)));
     // The handler is taken now: what the loader thread calls never changes under it.
-    core_->Spawn(delay, [state = state_, fill = o.fill, loadedEvent = onLoaded] {
+    loadTask_ = core_->Spawn(delay, [state = state_, fill = o.fill, loadedEvent = onLoaded] {
       if (state->cancelled || !fill) return;  // no fill: the advert stays not loaded
       state->loaded = true;
       if (loadedEvent) loadedEvent();
@@ -162,6 +189,7 @@ class OfflineAdvert final : public Advert {
   Kind kind_;
   std::string unitId_;
   std::shared_ptr<AdvertState> state_;
+  adsdk::Core::TaskId loadTask_ = 0;
 };
 
 }  // namespace adsdk

@@ -1,6 +1,6 @@
 #pragma once
-// Our own advertising SDK, offline: adverts load on a background thread after a set delay (as a
-// network SDK would), and a shown advert is one of the game's house adverts, drawn over the
+// Our own advertising SDK, offline: adverts load on the SDK's loader thread after a set delay (as a
+// network SDK would; an advert that goes ends its load at once), and a shown advert is one of the game's house adverts, drawn over the
 // active scene. Events come from the loader threads (loaded, show failed) or from the overlay
 // (reward earned, closed); the game hands them to its main thread itself.
 

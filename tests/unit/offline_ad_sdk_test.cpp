@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "ads/offline_ad_sdk.h"
 #include "app/game_app.h"
@@ -96,6 +98,44 @@ TEST(OfflineAdSdk, AnAdvertThatGoesWhileLoadingReportsNothing) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   sdk.WaitForDueLoads();
   EXPECT_EQ(ev.loaded, 0);
+}
+
+int ThreadsOfThisProcess() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// The menu asks for its adverts every time it opens; a player who goes back and forth while the
+// network is slow leaves loads behind that nobody waits for any more. They end with their advert,
+// and waiting for the due loads does not walk through them.
+TEST(OfflineAdSdk, LoadsOfAdvertsThatAreGoneEndAtOnce) {
+  OfflineAdOptions o;
+  o.loadDelaySeconds = 3600;
+  OfflineAdSdk sdk(o);
+  const int before = ThreadsOfThisProcess();
+  Events ev;
+  for (int i = 0; i < 300; ++i) {
+    auto ad = sdk.CreateRewarded("menu-" + std::to_string(i));
+    ev.Bind(*ad, std::this_thread::get_id());
+    ad->Load(AdRequest{});
+  }
+  EXPECT_LE(ThreadsOfThisProcess() - before, 1) << "one loader, not a sleeping thread per abandoned load";
+  // Loads still waiting for their delay, and one that is due now.
+  std::vector<std::shared_ptr<Advert>> waiting;
+  for (int i = 0; i < 1000; ++i) {
+    waiting.push_back(sdk.CreateInterstitial("slow"));
+    waiting.back()->Load(AdRequest{});
+  }
+  sdk.SetOptions(Instant());
+  auto due = sdk.CreateInterstitial("due");
+  ev.Bind(*due, std::this_thread::get_id());
+  due->Load(AdRequest{});
+  sdk.WaitForDueLoads();
+  EXPECT_TRUE(due->IsLoaded());
+  EXPECT_EQ(ev.loaded, 1) << "only the due advert, none of the abandoned ones";
+  waiting.clear();
+  EXPECT_LE(ThreadsOfThisProcess() - before, 1);
 }
 
 TEST(OfflineAdSdk, AShowFailsWhenItCannotShow) {
