@@ -68,6 +68,9 @@ for bad in \
   '{"class":"MenuData","levelsUnlocked":[0,"1"],"levelsDone":[]}' \
   '{"class":"NoSuchData"}' \
   '{"class":"SettingData",' \
+  '{"class":"SettingData","repeatTraining":1e400,"countdown":true,"language":"en"}' \
+  '{"class":"SettingData","repeatTraining":5,"countdown":true,"language":"en","repeatTraining":6}' \
+  '{"class":"SettingData","repeatTraining":5,"countdown":true,"language":"en","class":"MenuData"}' \
   '[1,2]'; do
   printf '%s' "$bad" | "$TAVRINDO_SAVE" write "$work/new.data" 2>"$work/err"
   rc=$?
@@ -77,7 +80,21 @@ for bad in \
   printf '%s' "$bad" | "$TAVRINDO_SAVE" write "$work/keep.data" 2>/dev/null
   cmp -s "$work/keep.data" "$records/played/setting.data" || fail "write of $bad changed an existing file"
 done
-ls "$work" | grep -q '\.tmp$' && fail "a temporary file was left: $(ls "$work")"
+ls "$work" | grep -q '\.tmp' && fail "a temporary file was left: $(ls "$work")"
+printf '%s' '{"class":"SettingData","repeatTraining":1e400,"countdown":true,"language":"en"}' |
+  "$TAVRINDO_SAVE" write "$work/new.data" 2>"$work/err"
+grep -q "number out of range" "$work/err" || fail "1e400 said: $(cat "$work/err")"
+printf '%s' '{"class":"SettingData","repeatTraining":5,"countdown":true,"language":"en","repeatTraining":6}' |
+  "$TAVRINDO_SAVE" write "$work/new.data" 2>"$work/err"
+grep -q 'the key "repeatTraining" is given twice' "$work/err" || fail "a duplicate key said: $(cat "$work/err")"
+# Control characters from the input or the command line reach the terminal escaped.
+printf '{"class":"SettingData","repeatTraining":5,"countdown":true,"language":"en","\\u001b[2Jx":1}' |
+  "$TAVRINDO_SAVE" write "$work/new.data" 2>"$work/err"
+grep -q 'unknown key "\\x1b\[2Jx"' "$work/err" && ! grep -q "$(printf '\033')" "$work/err" ||
+  fail "a control character in a key reached the terminal: $(cat -v "$work/err")"
+"$TAVRINDO_SAVE" dump "$work/$(printf 'a\033]0;x\007b')" 2>"$work/err"
+! grep -q "$(printf '\033')" "$work/err" && grep -q 'a\\x1b\]0;x\\x07b' "$work/err" ||
+  fail "a control character in a file name reached the terminal: $(cat -v "$work/err")"
 
 # 7. Help, version and usage errors.
 "$TAVRINDO_SAVE" --help | grep -q "tavrindo-save dump FILE" || fail "--help"

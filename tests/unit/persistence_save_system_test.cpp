@@ -134,6 +134,21 @@ TEST_F(SaveSystemTest, AnotherRecordsClassCountsAsDamage) {
   EXPECT_TRUE(fs::exists(SaveSystem::menuDataPath() + ".corrupt"));
 }
 
+// A file's class name is the file's own text: it reaches the log with its escape sequences
+// written out, never as a command to the terminal.
+TEST_F(SaveSystemTest, NamesFromAFileReachTheLogEscaped) {
+  std::string bytes = EncodeRecord(SettingData{});
+  const std::string name = "SettingData";
+  const std::string hostile = "Se\x1b[2J\xc2\x9b" "tDa";  // as long as the name: the prefix stays right
+  ASSERT_EQ(hostile.size(), name.size());
+  bytes.replace(bytes.find(name), name.size(), hostile);
+  testing::WriteFile(SaveSystem::settingDataPath(), bytes);
+  EXPECT_EQ(SaveSystem::LoadSettingData(), SettingData{});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].find_first_of("\x1b\x9b"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("Se\\x1b[2J\\u009btDa"), std::string::npos) << log[0];
+}
+
 TEST_F(SaveSystemTest, RepetitionsAreClampedIntoTheirRange) {
   struct Case {
     std::int32_t stored, loaded;

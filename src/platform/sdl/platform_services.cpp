@@ -12,6 +12,8 @@
 extern char** environ;
 #endif
 
+#include "util/printable.h"
+
 namespace tav::sdl {
 
 std::string DesktopUrl(const std::string& url) {
@@ -26,7 +28,7 @@ std::string DesktopUrl(const std::string& url) {
 }
 
 void StderrLog::Write(std::string_view line) {
-  std::cerr << "log: " << line << "\n";
+  std::cerr << "log: " << Printable(line) << "\n";
   if (alsoTo) alsoTo(std::string(line));
 }
 
