@@ -608,6 +608,35 @@ TEST_F(NumberLevels, CountDotsRightIsTheTimeWrongIsThePenaltyKeysReadTheLabels) 
 
 // ---- All six ----
 
+// Everything a round shows, as text: its labels and which dots are drawn.
+std::string RoundShown(Object& o) {
+  std::string s = o.name + (o.shownSelf() ? "+" : "-");
+  if (o.text) s += "\"" + o.text->text + "\"";
+  if (o.image) s += o.image->color.a > 0 ? "*" : ".";
+  for (const auto& c : o.children()) s += RoundShown(*c);
+  return s;
+}
+
+// A game with the same seed meets the same rounds; another seed meets others.
+TEST(NumberLevelSeeds, TheSameSeedRepeatsEveryRound) {
+  for (const char* scene : {"Level19", "Level23", "Level14", "Level8", "Level20", "Level17"}) {
+    std::vector<std::string> runs[3];
+    std::uint64_t seeds[3] = {5, 5, 6};
+    for (int run = 0; run < 3; ++run) {
+      testing::SceneWorld world(seeds[run]);
+      world.Open(scene);
+      auto* level = dynamic_cast<TimedLevel*>(world.Get<GameUI>().levelScript);
+      ASSERT_NE(level, nullptr);
+      for (int round = 0; round < 3; ++round) {
+        level->StartNewLevel();
+        runs[run].push_back(RoundShown(world.Find("Play")));
+      }
+    }
+    EXPECT_EQ(runs[0], runs[1]) << scene;
+    EXPECT_NE(runs[0], runs[2]) << scene;
+  }
+}
+
 // Five rounds, each answered right by keys alone, end on the end panel; --seed repeats them.
 TEST_F(NumberLevels, EveryLevelPlaysToTheEndPanelByKeyboard) {
   struct Case {
