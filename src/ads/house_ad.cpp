@@ -36,6 +36,8 @@ const Creative kCreatives[] = {
 
 constexpr float kBarWidth = 900;
 constexpr float kTopRow = 860;
+// The close control's distance from the centre, to the right.
+constexpr float kCloseCorner = 430;
 
 class HouseAdOverlay : public Component {
  public:
@@ -119,9 +121,13 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
   ui::Label(badge, "Label",
             {.text = std::string(houseadtext::kBadge[l]), .size = kCaption, .box = {240, 64}, .bold = true});
 
-  // The countdown ring: until the close control (interstitial) or until the reward (rewarded).
-  Object& ring = ui::Picture(
-      ad, "Countdown", {.picture = Picture::Ring, .color = kPrimary, .size = {120, 120}, .position = {430, kTopRow}});
+  // The countdown ring: until the close control (interstitial, in the close control's corner) or
+  // until the reward (rewarded, in the other corner, since its close control is there at once).
+  Object& ring = ui::Picture(ad, "Countdown",
+                             {.picture = Picture::Ring,
+                              .color = kPrimary,
+                              .size = {120, 120},
+                              .position = {rewarded ? -kCloseCorner : kCloseCorner, kTopRow}});
   float until = rewarded ? look.rewardAfter : look.closeAfter;
   Object& ringValue = ui::Label(ring, "Value",
                                 {.text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, until)))),
@@ -129,10 +135,10 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
                                  .box = {110, 110},
                                  .bold = true});
 
-  // The close control: at once for a rewarded advert (closing early earns nothing), after the
-  // countdown for an interstitial, in the countdown's place.
+  // The close control, top right for both kinds: at once for a rewarded advert (closing early
+  // earns nothing), after the countdown for an interstitial, in the countdown's place.
   Object& close = ui::Button(ad, "CloseButton",
-                             {.position = {rewarded ? -430.0f : 430.0f, kTopRow},
+                             {.position = {kCloseCorner, kTopRow},
                               .onPress = [&overlay] { overlay.Close(); },
                               .kind = ui::ButtonKind::Icon,
                               .width = 120,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pixel_support.h"
+#include "ui/widgets.h"
 
 namespace tav::testing {
 namespace {
@@ -47,6 +48,53 @@ TEST(Letterbox, WindowPointsMapToTheCanvasAndBackInEveryShape) {
     if (c.offsetY > 1) {
       EXPECT_FALSE(sdl::Letterbox::OnCanvas(lb.ToCanvas({w / 2, 1})));
     }
+  }
+}
+
+TEST(Letterbox, TheBarsTakeTheScenesBackgroundColour) {
+  struct Case {
+    int w, h;
+    int barX, barY;  // a pixel in a bar
+  };
+  for (Case c : {Case{1000, 700, 10, 350}, Case{540, 1400, 270, 10}}) {
+    OffscreenGame game(c.w, c.h);
+    ASSERT_TRUE(game.ok) << game.error;
+    game.Open([](Scene& s) {
+      ui::Fill(s.root(), "Background").SetColor({0.2f, 0.6f, 0.4f, 1});
+      ui::Label(s.root(), "Title", {.text = "Menu", .box = {400, 100}});
+    });
+    Rgb bar = game.Pixel(c.barX, c.barY);
+    EXPECT_NEAR(bar.r, 51, 2) << c.w << "x" << c.h;
+    EXPECT_NEAR(bar.g, 153, 2);
+    EXPECT_NEAR(bar.b, 102, 2);
+  }
+}
+
+TEST(Letterbox, FullscreenGoesBackToTheWindowItWas) {
+  OffscreenGame game(540, 960);
+  ASSERT_TRUE(game.ok) << game.error;
+  game.Open([](Scene& s) { ui::Fill(s.root(), "Background").SetColor({0.2f, 0.6f, 0.4f, 1}); });
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(game.platform.window()), &display), 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    game.platform.SetFullscreen(true);
+    game.Frame();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game.platform.window(), &w, &h);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
+    EXPECT_TRUE(game.platform.fullscreen());
+    game.platform.SetFullscreen(false);
+    game.Frame();
+    SDL_GetWindowSize(game.platform.window(), &w, &h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    EXPECT_FALSE(game.platform.fullscreen());
+    // The whole canvas is drawn into the window again, with no bars.
+    sdl::Letterbox lb = game.platform.letterbox();
+    EXPECT_EQ(lb.width, 540);
+    EXPECT_EQ(lb.height, 960);
   }
 }
 

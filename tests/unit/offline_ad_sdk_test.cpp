@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "ads/house_ad.h"
+#include "engine/layout.h"
 #include "ads/offline_ad_sdk.h"
 #include "app/game_app.h"
 #include "engine/headless/headless_platform.h"
@@ -198,6 +200,29 @@ TEST(OfflineAdSdk, AnAdvertShowsOnceOverTheActiveScene) {
   sdk.WaitForDueLoads();
   EXPECT_EQ(ev.failed, 1);
   sdk.Shutdown();
+}
+
+TEST(HouseAdverts, BothKindsCloseFromTheSameCorner) {
+  std::vector<Vec2> closes;
+  for (Advert::Kind kind : {Advert::Kind::Rewarded, Advert::Kind::Interstitial}) {
+    HeadlessPlatform platform;
+    Runtime rt(platform.services());
+    rt.SetBuildList({"Menu"});
+    rt.RegisterScene("Menu", [](Scene&) {});
+    rt.LoadScene("Menu");
+    rt.ApplyPendingLoad();
+    HouseAdLook look;
+    look.kind = kind;
+    ShowHouseAd(*rt.activeScene(), look, {});
+    // Until the interstitial's countdown is over; a rewarded advert can be closed at once.
+    for (int i = 0; i < 400 && !rt.FindObject("CloseButton")->ShownInHierarchy(); ++i) rt.Step(1.0f / 60);
+    Object& close = *rt.FindObject("CloseButton");
+    ASSERT_TRUE(close.ShownInHierarchy());
+    closes.push_back(CanvasCentre(close));
+    EXPECT_GT(closes.back().x, kCanvasWidth * 0.75f) << "on the right";
+    EXPECT_GT(closes.back().y, kCanvasHeight * 0.85f) << "at the top";
+  }
+  EXPECT_EQ(closes[0], closes[1]);
 }
 
 // Counts every draw the game's own sources are asked for.

@@ -9,8 +9,23 @@
 namespace tav::sdl {
 namespace {
 
-constexpr SDL_Color kBars{14, 16, 22, 255};       // around the canvas
+constexpr SDL_Color kBars{14, 16, 22, 255};       // the fade to and from the window
 constexpr SDL_Color kCanvasFill{244, 246, 250, 255};  // under a scene without a background
+
+// The scene's background: the colour of the first opaque solid that fills its whole canvas.
+// The letterbox bars take it, so a window of another shape shows the scene wider, not framed.
+SDL_Color BackdropOf(const Scene* scene) {
+  if (!scene) return kCanvasFill;
+  for (const auto& o : scene->root().children()) {
+    if (!o->shownSelf() || !o->image || o->image->picture != Picture::Solid || o->image->color.a < 1) continue;
+    const RectTransform& r = o->rect;
+    if (r.anchorMin == Vec2{0, 0} && r.anchorMax == Vec2{1, 1} && r.size == Vec2{0, 0} && r.position == Vec2{0, 0}) {
+      auto c = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      return {c(o->image->color.r), c(o->image->color.g), c(o->image->color.b), 255};
+    }
+  }
+  return kCanvasFill;
+}
 
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
   float dx = bx - ax, dy = by - ay;
@@ -213,7 +228,26 @@ Vec2 SdlPlatform::WindowToCanvas(Vec2 windowPoint) const {
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  // The window itself covers its display, without borders, and goes back to the size and place
+  // it had. SDL's own fullscreen asks a window manager, and where there is none the window stays
+  // as it was while drawing goes on at the display's size: a cropped view.
+  if (on == fullscreen_) return;
+  if (on) {
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  fullscreen_ = on;
+  redraw_ = true;
   UpdateSizes();
 }
 
@@ -359,7 +393,7 @@ void SdlPlatform::AdvanceEffects(Runtime& rt, float dt) {
 void SdlPlatform::BuildFrame(Runtime& rt) {
   UpdateSizes();
   Letterbox lb = letterbox();
-  sceneRenderer_->Begin(lb, kBars, kCanvasFill);
+  sceneRenderer_->Begin(lb, BackdropOf(rt.activeScene()), kCanvasFill);
   Vec2 shake{0, 0};
   if (effects_.shakeTime > 0) {
     float f = effects_.shakeTime / kShakeSeconds;

@@ -147,6 +147,7 @@ class SdlPlatform {
   bool built_ = false;
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went fullscreen
   bool quit_ = false;
 
   FontSet fonts_;
