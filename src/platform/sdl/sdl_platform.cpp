@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 namespace tav::sdl {
 namespace {
@@ -141,10 +142,8 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   }
   sdlStarted_ = true;
 
-  if (!fonts_.Load(config.font, error)) {
-    error = "cannot draw texts: " + error;
-    return false;
-  }
+  // The font is looked up while the window and its renderer open.
+  std::future<FontFiles> fontFiles = std::async(std::launch::async, [font = config.font] { return FontSet::Find(font); });
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
@@ -160,6 +159,15 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   if (!config.renderDriver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  if (!fonts_.Load(fontFiles.get(), error)) {
+    error = "cannot draw texts: " + error;
+    // Nothing of a window that cannot show a text stays open.
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
     return false;
   }
   UpdateSizes();

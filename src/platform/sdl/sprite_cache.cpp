@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/draw_list.h"
@@ -23,6 +24,11 @@ constexpr int kTile = 96;
 bool Sliced(Picture p) { return p == Picture::Solid || p == Picture::Square || p == Picture::RoundedRect; }
 
 }  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 
 std::size_t SpriteCache::KeyHash::operator()(const Key& k) const { return HashBytes(&k, sizeof k); }
 
@@ -88,6 +94,57 @@ void SpriteCache::Fill(const SDL_Rect& dst, SDL_Color color, const Occlusion* oc
   if (!pieces_.empty()) SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
 }
 
+// The software renderer draws into a surface of our own as it would into the window, without
+// switching its target.
+bool SpriteCache::DrawOverSurfaces(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack,
+                                   std::vector<Uint32>& overWhite) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  bool ok = soft != nullptr;
+  for (int pass = 0; ok && pass < 2; ++pass) {
+    SDL_FillRect(surface, nullptr, pass == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+    SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_BLEND);
+    mesh.Render(soft);
+    SDL_RenderFlush(soft);
+    auto& out = pass == 0 ? overBlack : overWhite;
+    for (int y = 0; y < h; ++y)
+      std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                  static_cast<const unsigned char*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                  static_cast<std::size_t>(w) * 4);
+  }
+  if (soft) SDL_DestroyRenderer(soft);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool SpriteCache::DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack,
+                                  std::vector<Uint32>& overWhite) {
+  if (!SDL_RenderTargetSupported(renderer_)) return false;
+  SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!canvas) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, canvas) == 0;
+  for (int pass = 0; ok && pass < 2; ++pass) {
+    Uint8 v = pass == 0 ? 0 : 255;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, v, v, v, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    mesh.Render(renderer_);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, (pass == 0 ? overBlack : overWhite).data(),
+                              w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_DestroyTexture(canvas);
+  return ok;
+}
+
 SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_Color color) {
   // The shape in the texture's pixels: the same scale, the same position within a pixel.
   Vec2 mn{key.mnx, key.mny}, mx{key.mxx, key.mxy};
@@ -108,31 +165,10 @@ SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_C
   // Drawn by the window's renderer (so it looks as that renderer draws shapes) once over black
   // and once over white: where the two differ tells each pixel's coverage, and the one over
   // black its colour, so the texture blends as the shapes would.
-  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
-  SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!canvas) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip;
-  SDL_RenderGetClipRect(renderer_, &clip);
-  bool clipped = SDL_RenderIsClipEnabled(renderer_);
   std::vector<Uint32> overBlack(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   std::vector<Uint32> overWhite(overBlack.size());
-  bool ok = SDL_SetRenderTarget(renderer_, canvas) == 0;
-  for (int pass = 0; ok && pass < 2; ++pass) {
-    Uint8 v = pass == 0 ? 0 : 255;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, v, v, v, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    mesh.Render(renderer_);
-    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, (pass == 0 ? overBlack : overWhite).data(),
-                              w * 4) == 0;
-  }
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  SDL_DestroyTexture(canvas);
-  if (!ok) return nullptr;
+  if (!software_ ? !DrawOverTargets(mesh, w, h, overBlack, overWhite) : !DrawOverSurfaces(mesh, w, h, overBlack, overWhite))
+    return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   // One colour but for the padlock's keyhole.
@@ -230,8 +266,16 @@ bool SpriteCache::Draw(const Image& image, const Affine& toPixel, Vec2 mn, Vec2 
   key.mxy = mx.y;
 
   Sprite* s = nullptr;
-  if (auto it = sprites_.find(key); it != sprites_.end()) s = &it->second;
-  else s = Make(key, image, color);
+  if (auto it = sprites_.find(key); it != sprites_.end()) {
+    s = &it->second;
+  } else if (!Sliced(image.picture) && seen_.emplace(key, frame_).second) {
+    // Seen once: drawn as its shapes. Only a picture that shows again (it stands still) is worth
+    // its texture; one that moves is at a new place within a pixel every frame.
+    return false;
+  } else {
+    seen_.erase(key);
+    s = Make(key, image, color);
+  }
   if (!s) return false;
   s->lastUsed = frame_;
   int x0 = static_cast<int>(fx) - s->ox, y0 = static_cast<int>(fy) - s->oy;
@@ -280,6 +324,10 @@ bool SpriteCache::Draw(const Image& image, const Affine& toPixel, Vec2 mn, Vec2 
 
 void SpriteCache::EndFrame() {
   ++frame_;
+  for (auto it = seen_.begin(); it != seen_.end();) {
+    if (frame_ - it->second > 2) it = seen_.erase(it);
+    else ++it;
+  }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     bool stale = frame_ - it->second.lastUsed > kKeepFrames || (bytes_ > kMaxBytes && it->second.lastUsed < frame_ - 1);
     if (stale) {
@@ -295,6 +343,7 @@ void SpriteCache::EndFrame() {
 void SpriteCache::Clear() {
   for (auto& [key, s] : sprites_) SDL_DestroyTexture(s.texture);
   sprites_.clear();
+  seen_.clear();
   bytes_ = 0;
 }
 

@@ -15,6 +15,8 @@
 
 namespace tav::sdl {
 
+class Mesh;
+
 // What the rest of the frame does to a rectangle of pixels: what later opaque surfaces leave of
 // it in view, and whether what lies under it is one opaque colour.
 class Occlusion {
@@ -31,7 +33,7 @@ SDL_Color BlendOver(SDL_Color color, SDL_Color under);
 
 class SpriteCache {
  public:
-  explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache() { Clear(); }
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -76,12 +78,16 @@ class SpriteCache {
     std::size_t bytes = 0;
   };
   Sprite* Make(const Key& key, const Image& image, SDL_Color color);
+  bool DrawOverSurfaces(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite);
+  bool DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite);
   void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, const Occlusion* occlusion);
   void Fill(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion);
   std::vector<SDL_Rect> pieces_;
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // the window's renderer is SDL's software one
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
+  std::unordered_map<Key, long, KeyHash> seen_;  // pictures drawn once so far, and when
   long frame_ = 0;
   long rendered_ = 0;
   std::size_t bytes_ = 0;

@@ -160,7 +160,18 @@ void FontSet::CloseAll() {
   faces_.clear();
 }
 
-bool FontSet::Load(const std::string& pattern, std::string& error) {
+FontFiles FontSet::Find(const std::string& pattern) {
+  FontFiles f;
+  f.ok = FindFontFile(pattern, false, f.regular, f.error);
+  // A family without a bold face is drawn emboldened.
+  std::string boldError;
+  if (f.ok && (!FindFontFile(pattern, true, f.bold, boldError) || f.bold == f.regular)) f.bold.clear();
+  return f;
+}
+
+bool FontSet::Load(const std::string& pattern, std::string& error) { return Load(Find(pattern), error); }
+
+bool FontSet::Load(const FontFiles& files, std::string& error) {
   CloseAll();
   regular_.Close();
   bold_.Close();
@@ -172,14 +183,17 @@ bool FontSet::Load(const std::string& pattern, std::string& error) {
     }
     ttfStarted_ = true;
   }
-  if (!FindFontFile(pattern, false, regularPath_, error)) return false;
+  if (!files.ok) {
+    error = files.error;
+    return false;
+  }
+  regularPath_ = files.regular;
   if (!regular_.Open(regularPath_)) {
     error = "cannot read the font file \"" + regularPath_ + "\"";
     return false;
   }
-  // A family without a bold face is drawn emboldened.
-  std::string boldError;
-  if (!FindFontFile(pattern, true, boldPath_, boldError) || boldPath_ == regularPath_ || !bold_.Open(boldPath_)) {
+  boldPath_ = files.bold;
+  if (boldPath_.empty() || !bold_.Open(boldPath_)) {
     boldPath_ = regularPath_;
     bold_.Close();
     syntheticBold_ = true;

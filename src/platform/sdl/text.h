@@ -39,6 +39,14 @@ class FontFile {
   std::vector<unsigned char> copy_;
 };
 
+// Where a family's faces are: the regular one, and the bold one (empty: the regular one drawn
+// emboldened); or why there is none.
+struct FontFiles {
+  std::string regular, bold;
+  std::string error;
+  bool ok = false;
+};
+
 // The regular and bold faces of one family, kept in memory and opened per pixel size.
 class FontSet {
  public:
@@ -48,6 +56,9 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
 
   bool Load(const std::string& pattern, std::string& error);
+  bool Load(const FontFiles& files, std::string& error);
+  // Looks a family up (fontconfig); safe on any thread, so a window can open meanwhile.
+  static FontFiles Find(const std::string& pattern);
   bool loaded() const { return regular_.size() > 0; }
   // The face at that pixel size (clamped to 4..1024); null if the font cannot be opened.
   TTF_Font* Get(int pixelSize, bool bold);
