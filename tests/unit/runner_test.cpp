@@ -125,6 +125,19 @@ TEST_F(RunnerTest, ExitCodesTellABadScriptFromAFailedExpectation) {
   }
 }
 
+// A turned object: its angle can be expected and waited for, and print shows it (only when it
+// is turned at all).
+TEST_F(RunnerTest, ReadsAnObjectsRotation) {
+  EXPECT_EQ(Run("load Test\nexpect Panel rotation 0\nprint Panel\n"), 0) << err.str();
+  EXPECT_EQ(out.str().find("rotation="), std::string::npos) << out.str();
+  rt.FindObject("Panel")->rect.rotation = 90;
+  out.str("");
+  EXPECT_EQ(Run("expect Panel rotation 90.001\nwait-until Panel rotation 90 0\nprint Panel\n"), 0) << err.str();
+  EXPECT_NE(out.str().find(" rotation=90"), std::string::npos) << out.str();
+  EXPECT_EQ(Run("expect Panel rotation 45\n"), 1);
+  EXPECT_NE(err.str().find("it is \"90\""), std::string::npos) << err.str();
+}
+
 // A mistake anywhere in a script stops it before its first line plays.
 TEST_F(RunnerTest, TheWholeScriptIsCheckedBeforeItsFirstLineRuns) {
   std::string script = "load Test\n";
