@@ -5,8 +5,8 @@
 set -e
 [ $# -ge 2 ] || { echo "usage: $0 GAME SAVE_TOOL [ROUNDS_PER_LEVEL] [PNG]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/deps.sh" libx11-dev libxext-dev libxtst-dev xvfb xauth
+"$here/scripts/deps.sh" libx11-dev libxext-dev libxtst-dev zlib1g-dev xvfb xauth
 out="$here/build/latency"
 mkdir -p "$out"
-cc -O2 -Wall -Wextra -o "$out/reaction-bot" "$here/tools/reaction-bot/bot.c" -lX11 -lXext -lXtst -lm
-xvfb-run -a -s "-screen 0 1280x1024x24" "$out/reaction-bot" "$1" "$2" "${3:-60}" "${4:-$here/docs/latency.png}"
+cc -O2 -Wall -Wextra -o "$out/reaction-bot" "$here/tools/reaction-bot/bot.c" -lX11 -lXext -lXtst -lz -lm
+xvfb-run -a -s "-screen 0 1280x1024x24" "$out/reaction-bot" "$1" "$2" "${3:-50}" "${4:-$here/docs/latency.png}"

@@ -95,6 +95,11 @@ class Scene {
   const Object& root() const { return *root_; }
   Runtime& rt() { return rt_; }
 
+  // A scene that times reactions takes every frame's real length: a back-end that shortens a
+  // long frame (a stall) to keep motion smooth must not do so here, or the reaction would look
+  // faster than it was. Time the window spent hidden is still left out.
+  bool realTimeFrames = false;
+
   template <class T, class... Args>
   T& Add(Object& owner, Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);

@@ -73,6 +73,8 @@ void BuildLevelScene(Scene& scene, int levelId,
   using namespace style;
   const LevelInfo& info = Level(levelId);
   int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  // Reactions are timed in real frames: a stall after a stimulus counts as the time it took.
+  scene.realTimeFrames = true;
   Object& root = scene.root();
 
   Object& background = ui::Fill(root, "Background");

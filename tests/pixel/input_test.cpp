@@ -376,5 +376,18 @@ TEST(SdlFrameTimer, FramesTakeTheCountersTimeCappedAndNeverTheTimeAway) {
   EXPECT_FLOAT_EQ(timer.Next(67000), 0.0f);
 }
 
+// A level scene times reactions: a half-second gap is a half-second frame, never capped, while
+// the time the window spent away is still none.
+TEST(SdlFrameTimer, ALevelSceneGetsTheRealTimeButNotTheTimeAway) {
+  sdl::FrameTimer timer(1000.0);
+  timer.Next(1000, true);
+  EXPECT_FLOAT_EQ(timer.Next(1500, true), 0.5f);
+  EXPECT_FLOAT_EQ(timer.Next(3500, true), 2.0f);
+  timer.Away();
+  EXPECT_FLOAT_EQ(timer.Next(63500, true), 1.0f / 60);
+  EXPECT_FLOAT_EQ(timer.Next(64000, true), 0.5f);
+  EXPECT_FLOAT_EQ(timer.Next(64500, false), sdl::kMaxFrameSeconds);
+}
+
 }  // namespace
 }  // namespace tav::testing

@@ -54,3 +54,28 @@ TEST_F(RoundLines, OneLinePerRoundWithTheClockTheResultCameFrom) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// A stall after the stimulus counts as the time it took: the level's clock takes the whole
+// half-second frame, and every level scene asks the window for real frame times.
+TEST_F(RoundLines, AHalfSecondFrameAfterTheChangeGivesAtLeastFifty) {
+  Open("Level2");
+  EXPECT_TRUE(rt.activeScene()->realTimeFrames);
+  Tap(Find("StartButton"));
+  ColorChange& l = Get<ColorChange>();
+  while (!l.switched) rt.Step(kDt);
+  rt.Step(0.5f);
+  Tap(Find("Frame"));
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_GE(report.lines[0].result, 50);
+
+  for (const BuiltScene& row : BuiltScenes()) {
+    Open(std::string(row.scene));
+    EXPECT_EQ(rt.activeScene()->realTimeFrames, row.levelId >= 0) << row.scene;
+  }
+}
+
+}  // namespace
+}  // namespace tav

@@ -8,6 +8,9 @@
  * difference is what the game added (the frame that showed the change, the way to the screen,
  * the wait for the press to be read), plus at most one polling interval.
  *
+ * It answers like a person would, after a reaction time of its own drawn from 150 to 300 ms,
+ * so that the game's clock runs through many frames before the press, as it does in play.
+ *
  * Usage: reaction-bot GAME SAVE_TOOL ROUNDS_PER_LEVEL PNG_OUT
  */
 #define _GNU_SOURCE
@@ -41,6 +44,13 @@ static double Now(void) {
   return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
+/* The bot's own reaction times: a fixed sequence, so runs compare. */
+static double NextReaction(void) {
+  static uint32_t state = 12345;
+  state = state * 1664525u + 1013904223u;
+  return 0.150 + 0.150 * (double)(state >> 8) / (double)(1u << 24);
+}
+
 static void Sleep(double seconds) {
   struct timespec ts = {(time_t)seconds, (long)((seconds - (double)(time_t)seconds) * 1e9)};
   while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
@@ -61,7 +71,7 @@ static int Red(unsigned r, unsigned g, unsigned b) { return r > 200 && g < 80 &&
 static int BlueGrey(unsigned r, unsigned g, unsigned b) { return b > r + 30 && b > g + 30 && r < 140; }
 
 typedef struct {
-  double botSeconds; /* from seeing the change to the press */
+  double botSeconds; /* from seeing the change to the press, its own reaction time included */
   double gameSeconds;
   int result;
   int interrupted;
@@ -233,6 +243,8 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
         fprintf(stderr, "reaction-bot: no change seen in %s\n", level->scene);
         break;
       }
+      double reactAt = seenAt + NextReaction();
+      while (Now() < reactAt) Sleep(0.0002);
       Click(&e, level->x[seen], level->y[seen]);
       double pressedAt = Now();
       Round round = {pressedAt - seenAt, 0, 0, 0};

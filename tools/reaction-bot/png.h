@@ -1,9 +1,10 @@
-/* A small histogram as a PNG, written without a library: stored (uncompressed) deflate blocks. */
+/* A small histogram as a PNG, compressed with zlib. */
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <zlib.h>
 
 static uint32_t PngCrc(const unsigned char* p, size_t n, uint32_t crc) {
   crc = ~crc;
@@ -36,47 +37,26 @@ static int PngChunk(FILE* f, const char* type, const unsigned char* data, uint32
 static int WritePng(const char* path, const unsigned char* rgb, int w, int h) {
   size_t row = (size_t)w * 3 + 1, raw = row * (size_t)h;
   unsigned char* filtered = malloc(raw);
-  size_t blocks = raw / 65535 + 1;
-  unsigned char* z = malloc(raw + blocks * 5 + 6);
+  uLongf packed = compressBound((uLong)raw);
+  unsigned char* z = malloc(packed);
   if (!filtered || !z) return -1;
   for (int y = 0; y < h; ++y) {
     filtered[(size_t)y * row] = 0;
     memcpy(filtered + (size_t)y * row + 1, rgb + (size_t)y * (size_t)w * 3, (size_t)w * 3);
   }
-  size_t o = 0;
-  z[o++] = 0x78;
-  z[o++] = 0x01;
-  uint32_t a = 1, b = 0;
-  for (size_t i = 0; i < raw; ++i) {
-    a = (a + filtered[i]) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (size_t at = 0; at < raw || at == 0;) {
-    size_t n = raw - at > 65535 ? 65535 : raw - at;
-    z[o++] = at + n >= raw ? 1 : 0;
-    z[o++] = (unsigned char)n;
-    z[o++] = (unsigned char)(n >> 8);
-    z[o++] = (unsigned char)~n;
-    z[o++] = (unsigned char)(~n >> 8);
-    memcpy(z + o, filtered + at, n);
-    o += n;
-    at += n;
-    if (n == 0) break;
-  }
-  PngBe32(z + o, (b << 16) | a);
-  o += 4;
-  FILE* f = fopen(path, "wb");
-  int rc = -1;
+  int rc = compress2(z, &packed, filtered, (uLong)raw, 9) == Z_OK ? 0 : -1;
+  FILE* f = rc == 0 ? fopen(path, "wb") : NULL;
+  rc = -1;
   if (f) {
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char ihdr[13];
     PngBe32(ihdr, (uint32_t)w);
     PngBe32(ihdr + 4, (uint32_t)h);
-    ihdr[8] = 8;  /* bit depth */
-    ihdr[9] = 2;  /* RGB */
+    ihdr[8] = 8; /* bit depth */
+    ihdr[9] = 2; /* RGB */
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
-    rc = fwrite(sig, 1, 8, f) == 8 && PngChunk(f, "IHDR", ihdr, 13) == 0 && PngChunk(f, "IDAT", z, (uint32_t)o) == 0 &&
-                 PngChunk(f, "IEND", NULL, 0) == 0
+    rc = fwrite(sig, 1, 8, f) == 8 && PngChunk(f, "IHDR", ihdr, 13) == 0 &&
+                 PngChunk(f, "IDAT", z, (uint32_t)packed) == 0 && PngChunk(f, "IEND", NULL, 0) == 0
              ? 0
              : -1;
     if (fclose(f) != 0) rc = -1;

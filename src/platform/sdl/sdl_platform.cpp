@@ -460,7 +460,7 @@ bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
   return true;
 }
 
-float FrameTimer::Next(std::uint64_t now) {
+float FrameTimer::Next(std::uint64_t now, bool realTime) {
   if (!started_ || away_) {
     // The first frame, and the first one back, count as one display frame.
     started_ = true;
@@ -470,7 +470,7 @@ float FrameTimer::Next(std::uint64_t now) {
   }
   double dt = now > last_ ? static_cast<double>(now - last_) / perSecond_ : 0.0;
   last_ = now;
-  return static_cast<float>(std::min(dt, static_cast<double>(kMaxFrameSeconds)));
+  return static_cast<float>(realTime ? dt : std::min(dt, static_cast<double>(kMaxFrameSeconds)));
 }
 
 int SdlPlatform::Play(Runtime& rt) {
@@ -479,6 +479,7 @@ int SdlPlatform::Play(Runtime& rt) {
   FrameTimer timer(freq);
   FramePacer pacer;
   bool drew = true;
+  bool away = false;
   while (!quit_) {
     if (refreshStale_) {
       pacer.SetRefreshRate(RefreshRate());
@@ -496,15 +497,20 @@ int SdlPlatform::Play(Runtime& rt) {
     PumpEvents(rt, true);
     if (quit_) break;
     if (Away()) {
-      // Minimised or hidden: the game waits, and the time away is not a frame.
+      // Minimised or hidden: the game waits, and the time away is not a frame; a round that
+      // saw it is marked interrupted.
+      if (!away) rt.NoteTimeLeftOut();
+      away = true;
       timer.Away();
       SDL_WaitEventTimeout(nullptr, 200);
       drew = false;
       continue;
     }
+    away = false;
     Uint64 now = SDL_GetPerformanceCounter();
     pacer.FrameStarted(static_cast<double>(now) / freq);
-    drew = StepAndDraw(rt, timer.Next(now));
+    bool realTime = rt.activeScene() && rt.activeScene()->realTimeFrames;
+    drew = StepAndDraw(rt, timer.Next(now, realTime));
   }
   return 0;
 }

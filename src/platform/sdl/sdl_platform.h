@@ -30,15 +30,17 @@ inline constexpr float kMaxFrameSeconds = 0.1f;
 inline constexpr float kFadeSeconds = 0.25f;
 inline constexpr float kWheelUnits = 120.0f;  // layout units per wheel notch
 
-// The frame's elapsed seconds from a performance counter: capped at kMaxFrameSeconds, and a
-// stretch the window spent minimised or hidden never lands in the next frame.
+// The frame's elapsed seconds from a performance counter. A scene that moves things per frame
+// gets at most kMaxFrameSeconds, so a stall does not make it jump; a scene that times reactions
+// gets the real length of every frame. A stretch the window spent minimised or hidden never
+// lands in the next frame, in any scene.
 class FrameTimer {
  public:
   explicit FrameTimer(double countsPerSecond) : perSecond_(countsPerSecond) {}
   // The window is away: the game does not advance while it is.
   void Away() { away_ = true; }
-  // The seconds since the last frame, at counter value `now`.
-  float Next(std::uint64_t now);
+  // The seconds since the last frame, at counter value `now`; capped unless `realTime`.
+  float Next(std::uint64_t now, bool realTime = false);
 
  private:
   double perSecond_;
