@@ -4,6 +4,10 @@
 #include <initializer_list>
 #include <limits>
 #include <set>
+#include <unordered_set>
+#include <vector>
+
+#include "persistence/record_files.h"
 
 namespace tav {
 
@@ -130,6 +134,27 @@ class Fields {
   const nlohmann::json& j_;
 };
 
+struct DuplicateKey {
+  std::string key;
+};
+
+// Parses JSON text, refusing a key given twice in one object (the last one would win unseen).
+nlohmann::json ParseStrict(std::string_view text) {
+  std::vector<std::unordered_set<std::string>> open;
+  return nlohmann::json::parse(text, [&open](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (event == E::object_start) {
+      open.emplace_back();
+    } else if (event == E::object_end) {
+      if (!open.empty()) open.pop_back();
+    } else if (event == E::key && !open.empty()) {
+      std::string key = parsed.get<std::string>();
+      if (!open.back().insert(key).second) throw DuplicateKey{std::move(key)};
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 ordered_json RecordToJson(const AnyRecord& record) {
@@ -183,6 +208,51 @@ Decoded<AnyRecord> RecordFromJson(const nlohmann::json& j) {
   } catch (const Bad& b) {
     out.error = b.what;
   }
+  return out;
+}
+
+Decoded<std::string> RecordFileFromJson(std::string_view text) {
+  Decoded<std::string> out;
+  nlohmann::json j;
+  try {
+    j = ParseStrict(text);
+  } catch (const DuplicateKey& d) {
+    out.error = "the key \"" + d.key + "\" is given twice";
+    return out;
+  } catch (const nlohmann::json::out_of_range& e) {
+    out.error = std::string("the input holds a number out of range (") + e.what() + ")";
+    return out;
+  } catch (const nlohmann::json::exception& e) {
+    out.error = std::string("the input is no JSON object: ") + e.what();
+    return out;
+  } catch (const std::bad_alloc&) {
+    out.error = "the input is too large to read";
+    return out;
+  }
+  Decoded<AnyRecord> record = RecordFromJson(j);
+  if (!record) {
+    out.error = std::move(record.error);
+    return out;
+  }
+  std::string bytes;
+  try {
+    bytes = EncodeRecord(*record.value);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+    return out;
+  }
+  // What is written is what the game reads back, or it is not written at all.
+  if (bytes.size() > kMaxRecordFileSize) {
+    out.error = "the record would take " + std::to_string(bytes.size()) + " bytes, more than the game reads (" +
+                std::to_string(kMaxRecordFileSize) + ")";
+    return out;
+  }
+  Decoded<AnyRecord> back = DecodeAnyRecord(bytes);
+  if (!back || !(*back.value == *record.value)) {
+    out.error = "the game could not read this record back" + (back ? std::string() : " (" + back.error + ")");
+    return out;
+  }
+  out.value = std::move(bytes);
   return out;
 }
 

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -60,29 +59,6 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-struct DuplicateKey {
-  std::string key;
-};
-
-// Parses JSON text, refusing a key given twice in one object (the last one would win unseen).
-nlohmann::json ParseStrict(const std::string& text) {
-  std::vector<std::vector<std::string>> open;
-  return nlohmann::json::parse(text, [&open](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    if (event == E::object_start) {
-      open.emplace_back();
-    } else if (event == E::object_end) {
-      if (!open.empty()) open.pop_back();
-    } else if (event == E::key && !open.empty()) {
-      const std::string key = parsed.get<std::string>();
-      for (const std::string& k : open.back())
-        if (k == key) throw DuplicateKey{key};
-      open.back().push_back(key);
-    }
-    return true;
-  });
-}
-
 int Dump(int argc, char** argv) {
   int status = 0;
   for (int i = 2; i < argc; ++i) {
@@ -131,41 +107,9 @@ int Write(const std::string& path) {
     Error(path + ": " + error + "; nothing written");
     return 1;
   }
-  nlohmann::json j;
-  try {
-    j = ParseStrict(input);
-  } catch (const DuplicateKey& d) {
-    Error(path + ": the key \"" + d.key + "\" is given twice; nothing written");
-    return 1;
-  } catch (const nlohmann::json::out_of_range& e) {
-    Error(path + ": standard input holds a number out of range (" + e.what() + "); nothing written");
-    return 1;
-  } catch (const nlohmann::json::exception& e) {
-    Error(path + ": standard input is no JSON object: " + e.what() + "; nothing written");
-    return 1;
-  }
-  tav::Decoded<tav::AnyRecord> record = tav::RecordFromJson(j);
-  if (!record) {
-    Error(path + ": " + record.error + "; nothing written");
-    return 1;
-  }
-  std::string bytes;
-  try {
-    bytes = tav::EncodeRecord(*record.value);
-  } catch (const std::exception& e) {
-    Error(path + ": " + e.what() + "; nothing written");
-    return 1;
-  }
-  // What is written is what the game reads back, or it is not written at all.
-  if (bytes.size() > tav::kMaxRecordFileSize) {
-    Error(path + ": the record would take " + std::to_string(bytes.size()) + " bytes, more than the game reads (" +
-          std::to_string(tav::kMaxRecordFileSize) + "); nothing written");
-    return 1;
-  }
-  tav::Decoded<tav::AnyRecord> back = tav::DecodeAnyRecord(bytes);
-  if (!back || !(*back.value == *record.value)) {
-    Error(path + ": the game could not read this record back" + (back ? std::string() : " (" + back.error + ")") +
-          "; nothing written");
+  tav::Decoded<std::string> bytes = tav::RecordFileFromJson(input);
+  if (!bytes) {
+    Error(path + ": " + bytes.error + "; nothing written");
     return 1;
   }
   // The game owns its data directory while it runs: wait a moment for it, then refuse.
@@ -180,7 +124,7 @@ int Write(const std::string& path) {
     Error(path + ": it is " + *kind + ", not a record file; it is left as it is; nothing written");
     return 1;
   }
-  const tav::WriteResult written = tav::WriteFileAtomically(path, bytes);
+  const tav::WriteResult written = tav::WriteFileAtomically(path, *bytes.value);
   if (!written.ok) {
     Error(path + ": " + written.error + (written.replaced ? "; the new record is in place" : "; nothing written"));
     return 1;
