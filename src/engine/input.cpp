@@ -60,7 +60,9 @@ void Input::BeginFrame() {
   keys_.clear();
   keys_.swap(pendingKeys_);
 
-  for (auto& [name, k] : axisKeys_) {
+  for (auto& entry : axisKeys_) {
+    const std::string& name = entry.first;
+    auto& k = entry.second;  // a plain reference: clang 14 cannot capture a structured binding
     auto on = [&k](int side) { return k.held[side] || k.pressed[side]; };
     axes_[name] = static_cast<float>(on(1)) - static_cast<float>(on(0));
     k.pressed[0] = k.pressed[1] = false;
