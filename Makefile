@@ -41,7 +41,7 @@ fuzz:
 	@scripts/deps.sh clang libclang-rt-14-dev
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
-	@echo "Fuzz targets are in build/fuzz/fuzz/ (run one with a corpus folder, e.g. build/fuzz/fuzz/fuzz_nrbf_reader -max_total_time=60 tests/fixtures/records/played)"
+	@echo "Fuzz targets are in build/fuzz/fuzz/ (run one on a copy of its corpus, e.g. cp -r fuzz/corpus/nrbf_reader /tmp/c && build/fuzz/fuzz/fuzz_nrbf_reader -max_total_time=60 /tmp/c)"
 
 # The reaction bot: what the game adds to a reaction time, and docs/latency.png.
 latency: build
