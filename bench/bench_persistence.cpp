@@ -97,11 +97,11 @@ void BM_EncodeHistory5000(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeHistory5000)->Unit(benchmark::kMicrosecond);
 
-// A file of about 1.2 MB whose one class declares some 150,000 members: refused as soon as the
+// A file of about 1.2 MB whose one class declares some 92,000 members: refused as soon as the
 // member count is read.
 std::string WideClass() {
   std::vector<std::string> names;
-  for (int i = 0; names.size() < 150000; ++i) names.push_back("m" + std::to_string(i));
+  for (int i = 0; names.size() < 92000; ++i) names.push_back("m" + std::to_string(i));
   std::vector<tav::nrbf::MemberSpec> members;
   for (const std::string& n : names) members.push_back({n, tav::nrbf::BinaryType::Primitive, tav::nrbf::PrimitiveType::Int32});
   tav::nrbf::Writer w;
@@ -143,7 +143,7 @@ void BM_RefuseWideClass1200KB(benchmark::State& state) {
   const std::string bytes = WideClass();
   for (auto _ : state) {
     auto d = tav::DecodeRecord<tav::SettingData>(bytes);
-    if (d) state.SkipWithError("a class of 150,000 members was accepted");
+    if (d) state.SkipWithError("a class of 92,000 members was accepted");
     benchmark::DoNotOptimize(d);
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
