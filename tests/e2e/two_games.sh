@@ -37,14 +37,13 @@ echo '{"class":"SettingData","repeatTraining":3,"countdown":false,"language":"de
   done
 } > "$dir/attempts.script"
 
-# The first copy plays its attempts and then stays open for some seconds more (two million
-# frames of the menu), so the second starts and ends while it owns the records.
+# The first copy owns the directory from its start; it reads its whole script before it plays,
+# and the script ends once the second copy has started and said it does not save, so the two
+# play their attempts at the same time.
 {
   cat "$dir/attempts.script"
-  echo "load Menu"
-  for i in 1 2; do echo "frames 1000000"; done
-} > "$dir/first.script"
-"$TAVRINDO" --headless --script "$dir/first.script" --data-dir "$data" --seed 1 2> "$dir/first.err" &
+  while [ -d "$dir" ] && ! grep -q "another game" "$dir/second.err" 2>/dev/null; do sleep 0.02; done
+} | "$TAVRINDO" --headless --script - --data-dir "$data" --seed 1 2> "$dir/first.err" &
 first=$!
 pids="$first"
 # It owns the directory once it holds the lock.
