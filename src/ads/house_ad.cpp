@@ -80,7 +80,7 @@ class HouseAdOverlay : public Component {
         countdown->image->color = kSuccess;
         countdownValue->SetShown(false);
         rewardHint->SetText(std::string(houseadtext::kRewardEarned[look_.language]));
-        rewardHint->text->color = kSuccess;
+        rewardHint->text->color = kSuccessText;
         if (events_.onRewardEarned) events_.onRewardEarned();
       }
     } else if (done) {

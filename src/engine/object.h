@@ -74,6 +74,9 @@ struct Text {
   Align align = Align::Center;
   bool bold = false;
   bool wrap = true;
+  // The colour is a rule of the game (a colour word drawn in another colour), not a choice of
+  // the design: the contrast check leaves it out.
+  bool ruleColour = false;
 };
 
 // A press target. Level tap targets act when the finger goes down (a reaction ends at the press);

@@ -71,7 +71,7 @@ void RoundFeedback::Update(float dt) {
     bool failed = gameUI->failActive;
     failed_.push_back(failed);
     std::string text = RoundText(all.back(), failed);
-    Color color = failed ? style::kDanger : style::kText;
+    Color color = failed ? style::kDangerText : style::kText;
     bool last = Shown(gameUI->endPanel);
     if (countdownOn_) {
       if (resultText) {

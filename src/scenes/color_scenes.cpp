@@ -58,6 +58,7 @@ void BuildLevel9(Scene& scene) {
     ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
     level.colorText = &ui::Label(screen, "ColorText",
                                  {.size = kWordSize, .box = {kWordCard.x - 2 * kSpaceM, 300}, .bold = true});
+    level.colorText->text->ruleColour = true;  // the word's colour is the round's question
     return level;
   });
 }

@@ -223,7 +223,7 @@ void BuildDailyReactionTest(Scene& scene) {
   Object& newHighscore = ui::Label(endCard, "NewHighscore",
                                    {.text = "New record!",
                                     .size = kHeading,
-                                    .color = kSuccess,
+                                    .color = kSuccessText,
                                     .box = {820, 90},
                                     .position = {0, 105},
                                     .bold = true});
@@ -308,6 +308,7 @@ void BuildDailyReactionTest(Scene& scene) {
   ui.backText = &ui::LabelOf(back);
   ui.rechargeImage = &adSign;
   ui.rechargeText = &ui::LabelOf(recharge);
+  ui.rechargeText->text->ruleColour = true;  // black or grey, as the refill's state says
   ui.titleText = &title;
   ui.hintText = &hint;
   ui.keyHintText = keyHint;

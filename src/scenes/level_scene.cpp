@@ -221,7 +221,7 @@ void BuildLevelScene(Scene& scene, int levelId,
              .position = {0, 180},
              .bold = true});
   Object& notPossible =
-      ui::Label(pauseCard, "BreakNotPossible", {.color = kDanger, .box = {820, kButtonHeight}, .position = {0, 5}});
+      ui::Label(pauseCard, "BreakNotPossible", {.color = kDangerText, .box = {820, kButtonHeight}, .position = {0, 5}});
   Object& cont = ui::Button(pauseCard, "ContinueButton",
                             {.label = std::string(flowtext::kContinue[kEn]),
                              .position = {0, 5},

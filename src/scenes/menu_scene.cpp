@@ -39,9 +39,6 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   row.control.emplace();
   row.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
 
-  Object& label =
-      ui::Label(row, "Label", {.box = {650, 124}, .position = {-135, 0}, .align = Align::Left, .bold = true});
-
   Object& history =
       ui::Picture(row, "HistoryButton",
                   {.picture = Picture::RoundedRect, .color = kSecondary, .size = {112, 112}, .position = {254, 0}});
@@ -65,6 +62,11 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   Object& lockBadge = ui::Picture(
       cover, "LockBadge", {.picture = Picture::Circle, .color = covered, .size = {112, 112}, .position = {254, 0}});
   ui::Picture(lockBadge, "Lock", {.picture = Picture::Lock, .color = kTextMuted, .size = {66, 66}});
+
+  // The label above the cover, so a locked level's name reads as well as an open one's; it
+  // catches no press, so a tap on it still reaches the cover or the row.
+  Object& label =
+      ui::Label(row, "Label", {.box = {650, 124}, .position = {-135, 0}, .align = Align::Left, .bold = true});
 
   Object& sign = ui::Picture(
       row, "StatusSign", {.picture = Picture::CheckMark, .color = kSuccess, .size = {84, 84}, .position = {446, 0}});
@@ -212,14 +214,14 @@ void BuildHistoryPage(Object& root, Menu& menu) {
   Object& targetCaption = ui::Label(chartPanel, "TargetCaption",
                                     {.text = std::string(scenetext::kTarget[kEn]),
                                      .size = kCaption,
-                                     .color = kSuccess,
+                                     .color = kSuccessText,
                                      .box = {300, 50},
                                      .position = {140, 165},
                                      .align = Align::Right,
                                      .bold = true});
   Object& targetValue = ui::Label(chartPanel, "TargetValue",
                                   {.size = kCaption,
-                                   .color = kSuccess,
+                                   .color = kSuccessText,
                                    .box = {140, 50},
                                    .position = {375, 165},
                                    .align = Align::Left,

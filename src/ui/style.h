@@ -16,10 +16,15 @@ inline constexpr Color kOnPrimary{1, 1, 1, 1};
 inline constexpr Color kSecondary{0.910f, 0.925f, 0.965f, 1};
 inline constexpr Color kOnSecondary{0.165f, 0.255f, 0.800f, 1};
 inline constexpr Color kText{0.110f, 0.129f, 0.180f, 1};
-inline constexpr Color kTextMuted{0.420f, 0.451f, 0.529f, 1};
+// Dark enough for small captions on every surface of the palette (4.5:1 on kSurfaceAlt).
+inline constexpr Color kTextMuted{0.365f, 0.392f, 0.467f, 1};
 inline constexpr Color kSuccess{0.133f, 0.694f, 0.447f, 1};
 inline constexpr Color kDanger{0.918f, 0.263f, 0.306f, 1};
 inline constexpr Color kWarning{0.992f, 0.690f, 0.176f, 1};
+// The success and danger colours as text: the bright ones are for pictures and fills, too light
+// for words on a light surface.
+inline constexpr Color kSuccessText{0.043f, 0.420f, 0.259f, 1};
+inline constexpr Color kDangerText{0.757f, 0.153f, 0.200f, 1};
 inline constexpr Color kScrim{0.059f, 0.071f, 0.110f, 0.62f};
 inline constexpr Color kCover{0.820f, 0.835f, 0.870f, 0.92f};
 inline constexpr Color kShadow{0.059f, 0.071f, 0.110f, 0.12f};

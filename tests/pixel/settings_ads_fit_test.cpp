@@ -86,8 +86,10 @@ TEST_F(SettingsAndAdvertTexts, EveryHouseAdvertFitsInEveryLanguage) {
         Object& ad = ShowHouseAd(*rt.activeScene(), look, {});
         std::string where = "[" + std::string(kLanguageCodes[lang]) + "] creative " + std::to_string(creative);
         Check(where, ad);
+        audit.CheckContrast(rt.activeScene()->root(), where);
         for (int i = 0; i < 90; ++i) rt.Step(1.0f / 60);  // past the reward: its message
         Check(where + " at the end", ad);
+        audit.CheckContrast(rt.activeScene()->root(), where + " at the end");
       }
   Report();
 }

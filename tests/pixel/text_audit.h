@@ -4,6 +4,10 @@
 // - Collisions: no two texts that are drawn meet on the canvas, and no text meets an icon,
 //   unless an opaque surface drawn between them hides the lower one (a dialog's card over the
 //   screen below it, the cover over a locked control).
+// - Contrast: every text that is to be read stands out from what is drawn behind it by the
+//   WCAG AA ratio (4.5:1, 3:1 for large text), with what is drawn over it (a see-through cover)
+//   blended into both; left out are texts under a dialog's scrim, on disabled controls, and
+//   texts whose colour is a rule of the game (`Text::ruleColour`).
 // Problems are gathered with where they were seen (scene, language, state, object path), so one
 // failure lists every place at once.
 
@@ -42,6 +46,7 @@ struct CanvasRect {
   bool Contains(const CanvasRect& o) const {
     return o.x0 >= x0 - 0.5f && o.y0 >= y0 - 0.5f && o.x1 <= x1 + 0.5f && o.y1 <= y1 + 0.5f;
   }
+  bool ContainsPoint(Vec2 p) const { return !Empty() && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
   std::string Describe() const {
     auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
     return "(" + n(x0) + ", " + n(y0) + ")-(" + n(x1) + ", " + n(y1) + ")";
@@ -143,11 +148,76 @@ class TextAudit {
     }
   }
 
-  // Both checks at once.
+  // Every check at once.
   void CheckAll(Object& root, const std::string& where) {
     CheckFit(root, where, true);
     CheckCollisions(root, where);
+    CheckContrast(root, where);
   }
+
+  // WCAG's relative luminance of an sRGB colour, and the contrast ratio of two colours.
+  static double Luminance(Color c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  }
+  static double Contrast(Color a, Color b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  }
+  static Color Over(Color below, Color above, float alpha) {
+    return {below.r + (above.r - below.r) * alpha, below.g + (above.g - below.g) * alpha,
+            below.b + (above.b - below.b) * alpha, 1};
+  }
+  // Large text (WCAG: 18 pt, or 14 pt bold) in canvas units, on a phone whose 1080 units span
+  // about 412 CSS pixels.
+  static constexpr float kLargeText = 63;
+  static constexpr float kLargeBoldText = 49;
+  static double Needed(const Text& t) { return t.fontSize >= (t.bold ? kLargeBoldText : kLargeText) ? 3.0 : 4.5; }
+
+  // Every text that is drawn now, under `root`, reads against what is behind it.
+  void CheckContrast(Object& root, const std::string& where) {
+    std::vector<Drawn> drawn;
+    Collect(root, CanvasRect{0, 0, kCanvasWidth, kCanvasHeight}, 1.0f, drawn);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const Drawn& t = drawn[i];
+      if (t.kind != Drawn::Text || t.disabled || t.object->text->ruleColour) continue;
+      const Text& text = *t.object->text;
+      // Where the text is: its centre and a point in from each corner.
+      float mx = (t.rect.x0 + t.rect.x1) / 2, my = (t.rect.y0 + t.rect.y1) / 2;
+      float ix = std::min(8.0f, (t.rect.x1 - t.rect.x0) / 4), iy = std::min(8.0f, (t.rect.y1 - t.rect.y0) / 4);
+      Vec2 points[] = {{mx, my}, {t.rect.x0 + ix, t.rect.y0 + iy}, {t.rect.x1 - ix, t.rect.y0 + iy},
+                       {t.rect.x0 + ix, t.rect.y1 - iy}, {t.rect.x1 - ix, t.rect.y1 - iy}};
+      double worst = 1e9;
+      bool read = true;
+      for (Vec2 p : points) {
+        Color back = kCanvasBase;
+        for (size_t k = 0; k < i; ++k)
+          if (drawn[k].kind == Drawn::Surface && drawn[k].covers.ContainsPoint(p))
+            back = Over(back, drawn[k].color, drawn[k].alpha);
+        Color ink = Over(back, text.color, t.alpha);
+        // What is drawn over the text dims the text and its background alike; a dialog's scrim
+        // or an opaque surface means it is not there to be read.
+        for (size_t k = i + 1; k < drawn.size(); ++k) {
+          const Drawn& s = drawn[k];
+          if (s.kind != Drawn::Surface || !s.covers.ContainsPoint(p)) continue;
+          if (s.alpha >= kOpaque || s.object->dialog) read = false;
+          back = Over(back, s.color, s.alpha);
+          ink = Over(ink, s.color, s.alpha);
+        }
+        worst = std::min(worst, Contrast(ink, back));
+      }
+      if (!read) continue;
+      ++contrasts_;
+      if (worst + 1e-9 < Needed(text)) {
+        std::ostringstream ratio;
+        ratio.precision(3);
+        ratio << worst;
+        problems_.push_back(where + " " + Describe(t) + ": contrast " + ratio.str() + ":1, needs " +
+                            (Needed(text) < 4 ? "3" : "4.5") + ":1");
+      }
+    }
+  }
+  int contrasts() const { return contrasts_; }
 
   void ExpectNoProblems(const std::string& what) const {
     std::ostringstream list;
@@ -191,7 +261,12 @@ class TextAudit {
     CanvasRect covers;   // for a surface: the part it fills wholly
     float alpha = 1;
     const Object* surface = nullptr;  // the nearest surface it is drawn on (null: the canvas)
+    Color color{};       // a surface's colour, a text's own
+    bool disabled = false;  // on a disabled control
   };
+  // Under everything: what the window clears the canvas to.
+  static constexpr Color kCanvasBase{244 / 255.0f, 246 / 255.0f, 250 / 255.0f, 1};
+  int contrasts_ = 0;
 
   static CanvasRect Grown(const Drawn& d) {
     if (d.kind != Drawn::Icon) return d.rect;
@@ -223,12 +298,16 @@ class TextAudit {
   }
 
   // Everything drawn, in drawing order (an object's picture, then its text, then its children).
-  void Collect(Object& o, CanvasRect clip, float alpha, std::vector<Drawn>& out, const Object* surface = nullptr) {
+  void Collect(Object& o, CanvasRect clip, float alpha, std::vector<Drawn>& out, const Object* surface = nullptr,
+               bool disabled = false) {
     if (!o.shownSelf() || o.destroyed()) return;
     Placement pl = ComputePlacement(o);
     Vec2 mn = pl.LocalMin(), mx = pl.LocalMax();
     CanvasRect own = BoundsOf(pl, mn, mx);
-    if (o.control && !o.control->enabled) alpha *= sdl::kDisabledAlpha;
+    if (o.control && !o.control->enabled) {
+      alpha *= sdl::kDisabledAlpha;
+      disabled = true;
+    }
     bool isSurface = false;
     if (o.image && o.parent()) {
       float a = o.image->color.a * alpha;
@@ -240,7 +319,7 @@ class TextAudit {
             // A rounded rectangle fills all but its corners.
             float inset = std::min(o.image->cornerRadius, std::min(mx.x - mn.x, mx.y - mn.y) / 2) * 0.3f;
             CanvasRect full = BoundsOf(pl, {mn.x + inset, mn.y + inset}, {mx.x - inset, mx.y - inset});
-            out.push_back({Drawn::Surface, &o, at, full.Intersect(clip), a, surface});
+            out.push_back({Drawn::Surface, &o, at, full.Intersect(clip), a, surface, o.image->color});
             isSurface = true;
             break;
           }
@@ -248,7 +327,7 @@ class TextAudit {
             float r = std::min(mx.x - mn.x, mx.y - mn.y) / 2 * 0.7071f;
             Vec2 c{(mn.x + mx.x) / 2, (mn.y + mx.y) / 2};
             CanvasRect full = BoundsOf(pl, {c.x - r, c.y - r}, {c.x + r, c.y + r});
-            out.push_back({Drawn::Surface, &o, at, full.Intersect(clip), a, surface});
+            out.push_back({Drawn::Surface, &o, at, full.Intersect(clip), a, surface, o.image->color});
             isSurface = true;
             break;
           }
@@ -259,11 +338,12 @@ class TextAudit {
     }
     if (o.text && !o.text->text.empty() && o.text->color.a * alpha > 0.05f) {
       CanvasRect at = TextRect(o, pl).Intersect(clip);
-      if (!at.Empty()) out.push_back({Drawn::Text, &o, at, {}, o.text->color.a * alpha, surface});
+      if (!at.Empty())
+        out.push_back({Drawn::Text, &o, at, {}, o.text->color.a * alpha, surface, o.text->color, disabled});
     }
     CanvasRect inner = o.scroll ? clip.Intersect(own) : clip;
     if (inner.Empty()) return;
-    for (auto& c : o.children()) Collect(*c, inner, alpha, out, isSurface ? &o : surface);
+    for (auto& c : o.children()) Collect(*c, inner, alpha, out, isSurface ? &o : surface, disabled);
   }
 
   // Where the lines of a text are drawn, as the renderer places them in its box.

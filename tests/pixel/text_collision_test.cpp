@@ -204,6 +204,66 @@ TEST(TextCollisions, TheCheckFindsTextsThatMeetAndLetsLayersBe) {
   }
 }
 
+// The contrast check itself: what it must find and what it leaves out.
+TEST(TextContrast, TheCheckFindsFaintTextsAndLeavesOutWhatIsNotThereToRead) {
+  struct Case {
+    const char* name;
+    std::function<void(Object&)> build;
+    bool faint;
+  };
+  auto card = [](Object& root) -> Object& { return ui::Card(root, "Card", {.size = {900, 600}}); };
+  auto label = [](Object& parent, Color color, float size = style::kBody, bool bold = false) -> Object& {
+    return ui::Label(parent, "Label", {.text = "Your result", .size = size, .color = color, .box = {600, 100}, .bold = bold});
+  };
+  const Color lightGrey{0.62f, 0.64f, 0.68f, 1};
+  const Case cases[] = {
+      {"ink on a card", [&](Object& root) { label(card(root), style::kText); }, false},
+      {"a muted caption on the tiles' colour",
+       [&](Object& root) {
+         Object& tile = ui::Picture(root, "Tile", {.picture = Picture::RoundedRect, .color = style::kSurfaceAlt, .size = {600, 200}});
+         label(tile, style::kTextMuted, style::kCaption);
+       },
+       false},
+      {"light grey on white", [&](Object& root) { label(card(root), lightGrey); }, true},
+      {"the bright green as words", [&](Object& root) { label(card(root), style::kSuccess); }, true},
+      {"large bold text needs 3:1 only", [&](Object& root) { label(card(root), style::kDanger, style::kTitle, true); }, false},
+      {"the same colour small", [&](Object& root) { label(card(root), style::kDanger, style::kBody); }, true},
+      {"dark text seen through a thick cover",
+       [&](Object& root) {
+         label(card(root), style::kText);
+         ui::Picture(root, "Cover", {.picture = Picture::Solid, .color = {0.82f, 0.84f, 0.87f, 0.8f}, .size = {900, 600}});
+       },
+       true},
+      {"text under a dialog's scrim is not there to be read",
+       [&](Object& root) {
+         label(card(root), lightGrey);
+         ui::Modal(root, "Dialog", {.card = {400, 200}});
+       },
+       false},
+      {"a disabled control's label",
+       [&](Object& root) {
+         Object& b = ui::Button(root, "Button", {.label = "Next", .onPress = [] {}, .kind = ui::ButtonKind::Secondary});
+         b.control->enabled = false;
+       },
+       false},
+      {"a colour the game's rules give",
+       [&](Object& root) { label(card(root), {1, 1, 0, 1}).text->ruleColour = true; },
+       false},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform;
+    Runtime rt(platform.services());
+    rt.SetBuildList({"Test"});
+    rt.RegisterScene("Test", [&](Scene& scene) { c.build(scene.root()); });
+    rt.LoadScene("Test");
+    rt.ApplyPendingLoad();
+    TextAudit audit;
+    audit.CheckContrast(rt.activeScene()->root(), c.name);
+    EXPECT_EQ(!audit.problems().empty(), c.faint)
+        << c.name << ":" << (audit.problems().empty() ? std::string(" nothing found") : audit.problems()[0]);
+  }
+}
+
 // The daily test through its dialogs: start, a run, the break, the end with a new record and
 // the wait for new runs.
 void AuditDaily(TextAudit& audit, LanguageWorld& world, const std::string& where) {
@@ -251,7 +311,8 @@ TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
     }
   }
   EXPECT_GT(audit.pairs(), 1000);  // the check looked at texts that do come close
-  audit.ExpectNoProblems("collisions");
+  EXPECT_GT(audit.contrasts(), 10000);  // and at the contrast of every text it met
+  audit.ExpectNoProblems("collisions or texts too faint to read");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(RoundFeedbackTest, EachResultShowsForTheNextCountdownAndAFailForItsNotice
   Frames(1);
   EXPECT_TRUE(CardShown());
   EXPECT_EQ(TextOf("RoundResultCard/Value"), "\u2716 +1:00");
-  EXPECT_EQ(Find("RoundResultCard/Value").text->color, style::kDanger);
+  EXPECT_EQ(Find("RoundResultCard/Value").text->color, style::kDangerText);
   int noticeFrames = 0;
   while (ui().failActive && noticeFrames < 200) {
     EXPECT_TRUE(CardShown());
