@@ -170,6 +170,41 @@ TEST(PersistenceReader, StorageWithoutSizeIsDamage) {
   EXPECT_NE(d.error.find("no _items"), std::string::npos) << d.error;
 }
 
+// A settings record whose class declares `extra` members beyond its three, each an Int32.
+std::string SettingsWithExtraMembers(int extra, bool repeatAName = false) {
+  std::vector<std::string> names;
+  for (int i = 0; i < extra; ++i) names.push_back("extra" + std::to_string(i));
+  if (repeatAName && !names.empty()) names.back() = "countdown";
+  std::vector<nrbf::MemberSpec> members = {{"repeatTraining", BinaryType::Primitive, PrimitiveType::Int32},
+                                           {"countdown", BinaryType::Primitive, PrimitiveType::Boolean},
+                                           {"language", BinaryType::String}};
+  for (const std::string& n : names) members.push_back({n, BinaryType::Primitive, PrimitiveType::Int32});
+  nrbf::Writer w;
+  w.Header(1);
+  w.Library(2, kOtherLibrary);
+  w.ClassHeader(1, "SettingData", members, 2);
+  w.Int32(7);
+  w.Bool(false);
+  w.StringObject(3, "de");
+  for (int i = 0; i < extra; ++i) w.Int32(i);
+  w.End();
+  return w.take();
+}
+
+// No record has more than four members: a class that declares many more is refused as soon as
+// its member count is read, and a name given twice is found however many members there are.
+TEST(PersistenceReader, AClassWithFarMoreMembersThanAnyRecordIsRefusedAtOnce) {
+  Decoded<SettingData> most = DecodeRecord<SettingData>(SettingsWithExtraMembers(29));
+  ASSERT_TRUE(most) << most.error;
+  EXPECT_EQ(*most.value, (SettingData{7, false, "de"}));
+  Decoded<SettingData> wide = DecodeRecord<SettingData>(SettingsWithExtraMembers(30));
+  ASSERT_FALSE(wide);
+  EXPECT_NE(wide.error.find("declares 33 members, more than any record has (32)"), std::string::npos) << wide.error;
+  Decoded<SettingData> twice = DecodeRecord<SettingData>(SettingsWithExtraMembers(29, true));
+  ASSERT_FALSE(twice);
+  EXPECT_NE(twice.error.find("member \"countdown\" is declared twice"), std::string::npos) << twice.error;
+}
+
 TEST(PersistenceReader, Utf8CheckTakesWhatIsWellFormedOnly) {
   for (const char* ok : {"", "en", "pt-br", "\xc3\xa4", "\xe6\xbc\xa2", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"}) {
     EXPECT_TRUE(nrbf::IsValidUtf8(ok)) << ok;

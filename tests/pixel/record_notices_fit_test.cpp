@@ -1,0 +1,27 @@
+// The notices that the records are not being kept fit the window's notice in every language.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/record_notices.h"
+#include "platform/sdl/scene_renderer.h"
+#include "text_audit.h"
+
+namespace tav::testing {
+namespace {
+
+TEST(RecordNotices, FitTheWindowsNoticeInEveryLanguage) {
+  TextAudit audit;
+  for (const Localized* notice : RecordNoticeTexts())
+    for (int l = 0; l < kLanguageCount; ++l) {
+      Text t;
+      t.text = std::string((*notice)[l]);
+      t.fontSize = sdl::kToastTextSize;
+      std::string why;
+      for (float scale : {1.0f, 0.5f})
+        EXPECT_TRUE(audit.measurer().Fits(t, sdl::kToastTextBox, &why, scale)) << notice->id << " " << l << ": " << why;
+    }
+}
+
+}  // namespace
+}  // namespace tav::testing
