@@ -56,12 +56,12 @@ void BuildLevel17(Scene& scene) {
     level.dotGrid = &field;
 
     // Four consecutive counts in a row; a digit key takes the one it reads.
-    constexpr float kKey = 200, kGap = 40;
+    constexpr float kKey = 206, kGap = 32;
     for (int i = 0; i < 4; ++i) {
       Object& b = ui::TapButton(*parts.play, "Answer" + std::to_string(i),
                                 {.size = {kKey, kKey},
-                                 .position = {(static_cast<float>(i) - 1.5f) * (kKey + kGap), -420},
-                                 .labelSize = 110,
+                                 .position = {(static_cast<float>(i) - 1.5f) * (kKey + kGap), -370},
+                                 .labelSize = 120,
                                  .onPress = [&level, i] { level.ButtonClick(i); }});
       Object& label = ui::LabelOf(b);
       b.control->keyLabel = &label;
