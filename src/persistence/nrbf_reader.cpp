@@ -67,7 +67,38 @@ const char* PrimitiveTypeName(PrimitiveType t) {
   return "unknown";
 }
 
+void IdTable::Reserve(std::size_t objects) {
+  std::size_t n = 16;
+  while (n < 2 * objects) n *= 2;
+  slots_.assign(n, Entry{0, kNone});
+  mask_ = n - 1;
+}
+
+bool IdTable::Insert(std::int32_t id, std::uint32_t index) {
+  if (slots_.empty()) Reserve(8);
+  for (std::size_t s = Slot(id);; s = (s + 1) & mask_) {
+    Entry& e = slots_[s];
+    if (e.index == kNone) {
+      e = {id, index};
+      return true;
+    }
+    if (e.id == id) return false;
+  }
+}
+
+std::uint32_t IdTable::Find(std::int32_t id) const {
+  if (slots_.empty()) return kNone;
+  for (std::size_t s = Slot(id);; s = (s + 1) & mask_) {
+    const Entry& e = slots_[s];
+    if (e.index == kNone) return kNone;
+    if (e.id == id) return e.index;
+  }
+}
+
 namespace {
+
+// The smallest object record: its type, its id and one more byte (an empty string's length).
+constexpr std::size_t kMinObjectBytes = 6;
 
 // The game's records have four members at most, a list three; a class with many more is no record
 // of the game, and refusing it at once keeps the work per class small.
@@ -105,6 +136,10 @@ class Decoder {
       : p_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(bytes.size()) {
     msg_.inputSize = bytes.size();
     slotBudget_ = 16 * bytes.size() + (std::size_t{1} << 16);
+    // Sized once for the most objects the bytes can define: no growing and no rehashing.
+    const std::size_t most = bytes.size() / kMinObjectBytes + 1;
+    msg_.objects.reserve(most);
+    msg_.byId.Reserve(most);
   }
 
   Message Run();
@@ -152,13 +187,15 @@ class Decoder {
     return c;
   }
 
-  std::string String();
+  std::string_view String();
   std::uint32_t CharCodePoint();
   PrimitiveType Primitive();
   Value ReadPrimitive(PrimitiveType t);
   MemberType ReadAdditionalInfo(BinaryType bt);
 
-  std::size_t AddObject(Object obj, std::size_t at);
+  // A new object of that kind and id (refused if the id is taken); returns its index.
+  std::size_t AddObject(Object::Kind kind, std::int32_t id, std::size_t at);
+  void ReadPrimitives(Object& obj, std::size_t len);
   void ReadLibrary();
   std::size_t ReadClass(RecordType rt, std::size_t at);
   std::size_t ReadPrimitiveArray(std::size_t at);
@@ -185,7 +222,7 @@ class Decoder {
   std::size_t slotBudget_ = 0;
 };
 
-std::string Decoder::String() {
+std::string_view Decoder::String() {
   const std::size_t at = pos_;
   std::uint64_t len = 0;
   for (int i = 0;; ++i) {
@@ -201,7 +238,7 @@ std::string Decoder::String() {
   std::string_view text(reinterpret_cast<const char*>(p_ + pos_), static_cast<std::size_t>(len));
   if (!IsValidUtf8(text)) Fail("a string is not valid UTF-8", pos_);
   pos_ += static_cast<std::size_t>(len);
-  return std::string(text);
+  return text;
 }
 
 std::uint32_t Decoder::CharCodePoint() {
@@ -247,9 +284,9 @@ MemberType Decoder::ReadAdditionalInfo(BinaryType bt) {
   switch (bt) {
     case BinaryType::Primitive:
     case BinaryType::PrimitiveArray: mt.primitive = Primitive(); break;
-    case BinaryType::SystemClass: mt.className = String(); break;
+    case BinaryType::SystemClass: mt.className = std::string(String()); break;
     case BinaryType::Class:
-      mt.className = String();
+      mt.className = std::string(String());
       mt.libraryId = I32();
       break;
     default: break;
@@ -257,18 +294,38 @@ MemberType Decoder::ReadAdditionalInfo(BinaryType bt) {
   return mt;
 }
 
-std::size_t Decoder::AddObject(Object obj, std::size_t at) {
-  const std::int32_t id = obj.id;
-  if (msg_.byId.count(id) != 0) Fail("object id " + std::to_string(id) + " is used twice", at);
-  msg_.objects.push_back(std::move(obj));
-  msg_.byId.emplace(id, msg_.objects.size() - 1);
-  return msg_.objects.size() - 1;
+std::size_t Decoder::AddObject(Object::Kind kind, std::int32_t id, std::size_t at) {
+  const std::size_t index = msg_.objects.size();
+  if (!msg_.byId.Insert(id, static_cast<std::uint32_t>(index))) Fail("object id " + std::to_string(id) + " is used twice", at);
+  Object& obj = msg_.objects.emplace_back();
+  obj.kind = kind;
+  obj.id = id;
+  return index;
+}
+
+// `len` elements of the array's primitive type (the length is checked against the bytes left).
+void Decoder::ReadPrimitives(Object& obj, std::size_t len) {
+  const PrimitiveType t = obj.elementType.primitive;
+  const std::size_t size = FixedSize(t);
+  obj.primitives.resize(len);
+  if (size == 0) {
+    for (std::size_t i = 0; i < len; ++i) obj.primitives[i] = ReadPrimitive(t).bits;
+    return;
+  }
+  Need(len * size);
+  const unsigned char* q = p_ + pos_;
+  for (std::size_t i = 0; i < len; ++i, q += size) {
+    std::uint64_t v = 0;
+    for (std::size_t k = 0; k < size; ++k) v |= static_cast<std::uint64_t>(q[k]) << (8 * k);
+    obj.primitives[i] = v;
+  }
+  pos_ += len * size;
 }
 
 void Decoder::ReadLibrary() {
   const std::size_t at = pos_;
   const std::int32_t id = I32();
-  std::string name = String();
+  std::string name(String());
   if (!msg_.libraries.emplace(id, std::move(name)).second) {
     Fail("library id " + std::to_string(id) + " is declared twice", at);
   }
@@ -276,7 +333,6 @@ void Decoder::ReadLibrary() {
 
 std::size_t Decoder::ReadClass(RecordType rt, std::size_t at) {
   Object obj;
-  obj.kind = Object::Kind::Class;
   obj.id = I32();
   if (rt == RecordType::ClassWithId) {
     const std::size_t metaAt = pos_;
@@ -290,7 +346,7 @@ std::size_t Decoder::ReadClass(RecordType rt, std::size_t at) {
     obj.classInfo = meta->classInfo;
   } else {
     ClassInfo info;
-    info.name = String();
+    info.name = std::string(String());
     const std::size_t countAt = pos_;
     const std::size_t count = Count("the member count", 1);
     if (count > kMaxMembers) {
@@ -302,7 +358,7 @@ std::size_t Decoder::ReadClass(RecordType rt, std::size_t at) {
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t nameAt = pos_;
-      std::string name = String();
+      std::string name(String());
       if (!seen.insert(name).second) Fail("member \"" + name + "\" is declared twice", nameAt);
       info.memberNames.push_back(std::move(name));
     }
@@ -331,47 +387,46 @@ std::size_t Decoder::ReadClass(RecordType rt, std::size_t at) {
   }
   const std::size_t members = msg_.classes[obj.classInfo].memberTypes.size();
   Claim(members, at);
-  obj.values.resize(members);
-  const std::size_t index = AddObject(std::move(obj), at);
+  const std::size_t index = AddObject(Object::Kind::Class, obj.id, at);
+  msg_.objects[index].classInfo = obj.classInfo;
+  msg_.objects[index].values.resize(members);
   frames_.push_back(Frame{index, 0, members, true});
   return index;
 }
 
 std::size_t Decoder::ReadPrimitiveArray(std::size_t at) {
-  Object obj;
-  obj.kind = Object::Kind::PrimitiveArray;
-  obj.id = I32();
+  const std::int32_t id = I32();
   const std::size_t lengthAt = pos_;
   const std::int32_t length = I32();
-  obj.elementType.binaryType = BinaryType::PrimitiveArray;
-  obj.elementType.primitive = Primitive();
+  const PrimitiveType element = Primitive();
   if (length < 0) Fail("an array length is negative (" + std::to_string(length) + ")", lengthAt);
   const auto len = static_cast<std::size_t>(length);
-  const std::size_t size = FixedSize(obj.elementType.primitive);
+  const std::size_t size = FixedSize(element);
   if (len > left() / (size == 0 ? 1 : size)) {
     Fail("an array length " + std::to_string(len) + " is more than the file can hold", lengthAt);
   }
-  obj.primitives.reserve(len);
-  for (std::size_t i = 0; i < len; ++i) obj.primitives.push_back(ReadPrimitive(obj.elementType.primitive).bits);
-  return AddObject(std::move(obj), at);
+  const std::size_t index = AddObject(Object::Kind::PrimitiveArray, id, at);
+  Object& obj = msg_.objects[index];
+  obj.elementType.binaryType = BinaryType::PrimitiveArray;
+  obj.elementType.primitive = element;
+  ReadPrimitives(obj, len);
+  return index;
 }
 
 std::size_t Decoder::ReadStringArray(std::size_t at) {
-  Object obj;
-  obj.kind = Object::Kind::ValueArray;
-  obj.id = I32();
-  obj.elementType.binaryType = BinaryType::String;
+  const std::int32_t id = I32();
   const std::size_t len = Count("an array length", 1);
   Claim(len, at);
+  const std::size_t index = AddObject(Object::Kind::ValueArray, id, at);
+  Object& obj = msg_.objects[index];
+  obj.elementType.binaryType = BinaryType::String;
   obj.values.resize(len);
-  const std::size_t index = AddObject(std::move(obj), at);
   frames_.push_back(Frame{index, 0, len, false});
   return index;
 }
 
 std::size_t Decoder::ReadBinaryArray(std::size_t at) {
-  Object obj;
-  obj.id = I32();
+  const std::int32_t id = I32();
   const std::size_t shapeAt = pos_;
   const std::uint8_t shape = U8();
   const std::int32_t rank = I32();
@@ -384,19 +439,21 @@ std::size_t Decoder::ReadBinaryArray(std::size_t at) {
   const std::size_t typeAt = pos_;
   const std::uint8_t bt = U8();
   if (bt > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail("invalid element type " + std::to_string(bt), typeAt);
-  obj.elementType = ReadAdditionalInfo(static_cast<BinaryType>(bt));
-  if (obj.elementType.binaryType == BinaryType::Primitive) {
-    obj.kind = Object::Kind::PrimitiveArray;
-    const std::size_t size = FixedSize(obj.elementType.primitive);
+  MemberType element = ReadAdditionalInfo(static_cast<BinaryType>(bt));
+  if (element.binaryType == BinaryType::Primitive) {
+    const std::size_t size = FixedSize(element.primitive);
     if (len > left() / (size == 0 ? 1 : size)) Truncated();
-    obj.primitives.reserve(len);
-    for (std::size_t i = 0; i < len; ++i) obj.primitives.push_back(ReadPrimitive(obj.elementType.primitive).bits);
-    return AddObject(std::move(obj), at);
+    const std::size_t index = AddObject(Object::Kind::PrimitiveArray, id, at);
+    Object& obj = msg_.objects[index];
+    obj.elementType = std::move(element);
+    ReadPrimitives(obj, len);
+    return index;
   }
-  obj.kind = Object::Kind::ValueArray;
   Claim(len, at);
+  const std::size_t index = AddObject(Object::Kind::ValueArray, id, at);
+  Object& obj = msg_.objects[index];
+  obj.elementType = std::move(element);
   obj.values.resize(len);
-  const std::size_t index = AddObject(std::move(obj), at);
   frames_.push_back(Frame{index, 0, len, false});
   return index;
 }
@@ -407,11 +464,11 @@ std::size_t Decoder::ReadObjectRecord(RecordType rt, std::size_t at) {
     case RecordType::SystemClassWithMembersAndTypes:
     case RecordType::ClassWithMembersAndTypes: return ReadClass(rt, at);
     case RecordType::BinaryObjectString: {
-      Object obj;
-      obj.kind = Object::Kind::String;
-      obj.id = I32();
-      obj.text = String();
-      return AddObject(std::move(obj), at);
+      const std::int32_t id = I32();
+      const std::string_view text = String();
+      const std::size_t index = AddObject(Object::Kind::String, id, at);
+      msg_.objects[index].text = text;
+      return index;
     }
     case RecordType::ArraySinglePrimitive: return ReadPrimitiveArray(at);
     case RecordType::ArraySingleString: return ReadStringArray(at);
@@ -515,7 +572,7 @@ void Decoder::ReadSlot(std::size_t frameIndex) {
 void Decoder::CheckReferences() const {
   for (const Object& o : msg_.objects) {
     for (const Value& v : o.values) {
-      if (v.isReference() && msg_.byId.count(v.ref) == 0) {
+      if (v.isReference() && msg_.byId.Find(v.ref) == IdTable::kNone) {
         throw Failure{"object " + std::to_string(o.id) + " refers to object " + std::to_string(v.ref) +
                       ", which the file does not hold"};
       }

@@ -1,7 +1,7 @@
 #pragma once
 // Decodes one [MS-NRBF] message (the .NET binary serialisation format the record files use) into a
 // flat object graph: every object by its id, every member either a primitive value, a null or a
-// reference by id. The decoder works with an explicit stack (no recursion), checks every length
+// reference by id. Strings are views of the bytes read, so a message lives no longer than they do. The decoder works with an explicit stack (no recursion), checks every length
 // against the bytes that are left before it allocates anything, and resolves references forward
 // and backward by id whatever values the ids have. A message it cannot trust comes back as an error
 // text, never as an exception or a crash.
@@ -69,9 +69,33 @@ struct Object {
   std::int32_t id = 0;
   std::size_t classInfo = 0;        // Class: index into Message::classes
   std::vector<Value> values;        // Class: one per member; ValueArray: the elements
-  std::string text;                 // String
+  std::string_view text;            // String: its bytes in the input
   MemberType elementType;           // PrimitiveArray and ValueArray
   std::vector<std::uint64_t> primitives;  // PrimitiveArray: the elements' bits
+};
+
+// Object ids to their index: open addressing in one table sized once, from the most objects
+// the input can hold.
+class IdTable {
+ public:
+  void Reserve(std::size_t objects);
+  // False when `id` is there already.
+  bool Insert(std::int32_t id, std::uint32_t index);
+  // The index of `id`, or kNone.
+  std::uint32_t Find(std::int32_t id) const;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+ private:
+  std::size_t Slot(std::int32_t id) const {
+    auto h = static_cast<std::uint32_t>(id) * 0x9E3779B1u;
+    return static_cast<std::size_t>(h ^ (h >> 15)) & mask_;
+  }
+  struct Entry {
+    std::int32_t id;
+    std::uint32_t index;
+  };
+  std::vector<Entry> slots_;
+  std::size_t mask_ = 0;
 };
 
 struct Message {
@@ -79,12 +103,12 @@ struct Message {
   std::size_t inputSize = 0;
   std::vector<ClassInfo> classes;
   std::vector<Object> objects;
-  std::unordered_map<std::int32_t, std::size_t> byId;
+  IdTable byId;
   std::unordered_map<std::int32_t, std::string> libraries;
 
   const Object* Find(std::int32_t id) const {
-    auto it = byId.find(id);
-    return it == byId.end() ? nullptr : &objects[it->second];
+    std::uint32_t i = byId.Find(id);
+    return i == IdTable::kNone ? nullptr : &objects[i];
   }
   const Object* root() const { return Find(rootId); }
 };
@@ -94,7 +118,8 @@ struct ReadResult {
   std::string error;  // what is wrong, with the byte offset where it was found
 };
 
-// Decodes exactly one message that fills `bytes` from the header to the message end.
+// Decodes exactly one message that fills `bytes` from the header to the message end; the message
+// refers to `bytes`, which must outlive it.
 ReadResult ReadMessage(std::string_view bytes);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).

@@ -41,19 +41,28 @@ std::int32_t CheckedLength(std::size_t n) {
 
 void Writer::Int32(std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(u >> (8 * i)));
+  const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+  out_.append(b, 4);
 }
 
 void Writer::String(std::string_view text) {
-  const std::string clean = SanitizeUtf8(text);
-  auto len = static_cast<std::uint32_t>(CheckedLength(clean.size()));
+  // Well-formed text (all the game writes) goes out as it is, without a copy.
+  std::string clean;
+  if (!IsValidUtf8(text)) {
+    clean = SanitizeUtf8(text);
+    text = clean;
+  }
+  auto len = static_cast<std::uint32_t>(CheckedLength(text.size()));
+  char prefix[5];
+  std::size_t n = 0;
   do {
     auto b = static_cast<std::uint8_t>(len & 0x7Fu);
     len >>= 7;
     if (len != 0) b = static_cast<std::uint8_t>(b | 0x80u);
-    Byte(b);
+    prefix[n++] = static_cast<char>(b);
   } while (len != 0);
-  out_ += clean;
+  out_.append(prefix, n);
+  out_.append(text);
 }
 
 void Writer::Header(std::int32_t rootId) {
@@ -125,8 +134,17 @@ void Writer::Int32Array(std::int32_t id, const std::vector<std::int32_t>& items,
   Int32(id);
   Int32(CheckedLength(length));
   Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
-  out_.reserve(out_.size() + 4 * length);
-  for (std::size_t i = 0; i < length; ++i) Int32(i < items.size() ? items[i] : 0);
+  // The elements in one go, little-endian whatever the machine.
+  const std::size_t start = out_.size();
+  out_.resize(start + 4 * length);
+  char* q = out_.data() + start;
+  for (std::size_t i = 0; i < length; ++i, q += 4) {
+    const auto u = static_cast<std::uint32_t>(i < items.size() ? items[i] : 0);
+    q[0] = static_cast<char>(u);
+    q[1] = static_cast<char>(u >> 8);
+    q[2] = static_cast<char>(u >> 16);
+    q[3] = static_cast<char>(u >> 24);
+  }
 }
 
 void Writer::StringArrayHeader(std::int32_t id, std::int32_t length) {

@@ -1,5 +1,5 @@
 #pragma once
-// Writes [MS-NRBF] records byte by byte, in the form the .NET runtime's binary formatter uses:
+// Writes [MS-NRBF] records into one buffer, in the form the .NET runtime's binary formatter uses:
 // little-endian integers, strings with their 7-bit-encoded length, member types listed first and
 // their additional information after.
 
@@ -25,6 +25,8 @@ class Writer {
  public:
   const std::string& bytes() const { return out_; }
   std::string take() { return std::move(out_); }
+  // Room for `bytes` in all, made once before writing.
+  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
 
   void Byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
   void Int32(std::int32_t v);

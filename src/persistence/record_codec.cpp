@@ -27,8 +27,12 @@ namespace {
 constexpr std::int32_t kRootId = 1;
 constexpr std::int32_t kLibraryId = 2;
 
-nrbf::Writer StartMessage() {
+// What a record's message needs besides its strings and arrays (header, library, class).
+constexpr std::size_t kMessageBytes = 512;
+
+nrbf::Writer StartMessage(std::size_t bytes = kMessageBytes) {
   nrbf::Writer w;
+  w.Reserve(bytes);
   w.Header(kRootId);
   w.Library(kLibraryId, kRecordLibraryName);
   return w;
@@ -82,7 +86,9 @@ std::string EncodeRecord(const SettingData& d) {
 }
 
 std::string EncodeRecord(const MenuData& d) {
-  nrbf::Writer w = StartMessage();
+  // Two list classes besides the message, and each list's storage four bytes an element.
+  nrbf::Writer w = StartMessage(3 * kMessageBytes + 4 * (ListCapacity(d.levelsUnlocked.size()) +
+                                                         ListCapacity(d.levelsDone.size())));
   w.ClassHeader(kRootId, RecordClassName<MenuData>(),
                 {{"levelsUnlocked", BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName},
                  {"levelsDone", BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName}},
@@ -116,7 +122,13 @@ std::string EncodeRecord(const MenuData& d) {
 }
 
 std::string EncodeRecord(const AchievementsData& d) {
-  nrbf::Writer w = StartMessage();
+  // The buffer's size at most: a string object is a type byte, an id and a length prefix of up
+  // to five bytes before its text; every number four bytes.
+  std::size_t bytes = kMessageBytes + 10 * d.achievementsTexts.size() +
+                      4 * (d.achievementsSortingIds.size() + d.levelIds.size());
+  for (const NullableString& t : d.achievementsTexts)
+    if (t) bytes += t->size();
+  nrbf::Writer w = StartMessage(bytes);
   w.ClassHeader(kRootId, RecordClassName<AchievementsData>(),
                 {{"achievementsTexts", BinaryType::StringArray},
                  {"achievementsSortingIds", BinaryType::PrimitiveArray, PrimitiveType::Int32},
@@ -286,9 +298,8 @@ class RecordView {
       }
       n = static_cast<std::size_t>(*size);
     }
-    std::vector<std::int32_t> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(a.primitives[i])));
+    std::vector<std::int32_t> out(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(a.primitives[i]));
     return out;
   }
 
@@ -299,7 +310,7 @@ class RecordView {
     if (s.kind != nrbf::Object::Kind::String) throw Bad{"member " + Quoted(name) + " refers to an object that is no string"};
     if (s.text.size() > textBudget_) throw Bad{"member " + Quoted(name) + " repeats more text than the file can hold"};
     textBudget_ -= s.text.size();
-    return s.text;
+    return std::string(s.text);
   }
 
   const nrbf::Message& m_;
