@@ -4,7 +4,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test clean
+.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install clean
 
 all: build
 
@@ -49,6 +49,12 @@ latency: build
 
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)/tavrindo docs/screenshots
+
+# Install the game, tavrindo-save, the desktop entry and the icon under PREFIX (DESTDIR is
+# honoured for packaging).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	@rm -rf build

@@ -8,6 +8,7 @@
 #include "common/daily_allowance.h"
 #include "engine/layout.h"
 #include "levelflow/catalogue.h"
+#include "menu/history_csv.h"
 #include "menu/menu_texts.h"
 #include "persistence/save_system.h"
 
@@ -18,7 +19,8 @@ const std::vector<const Localized*>& MenuTexts() {
   static const std::vector<const Localized*> all = [] {
     std::vector<const Localized*> v = {&kLevelUnlockedInfo, &kWatchAd, &kCancel, &kDailyTitle, &kRunsLeft,
                                        &kBestRun, &kPlay, &kLevelsHeader, &kSettings, &kResults, &kBest, &kMean,
-                                       &kAttempts, &kNoResults, &kClose};
+                                       &kAttempts, &kNoResults, &kClose, &kCopy, &kHistoryCopied,
+                                       &kHistoryCopyFailed};
     for (const Localized& name : kLevelNames) v.push_back(&name);
     return v;
   }();
@@ -219,6 +221,7 @@ HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int ta
 
 void Menu::OpenHistoryPage(int levelId) {
   if (historyPage) historyPage->SetShown(true);
+  historyLevelId_ = levelId;
   // One load serves the rows and the chart.
   AchievementsData data = SaveSystem::LoadAchievementsData();
   HistorySet set;
@@ -319,6 +322,15 @@ int Menu::historyRowsBuilt() const {
   int n = 0;
   for (const HistorySet& s : historySets_) n += static_cast<int>(s.built.size());
   return n;
+}
+
+void Menu::CopyHistory() {
+  std::string csv = HistoryCsv(SaveSystem::LoadAchievementsData(), historyLevelId_);
+  Clipboard* clipboard = rt().services().clipboard;
+  bool copied = clipboard && clipboard->SetText(csv);
+  int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  if (Notice* notice = rt().services().notice)
+    notice->Show(copied ? menutext::kHistoryCopied[lang] : menutext::kHistoryCopyFailed[lang]);
 }
 
 void Menu::CloseHistoryPage() {

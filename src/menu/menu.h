@@ -89,6 +89,8 @@ class Menu : public Component, public UnlockRewardListener {
   void CloseSettingsPage();
   void OpenHistoryPage(int levelId);
   void CloseHistoryPage();
+  // Puts the shown level's history on the clipboard as CSV, with a notice.
+  void CopyHistory();
 
   // Called by code.
   void UpdateLevelBtns() override;
@@ -120,6 +122,7 @@ class Menu : public Component, public UnlockRewardListener {
   };
   std::vector<HistorySet> historySets_;
   int levelIdToUnlock_ = 0;
+  int historyLevelId_ = 0;  // the level whose history the page shows
 };
 
 }  // namespace tav

@@ -68,6 +68,25 @@ inline constexpr Localized kNoResults{"Menu.noResults",
 inline constexpr Localized kClose{"Menu.close",
     {"Close", "Close", "Cerrar", "Fermer", "Schließen", "Luk", "Sluiten", "Zamknij", "Fechar", "Fechar"}, Same({kUs})};
 
+// The history page's copy control, and what it says once the rows are on the clipboard as CSV.
+inline constexpr Localized kCopy{"Menu.copy",
+    {"Copy", "Copy", "Copiar", "Copier", "Kopieren", "Kopiér", "Kopiëren", "Kopiuj", "Copiar", "Copiar"},
+    Same({kUs})};
+inline constexpr Localized kHistoryCopied{"Menu.historyCopied",
+    {"The results are on the clipboard as CSV.", "The results are on the clipboard as CSV.",
+     "Los resultados están en el portapapeles como CSV.", "Les résultats sont dans le presse-papiers en CSV.",
+     "Die Ergebnisse liegen als CSV in der Zwischenablage.", "Resultaterne ligger i udklipsholderen som CSV.",
+     "De resultaten staan als CSV op het klembord.", "Wyniki są w schowku jako CSV.",
+     "Os resultados estão na área de transferência em CSV.", "Os resultados estão na área de transferência em CSV."},
+    Same({kUs})};
+inline constexpr Localized kHistoryCopyFailed{"Menu.historyCopyFailed",
+    {"The results could not be copied.", "The results could not be copied.",
+     "No se pudieron copiar los resultados.", "Impossible de copier les résultats.",
+     "Die Ergebnisse ließen sich nicht kopieren.", "Resultaterne kunne ikke kopieres.",
+     "De resultaten konden niet worden gekopieerd.", "Nie udało się skopiować wyników.",
+     "Não foi possível copiar os resultados.", "Não foi possível copiar os resultados."},
+    Same({kUs})};
+
 // The name of every level, in id order: short, one per language.
 inline constexpr std::array<Localized, kLevelAmount> kLevelNames = {{
     {"Level.name.1", {"Count up", "Count up", "Contar", "Compter", "Zählen", "Tæl op", "Tellen", "Liczenie", "Contar",

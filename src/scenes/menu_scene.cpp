@@ -263,10 +263,19 @@ void BuildHistoryPage(Object& root, Menu& menu) {
 
   Object& close = ui::Button(card, "CloseButton",
                              {.label = En(menutext::kClose),
-                              .position = {0, -800},
+                              .position = {-235, -800},
                               .onPress = [&menu] { menu.CloseHistoryPage(); },
                               .kind = ui::ButtonKind::Secondary,
+                              .width = 430,
                               .height = 130});
+  // Beside it, outside the list that closing clears: the rows as CSV on the clipboard.
+  Object& copy = ui::Button(card, "CopyButton",
+                            {.label = En(menutext::kCopy),
+                             .position = {235, -800},
+                             .onPress = [&menu] { menu.CopyHistory(); },
+                             .kind = ui::ButtonKind::Secondary,
+                             .width = 430,
+                             .height = 130});
 
   menu.historyPage = &page;
   menu.historyScrollPage = &content;
@@ -283,7 +292,8 @@ void BuildHistoryPage(Object& root, Menu& menu) {
   menu.sceneTexts.insert(menu.sceneTexts.end(), {{&subtitle, &menutext::kResults},
                                                  {&targetCaption, &scenetext::kTarget},
                                                  {&empty, &menutext::kNoResults},
-                                                 {&ui::LabelOf(close), &menutext::kClose}});
+                                                 {&ui::LabelOf(close), &menutext::kClose},
+                                                 {&ui::LabelOf(copy), &menutext::kCopy}});
 }
 
 }  // namespace

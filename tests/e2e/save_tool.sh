@@ -96,6 +96,25 @@ grep -q 'unknown key "\\x1b\[2Jx"' "$work/err" && ! grep -q "$(printf '\033')" "
 ! grep -q "$(printf '\033')" "$work/err" && grep -q 'a\\x1b\]0;x\\x07b' "$work/err" ||
   fail "a control character in a file name reached the terminal: $(cat -v "$work/err")"
 
+# 6b. csv: the history of a data directory, every level's or one level's; no history file is an
+#     empty history; a damaged one and a bad level are errors.
+crlf=$(printf '\r')
+"$TAVRINDO_SAVE" csv "$records/played" >"$work/all.csv" || fail "csv of played/ exited $?"
+[ "$(head -n 1 "$work/all.csv")" = "level_id,level_name,result_hundredths,result_text,attempt$crlf" ] ||
+  fail "csv header: $(head -n 1 "$work/all.csv" | cat -v)"
+grep -q "^1,Colour change,38,0:38,2$crlf\$" "$work/all.csv" || fail "csv of played/ lacks the second attempt at level 1: $(cat -v "$work/all.csv")"
+"$TAVRINDO_SAVE" csv "$records/played" 1 >"$work/one.csv" || fail "csv of one level exited $?"
+[ "$(sed -n '2,$p' "$work/one.csv" | cut -d, -f1 | sort -u)" = "1" ] || fail "csv of level 1 holds other levels: $(cat -v "$work/one.csv")"
+mkdir -p "$work/nohistory"
+[ "$("$TAVRINDO_SAVE" csv "$work/nohistory" | wc -l)" -eq 1 ] || fail "csv without a history file is not the header alone"
+mkdir -p "$work/damaged" && printf 'not a record' >"$work/damaged/achievements.data"
+"$TAVRINDO_SAVE" csv "$work/damaged" >/dev/null 2>"$work/err"
+[ $? -eq 1 ] && grep -q "damaged" "$work/err" || fail "csv of a damaged history should exit 1 and say so"
+for bad in 26 -1 x 01x; do
+  "$TAVRINDO_SAVE" csv "$records/played" "$bad" >/dev/null 2>&1
+  [ $? -eq 2 ] || fail "csv with level $bad should exit 2"
+done
+
 # 7. Help, version and usage errors.
 "$TAVRINDO_SAVE" --help | grep -q "tavrindo-save dump FILE" || fail "--help"
 "$TAVRINDO_SAVE" --version | grep -q "^tavrindo-save [0-9]" || fail "--version"

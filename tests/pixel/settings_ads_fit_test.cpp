@@ -8,6 +8,7 @@
 #include "engine/layout.h"
 #include "i18n/language.h"
 #include "menu/menu.h"
+#include "menu/menu_texts.h"
 #include "persistence/save_system.h"
 #include "pixel_support.h"
 #include "platform/sdl/scene_renderer.h"
@@ -29,7 +30,7 @@ class SettingsAndAdvertTexts : public ::testing::Test {
 TEST_F(SettingsAndAdvertTexts, EveryNoticeFitsTheWindowsNoticeInEveryLanguage) {
   using namespace settingstext;
   for (const Localized* notice : {&kOpeningStore, &kOpeningMail, &kLinkCopied, &kLinkFailed, &kShareCopied,
-                                  &kShareCopyFailed})
+                                  &kShareCopyFailed, &menutext::kHistoryCopied, &menutext::kHistoryCopyFailed})
     for (int l = 0; l < kLanguageCount; ++l) {
       Text t;
       t.text = std::string((*notice)[l]);

@@ -11,6 +11,7 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
 #include "levelflow/catalogue.h"
+#include "menu/history_csv.h"
 #include "menu/menu.h"
 #include "menu/menu_texts.h"
 #include "persistence/save_system.h"
@@ -308,6 +309,43 @@ TEST_F(MenuScene, LanguageOfTheDialogAndTheButtons) {
   Menu& m = Open();
   EXPECT_EQ(m.watchAdBtn->text->text, "Abrir com anúncio");
   EXPECT_EQ(m.breakBtn->text->text, "Cancelar");
+}
+
+TEST_F(MenuScene, TheHistoryPageCopiesItsLevelsResultsAsCsvAndSaysSo) {
+  AchievementsData h;
+  AddHistory(h, 1, 45);
+  AddHistory(h, 0, 10);
+  AddHistory(h, 1, 38);
+  SaveSystem::SaveAchievementsData(h);
+  struct Case {
+    const char* language;
+    bool clipboardWorks;
+    const char* notice;
+  } cases[] = {{"en", true, "The results are on the clipboard as CSV."},
+               {"de", true, "Die Ergebnisse liegen als CSV in der Zwischenablage."},
+               {"en", false, "The results could not be copied."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.clipboardWorks ? "" : ", no clipboard"));
+    SaveLanguage(c.language);
+    platform.recorder.clipboardWorks = c.clipboardWorks;
+    Menu& m = Open();
+    m.OpenHistoryPage(1);
+    Frames(1);
+    platform.recorder.calls.clear();
+    ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CopyButton")));
+    std::vector<std::string> calls = platform.recorder.calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "clipboard " + HistoryCsv(h, 1));
+    EXPECT_EQ(calls[1], std::string("notice ") + c.notice);
+  }
+  // The control is the page's, not the list's: closing clears the rows and keeps it.
+  Menu& m = Open();
+  m.OpenHistoryPage(1);
+  m.CloseHistoryPage();
+  Frames(1);
+  Object& copy = Find("HistoryPage/Card/CopyButton");
+  for (Object* o = &copy; o; o = o->parent()) EXPECT_NE(o, m.historyScrollPage);
+  EXPECT_FALSE(copy.destroyed());
 }
 
 TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {

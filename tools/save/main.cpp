@@ -2,16 +2,19 @@
 //
 //   tavrindo-save dump FILE...   one JSON object per file, one per line
 //   tavrindo-save write FILE     reads one JSON object on standard input, writes FILE atomically
+//   tavrindo-save csv DIR [LEVEL]  the result history of DIR's records as CSV
 //
 // dump only reads: a damaged file is reported, never moved, and the values are shown exactly as the
 // file holds them.
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "menu/history_csv.h"
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
@@ -26,6 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tavrindo-save dump FILE...\n"
     "       tavrindo-save write FILE < RECORD.json\n"
+    "       tavrindo-save csv DIR [LEVEL]\n"
     "       tavrindo-save --help | --version\n"
     "\n"
     "Shows and writes the game's record files (setting.data, menu.data, achievements.data,\n"
@@ -40,6 +44,12 @@ constexpr const char* kUsage =
     "         int32, and the record no larger than the game reads. While the game runs on FILE's\n"
     "         directory, write waits two seconds for it to end, then refuses. On any error\n"
     "         nothing is written and the exit status is 1.\n"
+    "\n"
+    "  csv    prints the result history kept in DIR/achievements.data as CSV: a header row, then\n"
+    "         one row per finished attempt in the order played (level id, the level's English\n"
+    "         name, the result in hundredths, the result text, which attempt at the level it was).\n"
+    "         With LEVEL (a level id, 0 for Level1 to 25), only that level's rows. No history file\n"
+    "         is an empty history; a damaged one is reported and the exit status is 1.\n"
     "\n"
     "Exit status: 0 on success, 1 when a file or the input is bad, 2 on a usage error.\n";
 
@@ -132,6 +142,51 @@ int Write(const std::string& path) {
   return 0;
 }
 
+// A level id as given on the command line: a whole number from 0 to 25.
+std::optional<int> LevelArgument(std::string_view text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v > 25) return std::nullopt;
+  return v;
+}
+
+int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
+  std::optional<int> level;
+  if (levelText) {
+    level = LevelArgument(*levelText);
+    if (!level) {
+      Error("\"" + std::string(*levelText) + "\" is not a level id (0 for Level1 to 25)");
+      return 2;
+    }
+  }
+  const std::string path = dir + "/achievements.data";
+  tav::FileRead file = tav::ReadWholeFile(path);
+  tav::AchievementsData history;
+  switch (file.status) {
+    case tav::FileRead::Status::Missing: break;  // no attempt finished yet
+    case tav::FileRead::Status::Failed:
+    case tav::FileRead::Status::NotRegular:
+    case tav::FileRead::Status::TooLarge:
+      Error(path + ": cannot read: " + file.error);
+      return 1;
+    case tav::FileRead::Status::Ok: {
+      tav::Decoded<tav::AchievementsData> d = tav::DecodeRecord<tav::AchievementsData>(file.bytes);
+      if (!d) {
+        Error(path + ": damaged: " + d.error);
+        return 1;
+      }
+      history = *d.value;
+      break;
+    }
+  }
+  std::cout << tav::HistoryCsv(history, level) << std::flush;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,12 +201,16 @@ int main(int argc, char** argv) {
   }
   if (cmd == "dump" && argc >= 3) return Dump(argc, argv);
   if (cmd == "write" && argc == 3) return Write(argv[2]);
+  if (cmd == "csv" && (argc == 3 || argc == 4))
+    return Csv(argv[2], argc == 4 ? std::optional<std::string_view>(argv[3]) : std::nullopt);
   if (cmd.empty()) {
     Error("no command given");
   } else if (cmd == "dump") {
     Error("dump needs at least one FILE");
   } else if (cmd == "write") {
     Error("write needs exactly one FILE");
+  } else if (cmd == "csv") {
+    Error("csv needs a DIR and at most one LEVEL");
   } else {
     Error("unknown command \"" + std::string(cmd) + "\"");
   }

@@ -1,0 +1,22 @@
+#pragma once
+// The result history as CSV, for the player to take away: one header row, then one row per
+// finished attempt in the order played, quoted as RFC 4180 says (CRLF line ends; a field with a
+// comma, a quote or a line break in double quotes, its quotes doubled).
+
+#include <optional>
+#include <string>
+
+#include "persistence/records.h"
+
+namespace tav {
+
+// "level_id,level_name,result_hundredths,result_text,attempt": the level id (0 for Level1), its
+// English name (empty for an id no level has), the average in hundredths, its result text as
+// stored (empty for a null), and which attempt at that level it was (1 for the first). Only
+// `level`'s rows when it is given. Parallel arrays of unequal length count to the shortest.
+std::string HistoryCsv(const AchievementsData& history, std::optional<int> level = std::nullopt);
+
+// One CSV field, quoted when it must be.
+std::string CsvField(const std::string& value);
+
+}  // namespace tav
