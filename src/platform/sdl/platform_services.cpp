@@ -59,20 +59,11 @@ bool RunOpener(const char* opener, const std::string& link) {
 #endif
 }
 
-DesktopUrlOpener::~DesktopUrlOpener() {
-  for (std::thread& t : running_) t.join();
-}
-
-void DesktopUrlOpener::Finish(Done done, Outcome outcome) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_.emplace_back(std::move(done), std::move(outcome));
-}
-
 void DesktopUrlOpener::Poll() {
   std::vector<std::pair<Done, Outcome>> ready;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ready.swap(finished_);
+    std::lock_guard<std::mutex> lock(finished_->mutex);
+    ready.swap(finished_->outcomes);
   }
   for (auto& [done, outcome] : ready) {
     if (!outcome.opened) log_.Write("Could not open " + outcome.link);
@@ -84,7 +75,7 @@ void DesktopUrlOpener::Open(const std::string& url, Done done) {
   std::string target = DesktopUrl(url);
   if (target.empty()) {
     log_.Write("Not opening \"" + url + "\": only web and mail links open.");
-    if (done) Finish(std::move(done), {false, url});
+    if (done) finished_->Add(std::move(done), {false, url});
     return;
   }
   if (!launch) {
@@ -92,18 +83,18 @@ void DesktopUrlOpener::Open(const std::string& url, Done done) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "offscreen") {
       log_.Write("Opening " + target + " (not shown: no display)");
-      Finish(std::move(done), {true, target});
+      finished_->Add(std::move(done), {true, target});
       return;
     }
   }
   if (launch) {
-    Finish(std::move(done), {launch(target), target});
+    finished_->Add(std::move(done), {launch(target), target});
     return;
   }
-  running_.emplace_back([this, target, done = std::move(done)]() mutable {
+  std::thread([finished = finished_, target, done = std::move(done)]() mutable {
     bool ok = RunDesktopOpener(target);
-    Finish(std::move(done), {ok, target});
-  });
+    finished->Add(std::move(done), {ok, target});
+  }).detach();
 }
 
 bool SdlClipboard::SetText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

@@ -4,6 +4,7 @@
 // vibration as controller rumble or a shake of the drawn screen.
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,10 +34,7 @@ class StderrLog final : public Log {
 // reaches the caller from Poll, on the main thread.
 class DesktopUrlOpener final : public UrlOpener {
  public:
-  explicit DesktopUrlOpener(Log& log) : log_(log) {}
-  ~DesktopUrlOpener() override;
-  DesktopUrlOpener(const DesktopUrlOpener&) = delete;
-  DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
+  explicit DesktopUrlOpener(Log& log) : log_(log), finished_(std::make_shared<Finished>()) {}
   using UrlOpener::Open;
   void Open(const std::string& url, Done done) override;
   // Hands the outcomes of finished opens to their callers; the window calls it every frame.
@@ -46,11 +44,19 @@ class DesktopUrlOpener final : public UrlOpener {
   std::function<bool(const std::string&)> launch;
 
  private:
-  void Finish(Done done, Outcome outcome);
+  // The outcomes not yet handed on. An opener's thread holds it too: an opener that waits for a
+  // browser to close must not keep the game from ending, so the thread is not waited for, and
+  // what it finishes after the game has gone is dropped with it.
+  struct Finished {
+    std::mutex mutex;
+    std::vector<std::pair<Done, Outcome>> outcomes;
+    void Add(Done done, Outcome outcome) {
+      std::lock_guard<std::mutex> lock(mutex);
+      outcomes.emplace_back(std::move(done), std::move(outcome));
+    }
+  };
   Log& log_;
-  std::mutex mutex_;
-  std::vector<std::pair<Done, Outcome>> finished_;
-  std::vector<std::thread> running_;
+  std::shared_ptr<Finished> finished_;
 };
 
 // Runs `program` with the link and waits for it: true when it exited with status 0 (false when
