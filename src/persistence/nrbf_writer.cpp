@@ -39,11 +39,30 @@ std::int32_t CheckedLength(std::size_t n) {
 }
 }  // namespace
 
-void Writer::Int32(std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
-  out_.append(b, 4);
+
+namespace {
+// The 7-bit-encoded length before a string, into `out` (five bytes at most); returns its size.
+std::size_t LengthPrefix(std::size_t length, char* out) {
+  auto len = static_cast<std::uint32_t>(CheckedLength(length));
+  std::size_t n = 0;
+  do {
+    auto b = static_cast<std::uint8_t>(len & 0x7Fu);
+    len >>= 7;
+    if (len != 0) b = static_cast<std::uint8_t>(b | 0x80u);
+    out[n++] = static_cast<char>(b);
+  } while (len != 0);
+  return n;
 }
+void PutInt32(char* out, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  out[0] = static_cast<char>(u);
+  out[1] = static_cast<char>(u >> 8);
+  out[2] = static_cast<char>(u >> 16);
+  out[3] = static_cast<char>(u >> 24);
+}
+}  // namespace
+
+void Writer::Int32(std::int32_t v) { PutInt32(Room(4), v); }
 
 void Writer::String(std::string_view text) {
   // Well-formed text (all the game writes) goes out as it is, without a copy.
@@ -52,17 +71,9 @@ void Writer::String(std::string_view text) {
     clean = SanitizeUtf8(text);
     text = clean;
   }
-  auto len = static_cast<std::uint32_t>(CheckedLength(text.size()));
   char prefix[5];
-  std::size_t n = 0;
-  do {
-    auto b = static_cast<std::uint8_t>(len & 0x7Fu);
-    len >>= 7;
-    if (len != 0) b = static_cast<std::uint8_t>(b | 0x80u);
-    prefix[n++] = static_cast<char>(b);
-  } while (len != 0);
-  out_.append(prefix, n);
-  out_.append(text);
+  Put({prefix, LengthPrefix(text.size(), prefix)});
+  Put(text);
 }
 
 void Writer::Header(std::int32_t rootId) {
@@ -106,9 +117,19 @@ void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
 }
 
 void Writer::StringObject(std::int32_t id, std::string_view text) {
-  Byte(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
-  Int32(id);
-  String(text);
+  std::string clean;
+  if (!IsValidUtf8(text)) {
+    clean = SanitizeUtf8(text);
+    text = clean;
+  }
+  // The record's type, id and length in one piece, then the text.
+  char head[10];
+  head[0] = static_cast<char>(RecordType::BinaryObjectString);
+  PutInt32(head + 1, id);
+  const std::size_t n = 5 + LengthPrefix(text.size(), head + 5);
+  char* at = Room(n + text.size());
+  std::memcpy(at, head, n);
+  if (!text.empty()) std::memcpy(at + n, text.data(), text.size());
 }
 
 void Writer::Reference(std::int32_t id) {
@@ -135,16 +156,8 @@ void Writer::Int32Array(std::int32_t id, const std::vector<std::int32_t>& items,
   Int32(CheckedLength(length));
   Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
   // The elements in one go, little-endian whatever the machine.
-  const std::size_t start = out_.size();
-  out_.resize(start + 4 * length);
-  char* q = out_.data() + start;
-  for (std::size_t i = 0; i < length; ++i, q += 4) {
-    const auto u = static_cast<std::uint32_t>(i < items.size() ? items[i] : 0);
-    q[0] = static_cast<char>(u);
-    q[1] = static_cast<char>(u >> 8);
-    q[2] = static_cast<char>(u >> 16);
-    q[3] = static_cast<char>(u >> 24);
-  }
+  char* q = Room(4 * length);
+  for (std::size_t i = 0; i < length; ++i, q += 4) PutInt32(q, i < items.size() ? items[i] : 0);
 }
 
 void Writer::StringArrayHeader(std::int32_t id, std::int32_t length) {

@@ -3,7 +3,9 @@
 // little-endian integers, strings with their 7-bit-encoded length, member types listed first and
 // their additional information after.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,12 +25,21 @@ struct MemberSpec {
 
 class Writer {
  public:
-  const std::string& bytes() const { return out_; }
-  std::string take() { return std::move(out_); }
+  const std::string& bytes() {
+    out_.resize(used_);
+    return out_;
+  }
+  std::string take() {
+    out_.resize(used_);
+    used_ = 0;
+    return std::move(out_);
+  }
   // Room for `bytes` in all, made once before writing.
-  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
+  void Reserve(std::size_t bytes) {
+    if (bytes > out_.size()) out_.resize(bytes);
+  }
 
-  void Byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
+  void Byte(std::uint8_t b) { *Room(1) = static_cast<char>(b); }
   void Int32(std::int32_t v);
   void Bool(bool v) { Byte(v ? 1 : 0); }
   // A length-prefixed string; text that is not valid UTF-8 is written with U+FFFD in place of
@@ -51,7 +62,18 @@ class Writer {
   void End() { Byte(static_cast<std::uint8_t>(RecordType::MessageEnd)); }
 
  private:
+  // `k` more bytes to write at the returned place (the buffer grows only past what was reserved).
+  char* Room(std::size_t k) {
+    if (out_.size() - used_ < k) out_.resize(std::max(2 * out_.size(), used_ + k));
+    char* at = out_.data() + used_;
+    used_ += k;
+    return at;
+  }
+  void Put(std::string_view s) {
+    if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
+  }
   std::string out_;
+  std::size_t used_ = 0;
 };
 
 // Replaces each ill-formed sequence of `text` with U+FFFD.
