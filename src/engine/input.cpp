@@ -8,6 +8,7 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 bool Input::KeyPressed(std::string_view name) const {
+  if (dropped_) return false;
   for (const auto& k : keys_)
     if (k == name) return true;
   return false;
@@ -57,6 +58,7 @@ void Input::QueueTouchStep(const PointerEvent& e) {
 }
 
 void Input::BeginFrame() {
+  dropped_ = false;
   keys_.clear();
   keys_.swap(pendingKeys_);
 
@@ -85,16 +87,19 @@ void Input::BeginFrame() {
 }
 
 void Input::DropFrame() {
-  keys_.clear();
+  dropped_ = true;
   touches_.clear();
   // The rest of a touch that began here (its end, still to come) is not for the next scene.
   touchSteps_.clear();
 }
 
 void Input::DropAll() {
-  DropFrame();
+  keys_.clear();
+  touches_.clear();
+  touchSteps_.clear();
   pending_.clear();
   pendingKeys_.clear();
+  dropped_ = false;
 }
 
 }  // namespace tav

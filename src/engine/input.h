@@ -33,7 +33,7 @@ class Input {
   const Touch& GetTouch(int i) const { return touches_.at(i); }
   float GetAxis(std::string_view name) const;
   bool KeyPressed(std::string_view name) const;  // pressed in this frame
-  const std::vector<std::string>& keysPressed() const { return keys_; }
+  const std::vector<std::string>& keysPressed() const { return dropped_ ? none_ : keys_; }
   // "The screen width in pixels": the reference canvas width, so a bigger window plays the same.
   float screenWidth() const { return kCanvasWidth; }
 
@@ -51,7 +51,9 @@ class Input {
   // the point where it went down) and then one in which it ended (where it came up).
   std::vector<PointerEvent> TakePointerEvents();
   void BeginFrame();
-  // Forgets this frame's keys and touches (the scene they were meant for is ending).
+  // Drops this frame's keys and touches for the rest of it (the scene they were meant for is
+  // ending). A handler may be going through the keys when its key ends the scene, so the keys
+  // are hidden, not cleared under it.
   void DropFrame();
   // Forgets what the back-end queued and what is held (a new scene starts with a clean slate).
   void DropAll();
@@ -67,6 +69,8 @@ class Input {
   std::vector<PointerEvent> pending_;
   std::vector<std::string> keys_;
   std::vector<std::string> pendingKeys_;
+  bool dropped_ = false;
+  const std::vector<std::string> none_;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, AxisKeys, std::less<>> axisKeys_;
   friend class Runtime;

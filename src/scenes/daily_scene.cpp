@@ -42,7 +42,10 @@ class DailyKeys : public Component {
   void Update(float) override {
     // A shown advert covers the whole screen: the keys are its, not the dialogs' behind it.
     if (Object* advert = rt().FindObject("HouseAd"); advert && advert->ShownInHierarchy()) return;
-    for (const std::string& key : rt().input().keysPressed()) Handle(key);
+    for (const std::string& key : rt().input().keysPressed()) {
+      if (rt().loadPending()) break;  // a key has left the scene: the rest are not for it
+      Handle(key);
+    }
   }
 
  private:

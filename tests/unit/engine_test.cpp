@@ -421,6 +421,37 @@ TEST_F(EngineTest, NothingOfAFrameReachesTheOldSceneOnceAPressHasLoadedAnother) 
   }
 }
 
+// Goes through the frame's keys and leaves the scene on Escape, as a dialog's keys do.
+class LeavingKeys : public Component {
+ public:
+  explicit LeavingKeys(std::vector<std::string>& journal) : journal_(journal) {}
+  void Update(float) override {
+    for (const std::string& k : rt().input().keysPressed()) {
+      // The scene is ending: the rest of its keys are not for it (the list stays safe to read).
+      if (rt().loadPending()) break;
+      journal_.push_back("key " + k);
+      if (k == "Escape") rt().LoadScene("B");
+    }
+    if (rt().input().KeyPressed("Space")) journal_.push_back("Space seen after leaving");
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+TEST_F(EngineTest, AKeyThatLeavesTheSceneHidesTheRestOfTheFramesKeys) {
+  Open([&](Scene& s) {
+    s.Add<LeavingKeys>(s.root(), journal);
+    s.Add<KeyProbe>(s.root(), journal);  // steps after it in the same frame
+  });
+  rt.Step(0.01f);
+  rt.input().QueueKey("Escape");
+  rt.input().QueueKey("Space");
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"key Escape"}));
+  EXPECT_EQ(rt.input().touchCount(), 0);
+}
+
 TEST_F(EngineTest, AReleaseActsOnlyOnTheControlThePressBeganOn) {
   Object *left = nullptr, *right = nullptr;
   Open([&](Scene& s) {
