@@ -67,34 +67,6 @@ const char* PrimitiveTypeName(PrimitiveType t) {
   return "unknown";
 }
 
-void IdTable::Reserve(std::size_t objects) {
-  std::size_t n = 16;
-  while (n < 2 * objects) n *= 2;
-  slots_.assign(n, Entry{0, kNone});
-  mask_ = n - 1;
-}
-
-bool IdTable::Insert(std::int32_t id, std::uint32_t index) {
-  if (slots_.empty()) Reserve(8);
-  for (std::size_t s = Slot(id);; s = (s + 1) & mask_) {
-    Entry& e = slots_[s];
-    if (e.index == kNone) {
-      e = {id, index};
-      return true;
-    }
-    if (e.id == id) return false;
-  }
-}
-
-std::uint32_t IdTable::Find(std::int32_t id) const {
-  if (slots_.empty()) return kNone;
-  for (std::size_t s = Slot(id);; s = (s + 1) & mask_) {
-    const Entry& e = slots_[s];
-    if (e.index == kNone) return kNone;
-    if (e.id == id) return e.index;
-  }
-}
-
 namespace {
 
 // The smallest object record: its type, its id and one more byte (an empty string's length).

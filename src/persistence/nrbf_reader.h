@@ -74,28 +74,32 @@ struct Object {
   std::vector<std::uint64_t> primitives;  // PrimitiveArray: the elements' bits
 };
 
-// Object ids to their index: open addressing in one table sized once, from the most objects
-// the input can hold.
+// Object ids to their index. Files number their objects 1, 2, 3 ...: those ids index one table
+// sized once from the most objects the input can hold; any other id goes to a map beside it.
 class IdTable {
  public:
-  void Reserve(std::size_t objects);
+  void Reserve(std::size_t objects) { direct_.assign(objects + 1, kNone); }
   // False when `id` is there already.
-  bool Insert(std::int32_t id, std::uint32_t index);
+  bool Insert(std::int32_t id, std::uint32_t index) {
+    if (id >= 0 && static_cast<std::size_t>(id) < direct_.size()) {
+      std::uint32_t& slot = direct_[static_cast<std::size_t>(id)];
+      if (slot != kNone) return false;
+      slot = index;
+      return true;
+    }
+    return others_.emplace(id, index).second;
+  }
   // The index of `id`, or kNone.
-  std::uint32_t Find(std::int32_t id) const;
+  std::uint32_t Find(std::int32_t id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < direct_.size()) return direct_[static_cast<std::size_t>(id)];
+    auto it = others_.find(id);
+    return it == others_.end() ? kNone : it->second;
+  }
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
  private:
-  std::size_t Slot(std::int32_t id) const {
-    auto h = static_cast<std::uint32_t>(id) * 0x9E3779B1u;
-    return static_cast<std::size_t>(h ^ (h >> 15)) & mask_;
-  }
-  struct Entry {
-    std::int32_t id;
-    std::uint32_t index;
-  };
-  std::vector<Entry> slots_;
-  std::size_t mask_ = 0;
+  std::vector<std::uint32_t> direct_;
+  std::unordered_map<std::int32_t, std::uint32_t> others_;
 };
 
 struct Message {
