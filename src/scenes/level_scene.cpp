@@ -98,7 +98,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   dots.rect.position = {-480, -52};
   dots.rect.size = {0, 26};
   Object& barResult =
-      ui::Label(top, "RoundResult", {.size = kLabel, .box = {320, 80}, .position = {45, 0}, .bold = true});
+      ui::Label(top, "RoundResult", {.size = kLabel, .box = {320, 80}, .position = {45, 14}, .bold = true});
 
   // Panels are created now and bound below, once GameUI exists.
   GameUI& gameUI = scene.Add<GameUI>(root);
