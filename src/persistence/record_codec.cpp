@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "persistence/nrbf_reader.h"
 #include "persistence/nrbf_writer.h"
@@ -376,11 +377,154 @@ Decoded<T> FromMessage(const nrbf::Message& m) {
 
 }  // namespace
 
+namespace {
+
+// The history in the one layout the game's writer and the runtime both use, read in one pass
+// straight into the record: header, library, the class with its three members in order, their
+// three references, the string array (strings, nulls and runs of nulls; each string a new one,
+// its id above all before it), the two Int32 arrays, the end. A string repeated by reference, as
+// the runtime may write it, is the general reader's case. Anything else (or anything wrong) is left to the general
+// reader, so a file this accepts reads to the same record there, and errors are told there.
+class HistoryReader {
+ public:
+  explicit HistoryReader(std::string_view bytes)
+      : p_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(bytes.size()) {}
+
+  std::optional<AchievementsData> Read() {
+    if (!Byte(0) || !Int(1) || !Skip(4) || !Int(1) || !Int(0)) return std::nullopt;
+    std::int32_t library = 0;
+    std::string_view text;
+    if (!Byte(12) || !Int32(library) || !String(text)) return std::nullopt;
+    if (!Byte(5) || !Int(1) || !Literal(RecordClassName<AchievementsData>()) || !Int(3) ||
+        !Literal("achievementsTexts") || !Literal("achievementsSortingIds") || !Literal("levelIds") ||
+        !Byte(6) || !Byte(7) || !Byte(7) || !Byte(8) || !Byte(8) || !Int(library))
+      return std::nullopt;
+    std::int32_t ids[3];
+    for (std::int32_t& id : ids)
+      if (!Byte(9) || !Int32(id)) return std::nullopt;
+    if (ids[0] == 1 || ids[1] == 1 || ids[2] == 1 || ids[0] == ids[1] || ids[0] == ids[2] || ids[1] == ids[2])
+      return std::nullopt;
+    const std::int32_t highest = std::max({1, ids[0], ids[1], ids[2]});
+
+    AchievementsData d;
+    std::int32_t length = 0;
+    if (!Byte(17) || !Int(ids[0]) || !Int32(length) || length < 0 || static_cast<std::size_t>(length) > Left())
+      return std::nullopt;
+    d.achievementsTexts.reserve(static_cast<std::size_t>(length));
+    std::int32_t lastId = highest;  // each string's id is above all ids before it
+    for (std::size_t i = 0, n = static_cast<std::size_t>(length); i < n;) {
+      if (pos_ >= n_) return std::nullopt;
+      const unsigned char t = p_[pos_++];
+      if (t == 6) {
+        std::int32_t id = 0;
+        if (!Int32(id) || !String(text)) return std::nullopt;
+        if (id <= lastId) return std::nullopt;
+        lastId = id;
+        d.achievementsTexts.emplace_back(std::in_place, text);
+        ++i;
+      } else if (t == 10 || t == 13 || t == 14) {
+        std::size_t run = 1;
+        if (t == 13) {
+          if (pos_ >= n_) return std::nullopt;
+          run = p_[pos_++];
+        } else if (t == 14) {
+          std::int32_t r = 0;
+          if (!Int32(r) || r < 0) return std::nullopt;
+          run = static_cast<std::size_t>(r);
+        }
+        if (run == 0 || run > n - i) return std::nullopt;
+        d.achievementsTexts.resize(d.achievementsTexts.size() + run);
+        i += run;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (!Ints(ids[1], d.achievementsSortingIds) || !Ints(ids[2], d.levelIds) || !Byte(11) || pos_ != n_)
+      return std::nullopt;
+    return d;
+  }
+
+ private:
+  std::size_t Left() const { return n_ - pos_; }
+  bool Skip(std::size_t k) {
+    if (Left() < k) return false;
+    pos_ += k;
+    return true;
+  }
+  bool Byte(unsigned char b) {
+    if (pos_ >= n_ || p_[pos_] != b) return false;
+    ++pos_;
+    return true;
+  }
+  static std::int32_t At(const unsigned char* q) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(q[0]) | static_cast<std::uint32_t>(q[1]) << 8 |
+                                     static_cast<std::uint32_t>(q[2]) << 16 | static_cast<std::uint32_t>(q[3]) << 24);
+  }
+  bool Int32(std::int32_t& v) {
+    if (Left() < 4) return false;
+    v = At(p_ + pos_);
+    pos_ += 4;
+    return true;
+  }
+  bool Int(std::int32_t want) {
+    std::int32_t v = 0;
+    return Int32(v) && v == want;
+  }
+  bool String(std::string_view& out) {
+    std::uint64_t len = 0;
+    for (int i = 0;; ++i) {
+      if (i == 5 || pos_ >= n_) return false;
+      const unsigned char b = p_[pos_++];
+      len |= static_cast<std::uint64_t>(b & 0x7Fu) << (7 * i);
+      if ((b & 0x80u) == 0) break;
+    }
+    if (len > Left()) return false;
+    out = std::string_view(reinterpret_cast<const char*>(p_ + pos_), static_cast<std::size_t>(len));
+    bool ascii = true;
+    for (std::size_t i = 0; i < out.size(); ++i) ascii &= p_[pos_ + i] < 0x80;
+    pos_ += static_cast<std::size_t>(len);
+    return ascii || nrbf::IsValidUtf8(out);
+  }
+  bool Literal(std::string_view want) {
+    std::string_view s;
+    return String(s) && s == want;
+  }
+  bool Ints(std::int32_t id, std::vector<std::int32_t>& out) {
+    std::int32_t length = 0;
+    if (!Byte(15) || !Int(id) || !Int32(length) || !Byte(8) || length < 0 ||
+        static_cast<std::size_t>(length) > Left() / 4)
+      return false;
+    out.resize(static_cast<std::size_t>(length));
+    const unsigned char* q = p_ + pos_;
+    for (std::size_t i = 0; i < out.size(); ++i, q += 4) out[i] = At(q);
+    pos_ += 4 * out.size();
+    return true;
+  }
+
+  const unsigned char* p_;
+  std::size_t n_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
 template <class T>
 Decoded<T> DecodeRecord(std::string_view bytes) {
+  if constexpr (std::is_same_v<T, AchievementsData>) {
+    // The record that grows with every attempt has a reader of its own for its usual layout.
+    if (std::optional<AchievementsData> d = HistoryReader(bytes).Read()) return Decoded<T>{std::move(d), {}};
+  }
   nrbf::ReadResult r = nrbf::ReadMessage(bytes);
   if (!r.message) return Decoded<T>{std::nullopt, std::move(r.error)};
   return FromMessage<T>(*r.message);
+}
+
+std::optional<AchievementsData> ReadHistoryDirectly(std::string_view bytes) { return HistoryReader(bytes).Read(); }
+
+Decoded<AchievementsData> DecodeHistoryInGeneral(std::string_view bytes) {
+  nrbf::ReadResult r = nrbf::ReadMessage(bytes);
+  if (!r.message) return Decoded<AchievementsData>{std::nullopt, std::move(r.error)};
+  return FromMessage<AchievementsData>(*r.message);
 }
 
 template Decoded<SettingData> DecodeRecord<SettingData>(std::string_view);

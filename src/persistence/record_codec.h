@@ -51,6 +51,10 @@ std::string EncodeRecord(const AnyRecord& record);
 // Decodes a message whose root object must be of class RecordClassName<T>().
 template <class T>
 Decoded<T> DecodeRecord(std::string_view bytes);
+// The history through the general reader only, and through its own reader of the usual layout
+// alone (none for a file in any other layout); DecodeRecord tries the second, then the first.
+Decoded<AchievementsData> DecodeHistoryInGeneral(std::string_view bytes);
+std::optional<AchievementsData> ReadHistoryDirectly(std::string_view bytes);
 // Decodes a message holding any of the five records, told apart by the root's class name.
 Decoded<AnyRecord> DecodeAnyRecord(std::string_view bytes);
 
