@@ -12,10 +12,10 @@ namespace {
 
 using namespace style;
 
-// The word on its card, almost as wide as the screen: large enough to read at a glance, small
-// enough for the longest words ("CZERWONY", "VERMELHO").
-constexpr float kWordSize = 140;
-constexpr Vec2 kWordCard{1000, 560};
+// The word on its card, as wide as the other levels' cards: large enough to read at a glance,
+// small enough for the longest words ("NIEBIESKI", "CZERWONY", "VERMELHO").
+constexpr float kWordSize = 130;
+constexpr Vec2 kWordCard{kDialogWidth, 560};
 
 }  // namespace
 

@@ -62,6 +62,8 @@ Object& Board(Object& play, DotGridLevel& level, BoardSize size) {
 void BuildLevel10(Scene& scene) {
   BuildLevelScene(scene, VisualMemory::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     VisualMemory& level = s.Add<VisualMemory>(*parts.play);
+    // A long instruction: one size smaller, as level 25's, so it keeps clear of the title.
+    parts.gameUI->levelDescription->text->fontSize = kBodyDense;
     Board(*parts.play, level, kStillBoard);
     return level;
   });

@@ -13,6 +13,8 @@ namespace {
 using namespace style;
 
 constexpr Vec2 kCardSize{kDialogWidth, 300};
+// The card's top in line with the other levels' task cards.
+constexpr Vec2 kCardCentre{0, 540};
 constexpr float kDigitSize = 120;
 
 // The centre of digit n's key on a 3-column pad of `key` sized keys `gap` apart, row by row from
@@ -29,14 +31,14 @@ Vec2 PadCell(int n, int rows, float key, float gap, Vec2 centre) {
 void BuildLevel19(Scene& scene) {
   BuildLevelScene(scene, MemorizeNumbers::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     MemorizeNumbers& level = s.Add<MemorizeNumbers>(*parts.play);
-    Object& card = ui::Card(*parts.play, "NumberCard", {.size = kCardSize, .position = {0, 560}});
+    Object& card = ui::Card(*parts.play, "NumberCard", {.size = kCardSize, .position = kCardCentre});
     // Nine digits and eight spaces on one line.
     level.numberText = &ui::Label(card, "NumberText",
                                   {.size = 90, .box = {kCardSize.x - 2 * kSpaceS, 200}, .bold = true});
 
     Object& hide = ui::Button(*parts.play, "HideButton",
                               {.label = std::string(HideButtonLabel()[kEn]),
-                               .position = {0, 290},
+                               .position = {0, 240},
                                .onPress = [&level] { level.HideNumberText(); }});
     hide.control->keys = {"Return"};
     hide.SetShown(false);  // shown from the first round on, while the digits are to be remembered
@@ -61,7 +63,7 @@ void BuildLevel19(Scene& scene) {
 void BuildLevel23(Scene& scene) {
   BuildLevelScene(scene, NumberSequence::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     NumberSequence& level = s.Add<NumberSequence>(*parts.play);
-    Object& card = ui::Card(*parts.play, "SequenceCard", {.size = kCardSize, .position = {0, 520}});
+    Object& card = ui::Card(*parts.play, "SequenceCard", {.size = kCardSize, .position = kCardCentre});
     constexpr float kStep = 140;
     for (int i = 0; i < NumberSequence::kDigits; ++i) {
       float x = (static_cast<float>(i) - 2.5f) * kStep;

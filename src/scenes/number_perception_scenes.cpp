@@ -45,7 +45,9 @@ void BuildLevel20(Scene& scene) {
 void BuildLevel17(Scene& scene) {
   BuildLevelScene(scene, CountDots::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     CountDots& level = s.Add<CountDots>(*parts.play);
-    Object& card = ui::Card(*parts.play, "DotCard", {.size = {kDialogWidth, 900}, .position = {0, 360}});
+    // The card's top in line with the task cards of the arithmetic levels; the answers below it,
+    // nearer the thumb.
+    Object& card = ui::Card(*parts.play, "DotCard", {.size = {kDialogWidth, 900}, .position = {0, 240}});
     Object& field = ui::Box(card, "DotGrid", {.size = {840, 820}});
     for (size_t i = 0; i < kDotPlaces.size(); ++i) {
       Object& dot = ui::Picture(field, "Dot" + std::to_string(i),
@@ -60,7 +62,7 @@ void BuildLevel17(Scene& scene) {
     for (int i = 0; i < 4; ++i) {
       Object& b = ui::TapButton(*parts.play, "Answer" + std::to_string(i),
                                 {.size = {kKey, kKey},
-                                 .position = {(static_cast<float>(i) - 1.5f) * (kKey + kGap), -370},
+                                 .position = {(static_cast<float>(i) - 1.5f) * (kKey + kGap), -490},
                                  .labelSize = 120,
                                  .onPress = [&level, i] { level.ButtonClick(i); }});
       Object& label = ui::LabelOf(b);

@@ -82,8 +82,11 @@ void BuildLevel13(Scene& scene) {
   BuildLevelScene(scene, Swipe::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Swipe& level = s.Add<Swipe>(*parts.play);
     // The word on a card in the middle; the swipe may start anywhere on the screen.
-    Object& card = ui::Card(*parts.play, "DirectionCard", {.size = {860, 460}});
-    level.direction = &ui::Label(card, "Direction", {.size = style::kDisplay * 0.6f, .color = style::kPrimary, .box = {780, 300}, .bold = true});
+    Object& card = ui::Card(*parts.play, "DirectionCard", {.size = {style::kDialogWidth, 460}});
+    level.direction = &ui::Label(card, "Direction", {.size = style::kDisplay * 0.6f,
+                                                     .color = style::kPrimary,
+                                                     .box = {style::kDialogWidth - 2 * style::kSpaceM, 300},
+                                                     .bold = true});
 
     SwipeScript& swipes = s.Add<SwipeScript>(*parts.play);
     swipes.onSwipeUp = [&level] { level.OnSwipe(0); };

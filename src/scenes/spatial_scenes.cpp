@@ -14,9 +14,11 @@ namespace {
 
 // A pattern: its 36 cells on a dark backdrop, whose gaps draw the grid lines, so that white cells
 // stand out from the white around them.
+constexpr float kCell = 72, kGap = 6, kPad = 10;
+constexpr float kPatternSide = 6 * kCell + 5 * kGap + 2 * kPad;
+
 Object& PatternGrid(Object& play, const std::string& name, float x) {
-  constexpr float kCell = 74, kGap = 6, kPad = 10;
-  constexpr float kSide = 6 * kCell + 5 * kGap + 2 * kPad;
+  constexpr float kSide = kPatternSide;
   Object& grid = ui::Picture(play, name, {.picture = Picture::RoundedRect, .color = kTextMuted, .size = {kSide, kSide},
                                           .position = {x, 260}});
   grid.image->cornerRadius = kSpaceS;
@@ -37,11 +39,13 @@ Object& PatternGrid(Object& play, const std::string& name, float x) {
 void BuildLevel11(Scene& scene) {
   BuildLevelScene(scene, Rotated::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Rotated& level = s.Add<Rotated>(*parts.play);
-    constexpr float kPatternX = 262;
+    // Side by side, as far from the screen's edges as the other levels' fields.
+    constexpr float kPatternX = 540 - kSpaceM - kPatternSide / 2;
     level.image1 = &PatternGrid(*parts.play, "Image1", -kPatternX);
     level.image2 = &PatternGrid(*parts.play, "Image2", kPatternX);
-    // The answers below: a tick for a turned copy, a cross for two different patterns.
-    constexpr Vec2 kAnswer{440, 260};
+    // The answers below, each as wide as a pattern and in line with it: a tick for a turned
+    // copy, a cross for two different patterns.
+    constexpr Vec2 kAnswer{kPatternSide, 260};
     struct Answer {
       const char* name;
       float x;
@@ -50,8 +54,8 @@ void BuildLevel11(Scene& scene) {
       float turn;
       int value;
     };
-    for (Answer a : {Answer{"NoMatchButton", -250, kDanger, Picture::Cross, 45, 0},
-                     Answer{"MatchButton", 250, kSuccess, Picture::CheckMark, 0, 1}}) {
+    for (Answer a : {Answer{"NoMatchButton", -kPatternX, kDanger, Picture::Cross, 45, 0},
+                     Answer{"MatchButton", kPatternX, kSuccess, Picture::CheckMark, 0, 1}}) {
       Object& button = ui::TapTarget(*parts.play, a.name,
                                      {.size = kAnswer,
                                       .position = {a.x, -430},

@@ -1,12 +1,13 @@
 // Every text of every built level fits its box with the real font, in all ten languages: the
-// start panel with each description, the level's own labels, every number word and every colour
-// word.
+// start panel with each description, the level's own labels, every number word, every colour
+// word and every direction word.
 
 #include <gtest/gtest.h>
 
 #include "i18n/language.h"
 #include "levels/color_levels.h"
 #include "levels/search_levels.h"
+#include "levels/sensory_levels.h"
 #include "scenes/registry.h"
 #include "text_audit.h"
 
@@ -26,6 +27,12 @@ TEST(GridLevelTexts, FitTheirBoxesInEveryLanguage) {
         for (const std::string& word : numbers->numberTexts) {
           numbers->numberText->SetText(word);
           audit.CheckFit(*numbers->numberText, where + " word", true);
+        }
+      }
+      if (auto* swipe = s.FindComponent<Swipe>()) {
+        for (const std::string& word : swipe->directions) {
+          swipe->direction->SetText(word);
+          audit.CheckFit(*swipe->direction, where + " direction word", true);
         }
       }
       if (auto* colours = s.FindComponent<ColorText>()) {
