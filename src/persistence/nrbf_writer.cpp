@@ -1,5 +1,6 @@
 #include "persistence/nrbf_writer.h"
 
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
@@ -116,20 +117,15 @@ void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
   Int32(metadataId);
 }
 
-void Writer::StringObject(std::int32_t id, std::string_view text) {
+void Writer::StringObjectChecked(std::int32_t id, std::string_view text) {
   std::string clean;
   if (!IsValidUtf8(text)) {
     clean = SanitizeUtf8(text);
     text = clean;
   }
-  // The record's type, id and length in one piece, then the text.
-  char head[10];
-  head[0] = static_cast<char>(RecordType::BinaryObjectString);
-  PutInt32(head + 1, id);
-  const std::size_t n = 5 + LengthPrefix(text.size(), head + 5);
-  char* at = Room(n + text.size());
-  std::memcpy(at, head, n);
-  if (!text.empty()) std::memcpy(at + n, text.data(), text.size());
+  Byte(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+  Int32(id);
+  String(text);
 }
 
 void Writer::Reference(std::int32_t id) {
@@ -157,7 +153,13 @@ void Writer::Int32Array(std::int32_t id, const std::vector<std::int32_t>& items,
   Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
   // The elements in one go, little-endian whatever the machine.
   char* q = Room(4 * length);
-  for (std::size_t i = 0; i < length; ++i, q += 4) PutInt32(q, i < items.size() ? items[i] : 0);
+  const std::size_t given = std::min(length, items.size());
+  if constexpr (std::endian::native == std::endian::little) {
+    if (given > 0) std::memcpy(q, items.data(), 4 * given);
+  } else {
+    for (std::size_t i = 0; i < given; ++i) PutInt32(q + 4 * i, items[i]);
+  }
+  if (length > given) std::memset(q + 4 * given, 0, 4 * (length - given));
 }
 
 void Writer::StringArrayHeader(std::int32_t id, std::int32_t length) {

@@ -52,7 +52,25 @@ class Writer {
   void ClassHeader(std::int32_t id, std::string_view name, const std::vector<MemberSpec>& members,
                    std::optional<std::int32_t> libraryId);
   void ClassWithId(std::int32_t id, std::int32_t metadataId);
-  void StringObject(std::int32_t id, std::string_view text);
+  // A string object. Short ASCII text (every result) goes straight into the buffer.
+  void StringObject(std::int32_t id, std::string_view text) {
+    const std::size_t n = text.size();
+    bool ascii = n < 0x80;
+    for (char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+      StringObjectChecked(id, text);
+      return;
+    }
+    char* at = Room(6 + n);
+    const auto u = static_cast<std::uint32_t>(id);
+    at[0] = static_cast<char>(RecordType::BinaryObjectString);
+    at[1] = static_cast<char>(u);
+    at[2] = static_cast<char>(u >> 8);
+    at[3] = static_cast<char>(u >> 16);
+    at[4] = static_cast<char>(u >> 24);
+    at[5] = static_cast<char>(n);  // under 128: a one-byte length
+    for (std::size_t i = 0; i < n; ++i) at[6 + i] = text[i];
+  }
   void Reference(std::int32_t id);
   void Null() { Byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
   // `count` consecutive null elements of an array, as one, 256 or more.
@@ -69,6 +87,7 @@ class Writer {
     used_ += k;
     return at;
   }
+  void StringObjectChecked(std::int32_t id, std::string_view text);
   void Put(std::string_view s) {
     if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
   }

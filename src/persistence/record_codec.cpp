@@ -1,6 +1,8 @@
 #include "persistence/record_codec.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -417,7 +419,7 @@ class HistoryReader {
       const unsigned char t = p_[pos_++];
       if (t == 6) {
         std::int32_t id = 0;
-        if (!Int32(id) || !String(text)) return std::nullopt;
+        if (!Int32(id) || !ShortString(text)) return std::nullopt;
         if (id <= lastId) return std::nullopt;
         lastId = id;
         d.achievementsTexts.emplace_back(std::in_place, text);
@@ -485,6 +487,17 @@ class HistoryReader {
     pos_ += static_cast<std::size_t>(len);
     return ascii || nrbf::IsValidUtf8(out);
   }
+  // A string as String reads it, quicker for the short ASCII ones a history is made of.
+  bool ShortString(std::string_view& out) {
+    if (pos_ >= n_ || p_[pos_] >= 0x80 || p_[pos_] > Left() - 1) return String(out);
+    const std::size_t len = p_[pos_++];
+    const unsigned char* q = p_ + pos_;
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < len; ++i) bits |= q[i];
+    out = std::string_view(reinterpret_cast<const char*>(q), len);
+    pos_ += len;
+    return bits < 0x80 || nrbf::IsValidUtf8(out);
+  }
   bool Literal(std::string_view want) {
     std::string_view s;
     return String(s) && s == want;
@@ -496,7 +509,11 @@ class HistoryReader {
       return false;
     out.resize(static_cast<std::size_t>(length));
     const unsigned char* q = p_ + pos_;
-    for (std::size_t i = 0; i < out.size(); ++i, q += 4) out[i] = At(q);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!out.empty()) std::memcpy(out.data(), q, 4 * out.size());
+    } else {
+      for (std::size_t i = 0; i < out.size(); ++i, q += 4) out[i] = At(q);
+    }
     pos_ += 4 * out.size();
     return true;
   }
