@@ -33,7 +33,8 @@ struct Core {
     const TaskId id = ++lastId;
     auto it = queue.emplace(SteadyClock::now() + delay, Task{id, std::move(work)});
     byId.emplace(id, it);
-    if (!loader.joinable()) loader = std::thread([this] { Loop(); });
+    // Without loader threads the task waits for WaitForDue on the frame loop's thread.
+    if (options.loaderThreads && !loader.joinable()) loader = std::thread([this] { Loop(); });
     cv.notify_all();
     return id;
   }
@@ -71,6 +72,10 @@ struct Core {
   // yet and none is running.
   void WaitForDue() {
     std::unique_lock<std::mutex> lock(mutex);
+    if (!options.loaderThreads) {
+      RunDueSteps(lock);
+      return;
+    }
     const auto now = SteadyClock::now();
     cv.wait(lock, [&] { return stopping || (!running && (queue.empty() || queue.begin()->first > now)); });
   }
@@ -84,6 +89,26 @@ struct Core {
     TaskId id;
     std::function<void()> work;
   };
+
+  // Without a loader thread: runs here, in the order they fall due, the tasks that were due at
+  // the call, each outside the lock (a task may start another load). A task made by one of them
+  // waits for a later call, as a load started in a frame reports in a later one.
+  void RunDueSteps(std::unique_lock<std::mutex>& lock) {
+    const auto now = SteadyClock::now();
+    const TaskId last = lastId;
+    while (!stopping) {
+      auto next = queue.begin();
+      while (next != queue.end() && next->first <= now && next->second.id > last) ++next;
+      if (next == queue.end() || next->first > now) return;
+      std::function<void()> work = std::move(next->second.work);
+      byId.erase(next->second.id);
+      queue.erase(next);
+      lock.unlock();
+      work();
+      work = nullptr;
+      lock.lock();
+    }
+  }
 
   void Loop() {
     std::unique_lock<std::mutex> lock(mutex);

@@ -25,6 +25,9 @@ struct OfflineAdOptions {
   float rewardAfter = 15.0f;            // seconds (of frames) to watch for the reward
   std::uint32_t seed = 0x7a11d0u;       // the SDK's own draws; never the game's seeds
   std::function<int()> language;        // language index of the house adverts' texts (0 if unset)
+  // False: no loader threads; a load is a timed step that WaitForDueLoads runs on the calling
+  // (main) thread once its delay has passed, as a page without threads needs.
+  bool loaderThreads = true;
 };
 
 class OfflineAdSdk final : public AdSdk {
@@ -41,7 +44,8 @@ class OfflineAdSdk final : public AdSdk {
   // Ends every loader; no event is raised once this returns. Call it before the Runtime goes.
   void Shutdown();
   // Blocks until every load whose delay has passed has finished and raised its event, so that a
-  // run without a window and with no delay plays the same every time.
+  // run without a window and with no delay plays the same every time. Without loader threads it
+  // runs those loads itself; a frame loop calls it once a frame.
   void WaitForDueLoads();
   // Applies to loads and shows started from now on.
   void SetOptions(Options options);

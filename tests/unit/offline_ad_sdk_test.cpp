@@ -87,6 +87,47 @@ TEST(OfflineAdSdk, ALoadWaitsForItsDelayAndShutdownEndsItWithoutAnEvent) {
   ad->Load(AdRequest{});  // an advert that outlives its SDK does nothing, safely
 }
 
+TEST(OfflineAdSdk, WithoutLoaderThreadsALoadIsAStepOfTheFrameLoopOnceItIsDue) {
+  OfflineAdOptions o;
+  o.loadDelaySeconds = 0.05;
+  o.loaderThreads = false;
+  OfflineAdSdk sdk(o);
+  auto ad = sdk.CreateInterstitial("stepped");
+  auto second = sdk.CreateRewarded("started-by-the-first");
+  Events ev, ev2;
+  ev.Bind(*ad, std::this_thread::get_id());
+  ev2.Bind(*second, std::this_thread::get_id());
+  // The first advert's event starts the second load, as the game's handlers do.
+  ad->onLoaded = [&] {
+    ev.loadedOnMain = true;
+    ++ev.loaded;
+    second->Load(AdRequest{});
+  };
+  ad->Load(AdRequest{});
+  sdk.WaitForDueLoads();
+  EXPECT_FALSE(ad->IsLoaded()) << "a frame before the delay has passed loads nothing";
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_FALSE(ad->IsLoaded()) << "nothing happens between frames";
+  sdk.WaitForDueLoads();
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_TRUE(ev.loadedOnMain);
+  EXPECT_FALSE(second->IsLoaded()) << "a load started by a step waits for its own delay";
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  sdk.WaitForDueLoads();
+  EXPECT_TRUE(second->IsLoaded());
+  EXPECT_TRUE(ev2.loadedOnMain);
+
+  // A load still waiting when the SDK stops never reports.
+  auto late = sdk.CreateRewarded("late");
+  Events ev3;
+  ev3.Bind(*late, std::this_thread::get_id());
+  late->Load(AdRequest{});
+  sdk.Shutdown();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  sdk.WaitForDueLoads();
+  EXPECT_EQ(ev3.loaded, 0);
+}
+
 TEST(OfflineAdSdk, AnAdvertThatGoesWhileLoadingReportsNothing) {
   OfflineAdOptions o;
   o.loadDelaySeconds = 0.05;
