@@ -1,0 +1,160 @@
+#!/bin/sh
+# Builds the libraries of the web build (zlib, FreeType, SDL2, SDL2_ttf) with Debian's emscripten,
+# from Debian's own source packages, into a cache that every clone of the game on this machine
+# shares. The first run installs emscripten, enables Debian's source entries and fetches the
+# sources from Debian's mirror; every later run finds the cache and needs no network at all.
+# emscripten's own "ports" are never used: they download their sources at build time.
+#
+# Usage: scripts/web-deps.sh [--print-prefix] [--rebuild]
+#   TAVRINDO_WEB_DEPS  the cache folder (default: $XDG_CACHE_HOME/tavrindo/web-deps,
+#                      that is ~/.cache/tavrindo/web-deps)
+set -e
+
+cache="${TAVRINDO_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrindo/web-deps}"
+print_prefix=0
+rebuild=0
+for a in "$@"; do
+  case "$a" in
+    --print-prefix) print_prefix=1 ;;
+    --rebuild) rebuild=1 ;;
+    *) echo "web-deps: unknown option $a" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
+say() { [ "$print_prefix" = 1 ] && echo "$*" >&2 || echo "$*"; }
+
+# The tools: emscripten (with its prebuilt system libraries), cmake, and dpkg-source to unpack.
+tools="emscripten cmake make dpkg-dev xz-utils bzip2"
+missing=""
+for p in $tools; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  say "web-deps: installing Debian packages:$missing"
+  $sudo apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >&2
+fi
+
+emver="$(emcc --version | sed -n '1s/.*) \([0-9][0-9.]*\).*/\1/p')"
+[ -n "$emver" ] || emver=unknown
+prefix="$cache/emscripten-$emver"
+stamp="$prefix/.built"
+
+if [ -f "$stamp" ] && [ "$rebuild" = 0 ]; then
+  [ "$print_prefix" = 1 ] && echo "$prefix"
+  exit 0
+fi
+
+start=$(date +%s)
+say "web-deps: building zlib, FreeType, SDL2 and SDL2_ttf for the web into $prefix"
+
+# Debian's source entries: a copy of each binary entry of the system's own sources, as deb-src.
+if ! apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'; then
+  src_list=/etc/apt/sources.list.d/tavrindo-deb-src.sources
+  tmp="$(mktemp)"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    grep -q '^Types:.*\bdeb\b' "$f" || continue
+    grep -q 'debian' "$f" || continue
+    sed -e 's/^Types:.*/Types: deb-src/' "$f" >>"$tmp"
+    echo >>"$tmp"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb[[:space:]]' /etc/apt/sources.list | sed 's/^deb[[:space:]]/deb-src /' \
+      >/tmp/tavrindo-deb-src.list.$$ || true
+    if [ -s /tmp/tavrindo-deb-src.list.$$ ]; then
+      $sudo cp /tmp/tavrindo-deb-src.list.$$ /etc/apt/sources.list.d/tavrindo-deb-src.list
+    fi
+    rm -f /tmp/tavrindo-deb-src.list.$$
+  fi
+  if [ -s "$tmp" ]; then
+    $sudo cp "$tmp" "$src_list"
+    $sudo chmod 644 "$src_list"
+  fi
+  rm -f "$tmp"
+  say "web-deps: enabled Debian's source entries"
+  $sudo apt-get update -qq >&2
+fi
+
+work="$cache/src"
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+chmod 755 "$work"
+cd "$work"
+# apt-get source unpacks each package with Debian's patches applied. Where the newest version
+# (say from the security suite) cannot be fetched, the release's own version is taken.
+codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+for pkg in libsdl2 libsdl2-ttf freetype zlib; do
+  apt-get source -qq "$pkg" >>"$work/apt-source.log" 2>&1 ||
+    apt-get source -qq "$pkg/$codename" >>"$work/apt-source.log" 2>&1 || {
+    cat "$work/apt-source.log" >&2
+    echo "web-deps: apt-get source $pkg failed" >&2
+    exit 1
+  }
+done
+dir_of() { find "$work" -maxdepth 1 -type d -name "$1" | head -n 1; }
+zlib_src="$(dir_of 'zlib-*')"
+ft_src="$(dir_of 'freetype-*')"
+sdl_src="$(dir_of 'libsdl2-2*')"
+ttf_src="$(dir_of 'libsdl2-ttf-*')"
+for d in "$zlib_src" "$ft_src" "$sdl_src" "$ttf_src"; do
+  [ -n "$d" ] && [ -d "$d" ] || { echo "web-deps: a source package did not unpack" >&2; exit 1; }
+done
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+cflags="-O2"
+log="$work/build.log"
+run() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "web-deps: failed: $*" >&2
+    exit 1
+  fi
+}
+
+# zlib: its few C files, compiled straight into a static library.
+say "web-deps: zlib ($(basename "$zlib_src"))"
+mkdir -p "$work/zlib-build" "$prefix/include" "$prefix/lib"
+for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+  inftrees trees uncompr zutil; do
+  run emcc $cflags -DHAVE_UNISTD_H -c "$zlib_src/$c.c" -o "$work/zlib-build/$c.o"
+done
+run emar rcs "$prefix/lib/libz.a" "$work"/zlib-build/*.o
+cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
+
+# FreeType: TrueType and OpenType outlines, with zlib; no PNG, bzip2, Brotli or HarfBuzz.
+say "web-deps: FreeType ($(basename "$ft_src"))"
+run emcmake cmake -S "$ft_src" -B "$work/freetype-build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+run cmake --build "$work/freetype-build" -j "$jobs"
+run cmake --install "$work/freetype-build"
+
+# SDL2: its emscripten back-end (canvas, WebGL or software rendering, Web Audio, touch), static,
+# without threads, so the page needs no shared memory.
+say "web-deps: SDL2 ($(basename "$sdl_src"))"
+run emcmake cmake -S "$sdl_src" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+run cmake --build "$work/sdl2-build" -j "$jobs"
+run cmake --install "$work/sdl2-build"
+
+# SDL2_ttf: one C file over FreeType.
+say "web-deps: SDL2_ttf ($(basename "$ttf_src"))"
+mkdir -p "$work/ttf-build"
+run emcc $cflags -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" -I"$prefix/include" \
+  -DTTF_USE_HARFBUZZ=0 -c "$ttf_src/SDL_ttf.c" -o "$work/ttf-build/SDL_ttf.o"
+run emar rcs "$prefix/lib/libSDL2_ttf.a" "$work/ttf-build/SDL_ttf.o"
+cp "$ttf_src/SDL_ttf.h" "$prefix/include/SDL2/"
+
+{
+  echo "emscripten $emver"
+  for d in "$zlib_src" "$ft_src" "$sdl_src" "$ttf_src"; do basename "$d"; done
+  echo "built in $(($(date +%s) - start)) s with $jobs jobs"
+} >"$stamp"
+rm -rf "$work"
+say "web-deps: done in $(($(date +%s) - start)) s"
+[ "$print_prefix" = 1 ] && echo "$prefix"
+exit 0
