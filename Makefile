@@ -4,7 +4,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install clean
+.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install web serve web-test clean
 
 all: build
 
@@ -55,6 +55,24 @@ screenshots: build
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The game for the browser: build/web/ (index.html, index.js, index.wasm, index.data).
+# emscripten's JavaScript tools need Debian's acorn, which a Node.js from elsewhere does not see.
+web:
+	@scripts/deps.sh
+	@prefix=$$(scripts/web-deps.sh --print-prefix) && \
+	  cmake --preset web -DTAVRINDO_WEB_DEPS="$$prefix" >/dev/null
+	@NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs cmake --build build/web-build -j $(JOBS)
+	@du -cb build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data | tail -n 1 | \
+	  awk '{ printf "build/web: %.2f MB to download\n", $$1 / 1000000 }'
+
+# Serves build/web on http://localhost:8080 (PORT=... for another port).
+serve: web
+	@tests/web/serve.mjs build/web $(or $(PORT),8080)
+
+# Plays the page in a headless Chromium.
+web-test: web build
+	@tests/web/run.sh
 
 clean:
 	@rm -rf build

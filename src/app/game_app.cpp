@@ -59,8 +59,9 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
   return true;
 }
 
-std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window) {
+std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, bool loaderThreads) {
   OfflineAdSdk::Options ads;
+  ads.loaderThreads = loaderThreads;
   std::string mode = options.ads.value_or(window ? "fill" : "nofill");
   ads.fill = mode != "nofill";
   ads.showFails = mode == "fail-show";

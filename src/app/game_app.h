@@ -25,8 +25,8 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
 void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem);
 // The advert SDK for a run: our offline one, as --ads and --ad-delay say (unset: adverts fill
 // after a second in the window, and never fill without one). Attach it to the Runtime, and shut
-// it down before the Runtime goes.
-std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window);
+// it down before the Runtime goes. Without `loaderThreads` (a page) loads are frame-loop steps.
+std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, bool loaderThreads = true);
 // Stops the advert loaders before the Runtime they report to goes: declare it after the Runtime.
 struct AdSdkStop {
   OfflineAdSdk& sdk;

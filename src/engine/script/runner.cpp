@@ -1,6 +1,8 @@
 #include "engine/script/runner.h"
 
 #include <charconv>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <iomanip>
@@ -26,8 +28,19 @@ const UtcTime kLastMoment = std::chrono::sys_days{std::chrono::year{9999} / 12 /
                             std::chrono::minutes{59} + std::chrono::seconds{59};
 
 bool ToFloat(const std::string& s, float& out) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This C++ library reads no floating-point numbers with from_chars: the C reader, held to the
+  // same plain decimal form (no sign '+', no spaces, no hexadecimal).
+  if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+      s.find_first_of("xX") != std::string::npos)
+    return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+#else
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+#endif
 }
 
 bool ToFloats(const std::string& s, std::vector<float>& out) {

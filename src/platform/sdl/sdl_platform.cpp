@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
+#ifndef TAVRINDO_NO_SDL_IMAGE
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -451,6 +453,12 @@ bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
     error = std::string("cannot make the picture: ") + SDL_GetError();
     return false;
   }
+#ifdef TAVRINDO_NO_SDL_IMAGE
+  // A page has no PNG writer: its screenshots are the browser's.
+  SDL_FreeSurface(s);
+  error = "cannot write \"" + file + "\": this build writes no PNG files";
+  return false;
+#else
   int rc = IMG_SavePNG(s, file.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) {
@@ -458,6 +466,7 @@ bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
     return false;
   }
   return true;
+#endif
 }
 
 float FrameTimer::Next(std::uint64_t now, bool realTime) {

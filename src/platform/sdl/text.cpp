@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef TAVRINDO_BUNDLED_FONTS
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,7 @@
 namespace tav::sdl {
 namespace {
 
-std::string Lower(std::string s) {
+[[maybe_unused]] std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -55,6 +57,18 @@ bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std:
     path = pattern;
     return true;
   }
+#ifdef TAVRINDO_BUNDLED_FONTS
+  // The page ships its font and has no fontconfig: "DejaVu Sans" is DejaVuSans.ttf in the
+  // bundled folder, and its bold face DejaVuSans-Bold.ttf.
+  std::string family = pattern.substr(0, pattern.find(':'));
+  family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
+  path = std::string(TAVRINDO_BUNDLED_FONTS) + "/" + family + (bold ? "-Bold" : "") + ".ttf";
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "the font \"" + pattern + "\" is not among the page's fonts";
+    return false;
+  }
+  return true;
+#else
   if (!FcInit()) {
     error = "fontconfig could not be started, so no font can be found";
     return false;
@@ -103,6 +117,7 @@ bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std:
     return false;
   }
   return true;
+#endif
 }
 
 bool FontFile::Open(const std::string& path) {

@@ -1,0 +1,61 @@
+// The page's side of the game, run before the game starts: the records in the browser's
+// persistent storage (IndexedDB), one tab that stores them, and the page being hidden.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/records');
+  FS.mount(IDBFS, {}, '/records');
+  addRunDependency('tav-records');
+  var read = function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.error('tavrindo: the records could not be read from the browser: ' + err);
+      removeRunDependency('tav-records');
+    });
+  };
+  // The first tab of the game holds the lock for as long as it is open and stores the records;
+  // a second tab reads them, says so, and stores nothing.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('tavrindo-records', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        Module.tavReadOnly = true;
+        read();
+        return undefined;
+      }
+      read();
+      return new Promise(function () {});
+    });
+  } else {
+    read();
+  }
+});
+
+// Stores the records folder in the browser; a request while one is on its way follows it.
+Module.tavStoring = false;
+Module.tavStores = 0;
+var tavStoreAgain = false;
+Module.tavStoreRecords = function () {
+  if (Module.tavReadOnly || !Module.calledRun) return;
+  if (Module.tavStoring) {
+    tavStoreAgain = true;
+    return;
+  }
+  Module.tavStoring = true;
+  FS.syncfs(false, function (err) {
+    Module.tavStoring = false;
+    if (err) console.error('tavrindo: the records could not be stored in the browser: ' + err);
+    else Module.tavStores++;
+    if (tavStoreAgain) {
+      tavStoreAgain = false;
+      Module.tavStoreRecords();
+    }
+  });
+};
+
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') {
+    Module.tavAway = true;
+    Module.tavStoreRecords();
+  }
+});
+window.addEventListener('pagehide', function () {
+  Module.tavStoreRecords();
+});

@@ -1,0 +1,58 @@
+#pragma once
+// What a browser page answers when the game asks for a phone's services: vibration through the
+// page's vibration interface (and a shake of the drawn screen where there is no touch screen),
+// sharing through the page's share sheet or its clipboard, and the records kept in the
+// browser's storage.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "engine/services.h"
+#include "platform/sdl/platform_services.h"
+
+namespace tav::web {
+
+// Where the records live in the page's file system: the browser's persistent storage.
+inline constexpr const char* kRecordsDir = "/records";
+
+class PageVibration final : public Vibration {
+ public:
+  explicit PageVibration(sdl::ScreenEffects& effects) : effects_(effects) {}
+  void Vibrate() override;
+
+ private:
+  sdl::ScreenEffects& effects_;
+};
+
+class PageShare final : public Share {
+ public:
+  explicit PageShare(sdl::ScreenEffects& effects) : effects_(effects) {}
+  bool Available() override { return true; }
+  void ShareText(const std::string& subject, const std::string& text) override;
+
+ private:
+  sdl::ScreenEffects& effects_;
+};
+
+// A fingerprint of the folder's files (names, sizes, times, file numbers): it changes whenever a
+// record is saved or moved aside.
+std::uint64_t FolderStamp(const std::string& dir);
+
+// Sends the records to the browser's storage after every frame in which a record file changed.
+// A second tab of the game keeps its records in memory only and never stores them.
+class RecordsSync {
+ public:
+  explicit RecordsSync(std::string dir) : dir_(std::move(dir)) {}
+  // The records as the browser's storage holds them (before anything is saved).
+  void Begin() { last_ = FolderStamp(dir_); }
+  // Called once a frame, after the frame has stepped.
+  void AfterFrame();
+  bool readOnly() const;
+
+ private:
+  std::string dir_;
+  std::uint64_t last_ = 0;
+};
+
+}  // namespace tav::web
