@@ -1,0 +1,45 @@
+#pragma once
+// The five records as one file a player can keep: an uncompressed ZIP archive of the five record
+// files, under their own names, in their own bytes. Reading one back checks everything before
+// anything is replaced: the archive's form and checksums, the five names and nothing else, and
+// each record through the game's own reader.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+struct ArchiveFile {
+  std::string name;
+  std::string bytes;
+};
+
+// Far beyond the five records of any player; a bigger file is refused before it is read.
+inline constexpr std::size_t kMaxRecordArchiveSize = std::size_t{4} << 20;
+inline constexpr const char* kRecordArchiveName = "tavrindo-records.zip";
+
+// An archive of `files`, stored without compression.
+std::string WriteStoredZip(const std::vector<ArchiveFile>& files);
+
+struct ZipRead {
+  enum class Status { Ok, NotAnArchive, Unsupported, Damaged };
+  Status status = Status::Damaged;
+  std::vector<ArchiveFile> files;
+  std::string detail;
+};
+// Reads an archive whose files are stored without compression; anything else is refused.
+ZipRead ReadStoredZip(std::string_view bytes);
+
+// The five records under the data directory as one archive: each file's own bytes, and the
+// record's defaults where there is no file or it cannot be read.
+std::string PackRecords();
+
+enum class RestoreResult { Restored, TooLarge, Foreign, Damaged, Failed };
+// Replaces the five records with those in `archive`, or replaces nothing when the archive is too
+// large, not an archive of the five records, or damaged. `detail` says why, for the log.
+RestoreResult RestoreRecords(std::string_view archive, std::string* detail = nullptr);
+
+}  // namespace tav
