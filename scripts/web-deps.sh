@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the libraries of the web build (zlib, FreeType, SDL2, SDL2_ttf) with Debian's emscripten,
-# from Debian's own source packages, into a cache that every clone of the game on this machine
-# shares. The first run installs emscripten, enables Debian's source entries and fetches the
+# Builds the libraries of the web build (zlib, FreeType, HarfBuzz, SDL2, SDL2_ttf) with Debian's
+# emscripten,
+# from Debian's own source packages, into a cache that every clone of the game on this
+# machine shares. HarfBuzz shapes the texts as the desktop's SDL2_ttf does (kerning included),
+# so that a text that fits its box on the desktop fits it in the page. The first run installs emscripten, enables Debian's source entries and fetches the
 # sources from Debian's mirror; every later run finds the cache and needs no network at all.
 # emscripten's own "ports" are never used: they download their sources at build time.
 #
@@ -38,7 +40,9 @@ fi
 
 emver="$(emcc --version | sed -n '1s/.*) \([0-9][0-9.]*\).*/\1/p')"
 [ -n "$emver" ] || emver=unknown
-prefix="$cache/emscripten-$emver"
+# The recipe's own number: a change below builds a new cache beside the old one.
+recipe=2
+prefix="$cache/emscripten-$emver-r$recipe"
 stamp="$prefix/.built"
 
 if [ -f "$stamp" ] && [ "$rebuild" = 0 ]; then
@@ -47,7 +51,7 @@ if [ -f "$stamp" ] && [ "$rebuild" = 0 ]; then
 fi
 
 start=$(date +%s)
-say "web-deps: building zlib, FreeType, SDL2 and SDL2_ttf for the web into $prefix"
+say "web-deps: building zlib, FreeType, HarfBuzz, SDL2 and SDL2_ttf for the web into $prefix"
 
 # Debian's source entries: a copy of each binary entry of the system's own sources, as deb-src.
 if ! apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'; then
@@ -85,7 +89,7 @@ cd "$work"
 # apt-get source unpacks each package with Debian's patches applied. Where the newest version
 # (say from the security suite) cannot be fetched, the release's own version is taken.
 codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-for pkg in libsdl2 libsdl2-ttf freetype zlib; do
+for pkg in libsdl2 libsdl2-ttf freetype harfbuzz zlib; do
   apt-get source -qq "$pkg" >>"$work/apt-source.log" 2>&1 ||
     apt-get source -qq "$pkg/$codename" >>"$work/apt-source.log" 2>&1 || {
     cat "$work/apt-source.log" >&2
@@ -98,7 +102,8 @@ zlib_src="$(dir_of 'zlib-*')"
 ft_src="$(dir_of 'freetype-*')"
 sdl_src="$(dir_of 'libsdl2-2*')"
 ttf_src="$(dir_of 'libsdl2-ttf-*')"
-for d in "$zlib_src" "$ft_src" "$sdl_src" "$ttf_src"; do
+hb_src="$(dir_of 'harfbuzz-*')"
+for d in "$zlib_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src"; do
   [ -n "$d" ] && [ -d "$d" ] || { echo "web-deps: a source package did not unpack" >&2; exit 1; }
 done
 
@@ -132,6 +137,14 @@ run emcmake cmake -S "$ft_src" -B "$work/freetype-build" -DCMAKE_BUILD_TYPE=Rele
 run cmake --build "$work/freetype-build" -j "$jobs"
 run cmake --install "$work/freetype-build"
 
+# HarfBuzz: its one-file build over FreeType, without threads.
+say "web-deps: HarfBuzz ($(basename "$hb_src"))"
+mkdir -p "$work/hb-build" "$prefix/include/harfbuzz"
+run em++ $cflags -DHAVE_FREETYPE=1 -DHB_NO_MT -I"$prefix/include/freetype2" \
+  -c "$hb_src/src/harfbuzz.cc" -o "$work/hb-build/harfbuzz.o"
+run emar rcs "$prefix/lib/libharfbuzz.a" "$work/hb-build/harfbuzz.o"
+cp "$hb_src"/src/hb.h "$hb_src"/src/hb-*.h "$prefix/include/harfbuzz/"
+
 # SDL2: its emscripten back-end (canvas, WebGL or software rendering, Web Audio, touch), static,
 # without threads, so the page needs no shared memory.
 say "web-deps: SDL2 ($(basename "$sdl_src"))"
@@ -141,17 +154,17 @@ run emcmake cmake -S "$sdl_src" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=Release
 run cmake --build "$work/sdl2-build" -j "$jobs"
 run cmake --install "$work/sdl2-build"
 
-# SDL2_ttf: one C file over FreeType.
+# SDL2_ttf: one C file over FreeType and HarfBuzz.
 say "web-deps: SDL2_ttf ($(basename "$ttf_src"))"
 mkdir -p "$work/ttf-build"
-run emcc $cflags -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" -I"$prefix/include" \
-  -DTTF_USE_HARFBUZZ=0 -c "$ttf_src/SDL_ttf.c" -o "$work/ttf-build/SDL_ttf.o"
+run emcc $cflags -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" -I"$prefix/include/harfbuzz" \
+  -I"$prefix/include" -DTTF_USE_HARFBUZZ=1 -c "$ttf_src/SDL_ttf.c" -o "$work/ttf-build/SDL_ttf.o"
 run emar rcs "$prefix/lib/libSDL2_ttf.a" "$work/ttf-build/SDL_ttf.o"
 cp "$ttf_src/SDL_ttf.h" "$prefix/include/SDL2/"
 
 {
   echo "emscripten $emver"
-  for d in "$zlib_src" "$ft_src" "$sdl_src" "$ttf_src"; do basename "$d"; done
+  for d in "$zlib_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src"; do basename "$d"; done
   echo "built in $(($(date +%s) - start)) s with $jobs jobs"
 } >"$stamp"
 rm -rf "$work"

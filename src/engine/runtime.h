@@ -80,6 +80,7 @@ struct Services {
   RoundReport* rounds = nullptr;  // only when asked for
   // The platform has a keyboard (a desktop): screens may tell the keys that play them.
   bool keyboard = false;
+  RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
 };
 
 class Scene {

@@ -84,6 +84,19 @@ class RoundReport {
 // "round level=1 n=3 result=23 seconds=0.236521 interrupted=0"
 std::string FormatRoundLine(const RoundLine& line);
 
+// The player's records kept outside the game: a browser page hands them over as one file and
+// takes such a file back. Platforms without it leave the service unset.
+class RecordTransfer {
+ public:
+  enum class Result { Restored, TooLarge, Foreign, Damaged, Failed, NotStored };
+  virtual ~RecordTransfer() = default;
+  // Hands the records to the player as one file.
+  virtual void Download() = 0;
+  // Asks the player for a file and restores the records from it, or replaces nothing; `done`
+  // hears how it went, on the main thread, if the player chose a file.
+  virtual void Upload(std::function<void(Result)> done) = 0;
+};
+
 class UrlOpener {
  public:
   // What became of a link: whether the platform's opener took it (a desktop judges by the

@@ -22,6 +22,7 @@
 #include "menu/menu_texts.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
+#include "settings/records_texts.h"
 #include "settings/settings_texts.h"
 
 namespace tav {
@@ -30,7 +31,7 @@ namespace {
 const std::vector<const Localized*>& MenuSceneTexts() {
   static const std::vector<const Localized*> all = [] {
     std::vector<const Localized*> v;
-    for (auto* group : {&MenuTexts(), &SettingsTexts(), &HouseAdTexts()}) v.insert(v.end(), group->begin(), group->end());
+    for (auto* group : {&MenuTexts(), &SettingsTexts(), &recordstext::RecordsTexts(), &HouseAdTexts()}) v.insert(v.end(), group->begin(), group->end());
     return v;
   }();
   return all;

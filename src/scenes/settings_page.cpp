@@ -6,6 +6,7 @@
 #include "common/build_settings.h"
 #include "i18n/language.h"
 #include "menu/menu.h"
+#include "scenes/records_panel.h"
 #include "scenes/scenes.h"
 #include "settings/settings_texts.h"
 #include "ui/widgets.h"
@@ -247,6 +248,10 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   settings.languageText = &langText;
   settings.languageCaption = &caption;
   settings.adFrequencyValue = &adValue;
+
+  // Where the platform hands the records over as a file, the top bar's other end opens a dialog
+  // for that (over everything else on the page).
+  AddRecordsPanel(scene, page, top);
 
   page.SetShown(false);
   return settings;

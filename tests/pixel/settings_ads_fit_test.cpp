@@ -69,6 +69,42 @@ TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
   Report();
 }
 
+// A platform that hands the records over as a file (a browser page).
+struct NoTransfer final : RecordTransfer {
+  void Download() override {}
+  void Upload(std::function<void(Result)>) override {}
+};
+
+TEST_F(SettingsAndAdvertTexts, TheRecordsDialogFitsInEveryLanguage) {
+  NoTransfer transfer;
+  for (std::string_view code : kLanguageCodes) {
+    TempDir dir;
+    SaveSystem::ResetForTests(dir.str());
+    SettingData settings;
+    settings.language = std::string(code);
+    SaveSystem::SaveSettingData(settings);
+    HeadlessPlatform platform(3);
+    Runtime rt(platform.services());
+    rt.services().records = &transfer;
+    RegisterScenes(rt);
+    rt.LoadScene("Menu");
+    rt.Step(0);
+    rt.activeScene()->FindComponent<Menu>()->OpenSettingsPage();
+    rt.Step(0);
+    Object& page = *rt.FindObject("SettingsPage");
+    Object* button = page.FindByName("RecordsButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->control && button->control->onPress);
+    button->control->onPress();
+    rt.Step(0);
+    ASSERT_TRUE(rt.FindObject("RecordsModal")->ShownInHierarchy());
+    // The top bar with its new control, and the dialog over the page.
+    audit.CheckAll(page, "[" + std::string(code) + "] records");
+  }
+  EXPECT_GT(audit.checked(), 50);
+  Report();
+}
+
 TEST_F(SettingsAndAdvertTexts, EveryHouseAdvertFitsInEveryLanguage) {
   HeadlessPlatform platform(3);
   Runtime rt(platform.services());

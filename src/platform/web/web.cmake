@@ -4,7 +4,7 @@
 set(TAVRINDO_WEB_DEPS "" CACHE PATH "The libraries built by scripts/web-deps.sh (its --print-prefix)")
 set(TAVRINDO_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page goes")
 set(TAVRINDO_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH "The folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf")
-if(NOT EXISTS "${TAVRINDO_WEB_DEPS}/lib/libSDL2.a" OR NOT EXISTS "${TAVRINDO_WEB_DEPS}/lib/libSDL2_ttf.a")
+if(NOT EXISTS "${TAVRINDO_WEB_DEPS}/lib/libSDL2.a" OR NOT EXISTS "${TAVRINDO_WEB_DEPS}/lib/libharfbuzz.a")
   message(FATAL_ERROR "The web libraries are missing: run scripts/web-deps.sh and pass -DTAVRINDO_WEB_DEPS=<its --print-prefix> (make web does both)")
 endif()
 
@@ -23,10 +23,11 @@ file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(tavrindo_web ${SDL_SOURCES} ${WEB_SOURCES})
 target_include_directories(tavrindo_web PRIVATE "${TAVRINDO_WEB_DEPS}/include/SDL2" "${TAVRINDO_WEB_DEPS}/include")
+target_compile_options(tavrindo_web PRIVATE -Wno-dollar-in-identifier-extension)
 target_compile_definitions(tavrindo_web PRIVATE TAVRINDO_HAVE_SDL=1 TAVRINDO_WEB=1
   TAVRINDO_BUNDLED_FONTS="/fonts" TAVRINDO_NO_SDL_IMAGE=1)
 target_link_libraries(tavrindo_web PRIVATE tavrindo_core
-  "${TAVRINDO_WEB_DEPS}/lib/libSDL2_ttf.a" "${TAVRINDO_WEB_DEPS}/lib/libfreetype.a"
+  "${TAVRINDO_WEB_DEPS}/lib/libSDL2_ttf.a" "${TAVRINDO_WEB_DEPS}/lib/libharfbuzz.a" "${TAVRINDO_WEB_DEPS}/lib/libfreetype.a"
   "${TAVRINDO_WEB_DEPS}/lib/libSDL2.a" "${TAVRINDO_WEB_DEPS}/lib/libz.a")
 target_link_options(tavrindo_web PRIVATE
   -fexceptions
@@ -37,7 +38,7 @@ target_link_options(tavrindo_web PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js
   "--js-library=${WEB_DIR}/page_library.js"
-  "-sEXPORTED_FUNCTIONS=[_main]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large]"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   "--pre-js=${WEB_DIR}/page_pre.js"
   "--shell-file=${WEB_DIR}/shell.html"

@@ -5,16 +5,23 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <functional>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "engine/layout.h"
+#include "engine/script/runner.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/web/web_services.h"
+#include "i18n/language.h"
+#include "persistence/save_system.h"
 #include "scenes/registry.h"
+#include "settings/records_texts.h"
 
 extern "C" void tav_page_keep();
 
@@ -46,6 +53,7 @@ struct PageGame {
   std::unique_ptr<PageVibration> vibration;
   std::unique_ptr<PageShare> share;
   RecordsSync records{kRecordsDir};
+  PageRecords transfer{records};
   sdl::FrameTimer timer{static_cast<double>(SDL_GetPerformanceFrequency())};
 };
 
@@ -61,6 +69,30 @@ void Frame(void* arg) {
   g.records.AfterFrame();
 }
 
+// Frames in the page are the browser's: a check that would step them is refused.
+class PageCheckHost final : public ScriptHost {
+ public:
+  void StepFrame(float) override {}
+  ManualClock* manualClock() override { return nullptr; }
+};
+
+// The object at PATH as a script names it: the path from the root, or a unique name first.
+Object* FindForCheck(Runtime& rt, const std::string& path) {
+  Scene* scene = rt.activeScene();
+  if (!scene) return nullptr;
+  if (Object* o = scene->root().FindPath(path)) return o;
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  std::vector<Object*> found;
+  std::function<void(Object&)> walk = [&](Object& o) {
+    if (o.name == head && !o.destroyed()) found.push_back(&o);
+    for (auto& c : o.children()) walk(*c);
+  };
+  walk(scene->root());
+  if (found.size() != 1) return nullptr;
+  return slash == std::string::npos ? found.front() : found.front()->FindPath(path.substr(slash + 1));
+}
+
 int Fail(const std::string& message) {
   std::cerr << "tavrindo: " << message << "\n";
   PageFailed(message.c_str());
@@ -69,6 +101,41 @@ int Fail(const std::string& message) {
 
 }  // namespace
 }  // namespace tav::web
+
+// What the page's tests (and a curious player's console) may ask the running game, without
+// touching it: a script line that only reads (expect, print, scene, tree), and where an object's
+// centre is on the page, in CSS pixels, for a real pointer or finger to go there.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tav_web_check(void* game, const char* line) {
+  auto& g = *static_cast<tav::web::PageGame*>(game);
+  std::vector<std::string> args;
+  if (!tav::SplitScriptLine(line, args) || args.empty()) return 2;
+  const std::string& cmd = args[0];
+  if (cmd != "expect" && cmd != "print" && cmd != "scene" && cmd != "tree") return 2;
+  std::ostringstream out, err;
+  tav::web::PageCheckHost host;
+  tav::ScriptRunner runner(*g.rt, host, out, err);
+  int rc = runner.RunLine(line, 1);
+  std::string text = out.str() + err.str();
+  EM_ASM({ Module.tavCheckText = UTF8ToString($0); }, text.c_str());
+  return rc;
+}
+
+EMSCRIPTEN_KEEPALIVE int tav_web_where(void* game, const char* path) {
+  auto& g = *static_cast<tav::web::PageGame*>(game);
+  tav::Object* o = tav::web::FindForCheck(*g.rt, path);
+  if (!o || !o->ShownInHierarchy()) return 0;
+  tav::Vec2 px = g.platform.letterbox().ToPixel(tav::CanvasCentre(*o));
+  int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
+  SDL_GetWindowSize(g.platform.window(), &windowW, &windowH);
+  SDL_GetRendererOutputSize(g.platform.sdlRenderer(), &pixelW, &pixelH);
+  double sx = pixelW > 0 ? static_cast<double>(windowW) / pixelW : 1, sy = pixelH > 0 ? static_cast<double>(windowH) / pixelH : 1;
+  EM_ASM({ Module.tavWhereX = $0; Module.tavWhereY = $1; }, px.x * sx, px.y * sy);
+  return 1;
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
   using namespace tav;
@@ -103,15 +170,24 @@ int main(int argc, char** argv) {
   services.vibration = g->vibration.get();
   services.share = g->share.get();
   services.ads = g->ads.get();
+  services.records = &g->transfer;
   g->rt = std::make_unique<Runtime>(services);
   g->ads->Attach(*g->rt);
+  g->transfer.Attach(*g->rt);
   g->records.Begin();
   if (!PrepareData(g->options, *g->rt, error)) return Fail(error);
+  if (g->records.readOnly()) {
+    // A second tab of the game: it says so for as long as it is open.
+    int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+    std::string text(recordstext::kNotStored[lang]);
+    EM_ASM({ if (Module.tavBanner) Module.tavBanner(UTF8ToString($0)); }, text.c_str());
+  }
   RegisterScenes(*g->rt);
   std::string first = g->options.scene.value_or("Menu");
   if (!g->rt->IsBuilt(first)) return Fail("scene \"" + first + "\" is not built");
   g->rt->LoadScene(first);
   g->rt->Step(0);
+  EM_ASM({ Module.tavGame = $0; }, g);
   PageReady(g->platform.rendererName().c_str());
   // The browser calls the frame at its display's rate; main returns into the page at once.
   emscripten_set_main_loop_arg(Frame, g, 0, 0);

@@ -1,9 +1,12 @@
 #include "platform/web/web_services.h"
 
+#include "persistence/record_archive.h"
+
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace tav::web {
@@ -40,6 +43,39 @@ EM_JS(int, PageShareText, (const char* subject, const char* text), {
 
 EM_JS(void, PageStoreRecords, (), {
   if (Module.tavStoreRecords) Module.tavStoreRecords();
+});
+
+EM_JS(void, PageDownload, (const char* data, int length, const char* name), {
+  var blob = new Blob([HEAPU8.slice(data, data + length)], { type: 'application/zip' });
+  var a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = UTF8ToString(name);
+  document.body.appendChild(a);
+  a.click();
+  setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 10000);
+});
+
+// The file chooser; the chosen file comes back through tav_web_chosen (or tav_web_too_large).
+EM_JS(void, PageChooseFile, (void* records, int maxBytes), {
+  var input = document.getElementById('upload');
+  if (!input) return;
+  input.value = "";
+  input.onchange = function() {
+    var file = input.files && input.files[0];
+    if (!file) return;
+    if (file.size > maxBytes) {
+      Module.ccall('tav_web_too_large', null, ['number'], [records]);
+      return;
+    }
+    file.arrayBuffer().then(function(buffer) {
+      var bytes = new Uint8Array(buffer);
+      var at = Module._malloc(bytes.length || 1);
+      HEAPU8.set(bytes, at);
+      Module.ccall('tav_web_chosen', null, ['number', 'number', 'number'], [records, at, bytes.length]);
+      Module._free(at);
+    });
+  };
+  input.click();
 });
 
 EM_JS(int, PageReadOnly, (), {
@@ -85,4 +121,63 @@ void RecordsSync::AfterFrame() {
   PageStoreRecords();
 }
 
+void PageRecords::Download() {
+  std::string zip = PackRecords();
+  PageDownload(zip.data(), static_cast<int>(zip.size()), kRecordArchiveName);
+}
+
+void PageRecords::Upload(std::function<void(Result)> done) {
+  if (sync_.readOnly()) {
+    // Restored records would live in this tab only, and go with it.
+    if (done) done(Result::NotStored);
+    return;
+  }
+  done_ = std::move(done);
+  generation_ = rt_ ? rt_->sceneGeneration() : 0;
+  PageChooseFile(this, static_cast<int>(kMaxRecordArchiveSize));
+}
+
+// The file arrives between frames: it is read, and the records replaced, in the next frame, and
+// only while the scene that asked for it is still there to say how it went.
+void PageRecords::Finish(std::function<Result()> work) {
+  if (!rt_ || !done_) return;
+  rt_->PostToMainThread(generation_, [this, work = std::move(work)] {
+    auto done = std::move(done_);
+    done_ = nullptr;
+    Result result = work();
+    if (done) done(result);
+  });
+}
+
+void PageRecords::Chosen(std::string bytes) {
+  Finish([bytes = std::move(bytes), this]() -> Result {
+    std::string detail;
+    RestoreResult r = RestoreRecords(bytes, &detail);
+    if (!detail.empty() && rt_) rt_->log().Write("The uploaded records were not restored: " + detail);
+    switch (r) {
+      case RestoreResult::Restored: return Result::Restored;
+      case RestoreResult::TooLarge: return Result::TooLarge;
+      case RestoreResult::Foreign: return Result::Foreign;
+      case RestoreResult::Damaged: return Result::Damaged;
+      case RestoreResult::Failed: break;
+    }
+    return Result::Failed;
+  });
+}
+
+void PageRecords::TooLarge() {
+  Finish([this] {
+    if (rt_) rt_->log().Write("The uploaded records were not restored: the file is larger than " +
+                              std::to_string(kMaxRecordArchiveSize) + " bytes");
+    return Result::TooLarge;
+  });
+}
+
 }  // namespace tav::web
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tav_web_chosen(void* records, const char* data, int length) {
+  static_cast<tav::web::PageRecords*>(records)->Chosen(std::string(data, static_cast<std::size_t>(length)));
+}
+EMSCRIPTEN_KEEPALIVE void tav_web_too_large(void* records) { static_cast<tav::web::PageRecords*>(records)->TooLarge(); }
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/runtime.h"
 #include "engine/services.h"
 #include "platform/sdl/platform_services.h"
 
@@ -53,6 +54,26 @@ class RecordsSync {
  private:
   std::string dir_;
   std::uint64_t last_ = 0;
+};
+
+// The records handed over as tavrindo-records.zip (a download) and restored from such a file
+// (the page's file chooser), read by the game's own reader before anything is replaced.
+class PageRecords final : public RecordTransfer {
+ public:
+  explicit PageRecords(const RecordsSync& sync) : sync_(sync) {}
+  void Attach(Runtime& rt) { rt_ = &rt; }
+  void Download() override;
+  void Upload(std::function<void(Result)> done) override;
+  // From the page: the chosen file's bytes, or the refusal of one too large to read.
+  void Chosen(std::string bytes);
+  void TooLarge();
+
+ private:
+  void Finish(std::function<Result()> work);
+  const RecordsSync& sync_;
+  Runtime* rt_ = nullptr;
+  std::function<void(Result)> done_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace tav::web
