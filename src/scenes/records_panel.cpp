@@ -64,24 +64,32 @@ void AddRecordsPanel(Scene& scene, Object& page, Object& topBar) {
   namespace rt = recordstext;
   RecordsPanel& panel = scene.Add<RecordsPanel>(page);
 
-  Object& button = ui::Button(topBar, "RecordsButton", "", {440, 0}, [&panel] { panel.Open(); },
-                              ui::ButtonKind::Icon, 120, 120);
+  Object& button = ui::Button(topBar, "RecordsButton",
+                              {.position = {440, 0}, .onPress = [&panel] { panel.Open(); },
+                               .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
   // A tray with an arrow into it: the records as a file.
-  Object& arrow = ui::Picture(button, "Arrow", tav::Picture::Arrow, kOnSecondary, {44, 52}, {0, 10});
+  Object& arrow = ui::Picture(button, "Arrow",
+                              {.picture = tav::Picture::Arrow, .color = kOnSecondary, .size = {44, 52}, .position = {0, 10}});
   arrow.rect.rotation = -90;
-  ui::Picture(button, "Tray", tav::Picture::Solid, kOnSecondary, {56, 9}, {0, -28});
+  ui::Picture(button, "Tray", {.picture = tav::Picture::Solid, .color = kOnSecondary, .size = {56, 9}, .position = {0, -28}});
 
-  Object& modal = ui::Modal(page, "RecordsModal", {920, 1000});
+  Object& modal = ui::Modal(page, "RecordsModal", {.card = {920, 1000}});
   Object& card = ui::CardOf(modal);
-  Object& title = ui::Label(card, "Title", std::string(rt::kTitle[kEn]), kHeading, kText, {820, 110}, {0, 400},
-                            Align::Center, true);
-  Object& info = ui::Label(card, "Info", std::string(rt::kInfo[kEn]), kBody, kText, {820, 300}, {0, 190});
-  Object& download = ui::Button(card, "DownloadButton", std::string(rt::kDownload[kEn]), {0, -80},
-                                [&panel] { panel.Download(); }, ui::ButtonKind::Primary, 820, 140);
-  Object& upload = ui::Button(card, "UploadButton", std::string(rt::kUpload[kEn]), {0, -240},
-                              [&panel] { panel.Upload(); }, ui::ButtonKind::Secondary, 820, 130);
-  Object& close = ui::Button(card, "CloseButton", std::string(rt::kClose[kEn]), {0, -380},
-                             [&panel] { panel.Close(); }, ui::ButtonKind::Secondary, 820, 110);
+  Object& title = ui::Label(card, "Title",
+                            {.text = std::string(rt::kTitle[kEn]), .size = kHeading, .box = {820, 110},
+                             .position = {0, 400}, .bold = true});
+  Object& info = ui::Label(card, "Info", {.text = std::string(rt::kInfo[kEn]), .box = {820, 300}, .position = {0, 190}});
+  Object& download = ui::Button(card, "DownloadButton",
+                                {.label = std::string(rt::kDownload[kEn]), .position = {0, -80},
+                                 .onPress = [&panel] { panel.Download(); }, .width = 820, .height = 140});
+  Object& upload = ui::Button(card, "UploadButton",
+                              {.label = std::string(rt::kUpload[kEn]), .position = {0, -240},
+                               .onPress = [&panel] { panel.Upload(); }, .kind = ui::ButtonKind::Secondary,
+                               .width = 820, .height = 130});
+  Object& close = ui::Button(card, "CloseButton",
+                             {.label = std::string(rt::kClose[kEn]), .position = {0, -380},
+                              .onPress = [&panel] { panel.Close(); }, .kind = ui::ButtonKind::Secondary,
+                              .width = 820, .height = 110});
   modal.SetShown(false);
 
   panel.modal = &modal;

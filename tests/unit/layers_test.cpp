@@ -28,6 +28,9 @@ struct Layer {
 const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = {
       {"app", {"app"}, {"scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "platform", "util"}},
+      // The browser page is its own app: its entry point and the page's services over the SDL back-end.
+      {"web app", {"platform/web"},
+       {"app", "scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "platform", "util"}},
       {"scenes", {"scenes"}, {"game", "game base", "ui", "persistence", "engine", "util"}},
       {"game",
        {"levelflow", "levels", "menu", "daily", "settings", "ads"},
