@@ -22,10 +22,13 @@ void Mix(std::uint64_t& h, const void* data, std::size_t n) {
 }
 
 // clang-format off
-EM_JS(int, PageVibrate, (), {
-  var touch = (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window);
+EM_JS(void, PageVibrate, (), {
   try { if (navigator.vibrate) navigator.vibrate(350); } catch (e) {}
-  return touch ? 1 : 0;
+});
+
+EM_JS(int, PageCanVibrate, (), {
+  var touch = (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window);
+  return touch && typeof navigator.vibrate === 'function' ? 1 : 0;
 });
 
 EM_JS(int, PageShareText, (const char* subject, const char* text), {
@@ -85,9 +88,12 @@ EM_JS(int, PageReadOnly, (), {
 
 }  // namespace
 
+bool PageVibration::HasVibrationDevice() { return PageCanVibrate() != 0; }
+
 void PageVibration::Vibrate() {
-  // A phone buzzes; a page without a touch screen shakes the drawn screen instead.
-  if (!PageVibrate()) effects_.shakeTime = sdl::kShakeSeconds;
+  // A phone buzzes; a page without a touch screen shakes the drawn screen as well.
+  PageVibrate();
+  if (!HasVibrationDevice()) ShakeScreen();
 }
 
 void PageShare::ShareText(const std::string& subject, const std::string& text) {

@@ -17,10 +17,13 @@ namespace tav::web {
 // Where the records live in the page's file system: the browser's persistent storage.
 inline constexpr const char* kRecordsDir = "/records";
 
-class PageVibration final : public Vibration {
+class PageVibration final : public Vibrator {
  public:
   explicit PageVibration(sdl::ScreenEffects& effects) : effects_(effects) {}
   void Vibrate() override;
+  // A phone: a touch screen and the page's vibration interface.
+  bool HasVibrationDevice() override;
+  void ShakeScreen() override { effects_.shakeTime = sdl::kShakeSeconds; }
 
  private:
   sdl::ScreenEffects& effects_;
