@@ -245,8 +245,9 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
     }
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (std::optional<std::string> error = WriteFileAtomically(slots[i].path(), bySlot[i]->bytes)) {
-      why(std::string("\"") + slots[i].name + "\" could not be written: " + *error);
+    WriteResult written = WriteFileAtomically(slots[i].path(), bySlot[i]->bytes);
+    if (!written.ok && !written.replaced) {
+      why(std::string("\"") + slots[i].name + "\" could not be written: " + written.error);
       return RestoreResult::Failed;
     }
   }

@@ -139,7 +139,10 @@ export async function playLevel1(game, how) {
   await game.press('StartPanel/Card/StartButton', how);
   for (let round = 0; round < 5; round++) {
     await game.waitUntil('Countdown shown false', 15);
-    for (let n = 1; n <= 16; n++) await game.press(`Number${n}`, how);
+    for (let n = 1; n <= 16; n++) {
+      await game.waitUntil(`Number${n} shown true`);
+      await game.press(`Number${n}`, how);
+    }
   }
   await game.waitUntil('EndPanel shown true', 15);
   return game.textOf('EndPanel/Card/EndPanelInfoText');

@@ -6,7 +6,8 @@
 #include <iostream>
 #include <string>
 
-#if defined(__unix__) || defined(__APPLE__)
+// A browser page (emscripten says it is unix) starts no programs: SDL opens its links.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <spawn.h>
 #include <sys/wait.h>
 extern char** environ;
@@ -35,7 +36,7 @@ void StderrLog::Write(std::string_view line) {
 bool RunDesktopOpener(const std::string& link) {
 #if defined(__APPLE__)
   return RunOpener("open", link);
-#elif defined(__unix__)
+#elif defined(__unix__) && !defined(__EMSCRIPTEN__)
   return RunOpener("xdg-open", link);
 #else
   return SDL_OpenURL(link.c_str()) == 0;
@@ -43,7 +44,7 @@ bool RunDesktopOpener(const std::string& link) {
 }
 
 bool RunOpener(const char* opener, const std::string& link) {
-#if defined(__unix__) || defined(__APPLE__)
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
   std::string program = opener;
   std::string arg = link;
   char* argv[] = {program.data(), arg.data(), nullptr};

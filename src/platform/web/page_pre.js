@@ -56,6 +56,9 @@ document.addEventListener('visibilitychange', function () {
     Module.tavStoreRecords();
   }
 });
+window.addEventListener('resize', function () {
+  Module.tavResized = true;
+});
 window.addEventListener('pagehide', function () {
   Module.tavStoreRecords();
 });

@@ -35,6 +35,14 @@ EM_JS(int, PageWasAway, (), {
   return away;
 });
 
+// The browser resized the page: SDL has set the canvas's size again, which clears it, and says
+// nothing when the size stayed the same.
+EM_JS(int, PageWasResized, (), {
+  var resized = Module.tavResized ? 1 : 0;
+  Module.tavResized = false;
+  return resized;
+});
+
 EM_JS(void, PageReady, (const char* renderer), {
   if (Module.tavReady) Module.tavReady(UTF8ToString(renderer));
 });
@@ -54,6 +62,8 @@ struct PageGame {
   std::unique_ptr<PageShare> share;
   RecordsSync records{kRecordsDir};
   PageRecords transfer{records};
+  PageClipboard clipboard;
+  PageUrlOpener urls{platform.log()};
   sdl::FrameTimer timer{static_cast<double>(SDL_GetPerformanceFrequency())};
 };
 
@@ -64,7 +74,8 @@ void Frame(void* arg) {
   // Advert loads whose delay has passed report now, on this thread, before the frame.
   g.ads->WaitForDueLoads();
   g.platform.PumpEvents(*g.rt, true);
-  g.platform.StepAndDraw(*g.rt, g.timer.Next(SDL_GetPerformanceCounter()));
+  bool drew = g.platform.StepAndDraw(*g.rt, g.timer.Next(SDL_GetPerformanceCounter()));
+  if (PageWasResized() && !drew) g.platform.Render(*g.rt, true);
   // A record saved in this frame goes to the browser's storage before the next one.
   g.records.AfterFrame();
 }
@@ -169,13 +180,17 @@ int main(int argc, char** argv) {
   g->share = std::make_unique<PageShare>(g->platform.effects());
   services.vibration = g->vibration.get();
   services.share = g->share.get();
+  services.clipboard = &g->clipboard;
+  services.urls = &g->urls;
+  // A phone has no keys to tell the player about.
+  services.keyboard = PageHasKeyboard();
   services.ads = g->ads.get();
   services.records = &g->transfer;
   g->rt = std::make_unique<Runtime>(services);
   g->ads->Attach(*g->rt);
   g->transfer.Attach(*g->rt);
   g->records.Begin();
-  if (!PrepareData(g->options, *g->rt, error)) return Fail(error);
+  if (!PrepareData(g->options, *g->rt, std::cerr, error)) return Fail(error);
   if (g->records.readOnly()) {
     // A second tab of the game: it says so for as long as it is open.
     int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);

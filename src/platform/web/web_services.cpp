@@ -44,6 +44,21 @@ EM_JS(int, PageShareText, (const char* subject, const char* text), {
   return 0;
 });
 
+EM_JS(int, PageOpen, (const char* url), {
+  var w = window.open(UTF8ToString(url), '_blank', 'noopener');
+  return w === null && !navigator.webdriver ? 0 : 1;
+});
+
+EM_JS(int, PageCopy, (const char* text), {
+  if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+  navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
+  return 1;
+});
+
+EM_JS(int, PageTouchScreen, (), {
+  return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window) ? 1 : 0;
+});
+
 EM_JS(void, PageStoreRecords, (), {
   if (Module.tavStoreRecords) Module.tavStoreRecords();
 });
@@ -95,6 +110,24 @@ void PageVibration::Vibrate() {
   PageVibrate();
   if (!HasVibrationDevice()) ShakeScreen();
 }
+
+void PageUrlOpener::Open(const std::string& url, Done done) {
+  Outcome outcome;
+  outcome.link = sdl::DesktopUrl(url);
+  if (outcome.link.empty()) {
+    log_.Write("Not opening \"" + url + "\": only web and mail links open.");
+    outcome.opened = false;
+    outcome.link = url;
+  } else {
+    outcome.opened = PageOpen(outcome.link.c_str()) != 0;
+    if (!outcome.opened) log_.Write("Could not open " + outcome.link + " (the browser blocked the new tab)");
+  }
+  if (done) done(outcome);
+}
+
+bool PageClipboard::SetText(const std::string& text) { return PageCopy(text.c_str()) != 0; }
+
+bool PageHasKeyboard() { return PageTouchScreen() == 0; }
 
 void PageShare::ShareText(const std::string& subject, const std::string& text) {
   int how = PageShareText(subject.c_str(), text.c_str());

@@ -29,6 +29,27 @@ class PageVibration final : public Vibrator {
   sdl::ScreenEffects& effects_;
 };
 
+// Links open in a new tab of the browser (store links on the store's web site); the page has no
+// threads, so the outcome is known at once.
+class PageUrlOpener final : public UrlOpener {
+ public:
+  explicit PageUrlOpener(Log& log) : log_(log) {}
+  using UrlOpener::Open;
+  void Open(const std::string& url, Done done) override;
+
+ private:
+  Log& log_;
+};
+
+// The page's clipboard (it asks the browser; a page without one says so).
+class PageClipboard final : public Clipboard {
+ public:
+  bool SetText(const std::string& text) override;
+};
+
+// Whether the page is played with a keyboard: a device without a touch screen.
+bool PageHasKeyboard();
+
 class PageShare final : public Share {
  public:
   explicit PageShare(sdl::ScreenEffects& effects) : effects_(effects) {}
