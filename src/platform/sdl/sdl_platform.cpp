@@ -144,8 +144,14 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   }
   sdlStarted_ = true;
 
-  // The font is looked up while the window and its renderer open.
-  std::future<FontFiles> fontFiles = std::async(std::launch::async, [font = config.font] { return FontSet::Find(font); });
+  // The font is looked up while the window and its renderer open (a page, without threads,
+  // looks in its own folder of fonts first).
+#ifdef __EMSCRIPTEN__
+  constexpr std::launch kFontLookup = std::launch::deferred;
+#else
+  constexpr std::launch kFontLookup = std::launch::async;
+#endif
+  std::future<FontFiles> fontFiles = std::async(kFontLookup, [font = config.font] { return FontSet::Find(font); });
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
