@@ -19,12 +19,20 @@ Object& TapField(Object& play, L& level) {
 constexpr Color kEmblem{style::kPrimary.r, style::kPrimary.g, style::kPrimary.b, 1};
 constexpr Color kEmblemFaint{style::kPrimary.r, style::kPrimary.g, style::kPrimary.b, 0.35f};
 
-// A disc with rings around it: a sound spreading out.
+// A disc with rings around it: a sound spreading out, fainter as it goes. Each ring is a disc
+// with the card's white laid over its middle, so all three are equally thin, drawn from the
+// outside in.
 void SoundEmblem(Object& field) {
+  constexpr float kBand = 30;
+  constexpr float kDiameters[3] = {320, 520, 720};
+  constexpr float kAlphas[3] = {1, 0.5f, 0.25f};
   for (int i = 2; i >= 0; --i) {
-    float d = 300 + 180 * static_cast<float>(i);
-    ui::Picture(field, "Wave" + std::to_string(i),
-                {.picture = Picture::Ring, .color = i == 0 ? kEmblem : kEmblemFaint, .size = {d, d}});
+    auto k = static_cast<size_t>(i);
+    float d = kDiameters[k];
+    Color c = kEmblem;
+    c.a = kAlphas[k];
+    Object& wave = ui::Picture(field, "Wave" + std::to_string(i), {.picture = Picture::Circle, .color = c, .size = {d, d}});
+    ui::Picture(wave, "Inside", {.picture = Picture::Circle, .color = style::kSurface, .size = {d - 2 * kBand, d - 2 * kBand}});
   }
   ui::Picture(field, "Source", {.picture = Picture::Circle, .color = kEmblem, .size = {170, 170}});
 }
