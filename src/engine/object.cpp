@@ -8,6 +8,35 @@
 
 namespace tav {
 
+std::string_view PictureName(Picture p) {
+  switch (p) {
+    case Picture::Solid: return "Solid";
+    case Picture::RoundedRect: return "RoundedRect";
+    case Picture::Circle: return "Circle";
+    case Picture::Ring: return "Ring";
+    case Picture::Triangle: return "Triangle";
+    case Picture::Square: return "Square";
+    case Picture::Diamond: return "Diamond";
+    case Picture::Star: return "Star";
+    case Picture::Hexagon: return "Hexagon";
+    case Picture::Pentagon: return "Pentagon";
+    case Picture::Cross: return "Cross";
+    case Picture::Heart: return "Heart";
+    case Picture::Arrow: return "Arrow";
+    case Picture::Moon: return "Moon";
+    case Picture::CheckBox: return "CheckBox";
+    case Picture::CheckMark: return "CheckMark";
+    case Picture::AdSign: return "AdSign";
+    case Picture::Lock: return "Lock";
+    case Picture::Spike: return "Spike";
+    case Picture::Figure: return "Figure";
+    case Picture::Pause: return "Pause";
+    case Picture::Back: return "Back";
+    case Picture::Chart: return "Chart";
+  }
+  return "?";
+}
+
 void Slider::SetValue(float v) {
   v = std::clamp(v, minValue, maxValue);
   if (wholeNumbers) v = std::round(v);

@@ -57,6 +57,9 @@ enum class Picture {
   Chart,
 };
 
+// The picture's name as scripts print it ("Star").
+std::string_view PictureName(Picture p);
+
 struct Image {
   Color color{1, 1, 1, 1};
   Picture picture = Picture::Solid;

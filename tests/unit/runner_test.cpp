@@ -138,6 +138,32 @@ TEST_F(RunnerTest, ReadsAnObjectsRotation) {
   EXPECT_NE(err.str().find("it is \"90\""), std::string::npos) << err.str();
 }
 
+// What a look at the screen needs: the colour a word is written in, which picture an image
+// shows, and which scene is on screen.
+TEST_F(RunnerTest, ReadsTextColoursPicturesAndTheScene) {
+  ASSERT_EQ(Run("load Test\n"), 0) << err.str();
+  rt.FindObject("Label")->text->color = {0, 0.7843f, 0, 1};
+  rt.FindObject("Lid")->image->picture = Picture::Star;
+  EXPECT_EQ(Run("expect Ok/Label color \"0 0.7843 0 1\"\nwait-until Ok/Label color \"0 0.7843 0 1\" 0\n"
+                "print Ok/Label\nprint Lid\nprint Panel\nscene Test\n"),
+            0)
+      << err.str();
+  EXPECT_NE(out.str().find("Panel/Ok/Label shown=true text=\"OK\" color=0,0.7843,0,1 "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Lid shown=true color=1,0,0,1 picture=Star "), std::string::npos) << out.str();
+  // A plain object has neither, and a plain fill names no picture.
+  EXPECT_EQ(out.str().find("Panel shown=true color="), std::string::npos) << out.str();
+  rt.FindObject("Lid")->image->picture = Picture::Solid;
+  out.str("");
+  EXPECT_EQ(Run("print Lid\n"), 0);
+  EXPECT_EQ(out.str().find("picture="), std::string::npos) << out.str();
+  EXPECT_EQ(Run("expect Panel color \"1 1 1 1\"\n"), 2);
+  EXPECT_NE(err.str().find("\"Panel\" has no image"), std::string::npos) << err.str();
+  err.str("");
+  EXPECT_EQ(Run("scene Menu\n"), 1);
+  EXPECT_NE(err.str().find("expected scene \"Menu\", it is \"Test\""), std::string::npos) << err.str();
+  EXPECT_EQ(Run("scene Test Menu\n"), 2);
+}
+
 // A mistake anywhere in a script stops it before its first line plays.
 TEST_F(RunnerTest, TheWholeScriptIsCheckedBeforeItsFirstLineRuns) {
   std::string script = "load Test\n";

@@ -220,11 +220,12 @@ std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& 
     return std::nullopt;
   }
   if (prop == "color") {
-    if (!o.image) {
+    // A label's colour is the colour of its text.
+    if (!o.image && !o.text) {
       error = "\"" + o.Path() + "\" has no image";
       return std::nullopt;
     }
-    const Color& c = o.image->color;
+    const Color& c = o.image ? o.image->color : o.text->color;
     return Num(c.r) + " " + Num(c.g) + " " + Num(c.b) + " " + Num(c.a);
   }
   if (prop == "position") return Num(o.rect.position.x) + " " + Num(o.rect.position.y);
@@ -265,10 +266,11 @@ std::string ScriptRunner::Describe(Object& o) {
   std::string line = o.Path().empty() ? o.name : o.Path();
   line += " shown=" + std::string(o.ShownInHierarchy() ? "true" : "false");
   if (o.text) line += " text=" + Quote(o.text->text);
-  if (o.image) {
-    const Color& c = o.image->color;
+  if (o.image || o.text) {
+    const Color& c = o.image ? o.image->color : o.text->color;
     line += " color=" + Num(c.r) + "," + Num(c.g) + "," + Num(c.b) + "," + Num(c.a);
   }
+  if (o.image && o.image->picture != Picture::Solid) line += " picture=" + std::string(PictureName(o.image->picture));
   line += " position=" + Num(o.rect.position.x) + "," + Num(o.rect.position.y);
   if (o.rect.rotation != 0) line += " rotation=" + Num(o.rect.rotation);
   if (o.control) line += std::string(" enabled=") + (o.control->enabled ? "true" : "false");
@@ -474,10 +476,15 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     return Fail(1, "expected " + a[1] + " " + a[2] + " " + Quote(value) + ", it is " + Quote(actual));
   }
   if (cmd == "scene") {
-    if (!need(0, 0)) return usage("scene");
+    if (!need(0, 1)) return usage("scene [NAME]");
     if (checking_) return 0;
-    out_ << rt_.activeSceneName() << "\n";
-    return 0;
+    // With a name it is an expectation: the scene on screen is that one.
+    if (a.size() == 1) {
+      out_ << rt_.activeSceneName() << "\n";
+      return 0;
+    }
+    if (rt_.activeSceneName() == a[1]) return 0;
+    return Fail(1, "expected scene " + Quote(a[1]) + ", it is " + Quote(rt_.activeSceneName()));
   }
   if (cmd == "clock") {
     ManualClock* clock = host_.manualClock();
