@@ -1,0 +1,176 @@
+#!/bin/sh
+# A new player's whole game, played by the real executable headless with a fixed seed: from a
+# fresh install (an empty data directory) the menu's settings page sets three rounds an attempt
+# and no countdown, the menu opens Level1, and every level is passed and left by its end panel's
+# Next control, which must open the next scene of the build, up to Level26, whose Next control
+# never becomes enabled.
+#
+# Each level's lines are a plain script file (LEVEL.script: from its start panel to the next
+# level's), written here once and then only replayed: the whole game is START.script followed by
+# the 26 level files, one script for the game's --script, so another build can play the same
+# files. WHOLE_GAME_SCRIPTS=DIR keeps them there.
+#
+# A script cannot read the screen and choose, so a level whose answers depend on what its rounds
+# show is looked at first (tests/e2e/support/level_scripts.sh). The draws of a run with a fixed
+# seed follow from everything the run did before, so a look cannot start at the level itself: it
+# plays the whole game up to that round, then prints the round. No level needs a run of its own:
+# every run, looks included, goes from the empty data directory through the menu and every level
+# before by their Next controls.
+#
+# After each level, a run of the game up to it (its Next pressed, the next level on screen) must
+# have recorded that level done, the next one unlocked and one history entry more, for that
+# level, with the result its end panel showed.
+set -eu
+: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+seed=7
+. "$(dirname "$0")/support/level_scripts.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A run of the game from an empty data directory: $1 the data directory (made afresh), the script
+# on standard input; what it printed goes to $1.out.
+play() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  "$TAVRINDO" --headless --script - --data-dir "$1" --seed "$seed" >"$1.out" 2>"$1.err" || {
+    echo "the run did not play through:"; cat "$1.err"; return 1; }
+}
+
+# ---- The build order the game lists: the menu and the daily test, then Level1 to Level26 in
+# level-id order. Each level's Next must open the scene listed after it.
+
+"$TAVRINDO" --list-scenes >"$dir/scenes" || fail "no list of scenes"
+levels=$(awk -F '\t' '$2 >= 0 { print $1 }' "$dir/scenes")
+awk -F '\t' '
+  $2 < 0 { if (seen) bad = "a scene that is no level comes after a level: " $1; next }
+  { seen = 1; if ($1 != "Level" seen_levels + 1 || $2 != seen_levels) bad = "row " NR ": " $0; seen_levels++ }
+  END { if (bad) print bad; else if (seen_levels != 26) print seen_levels " levels, not 26" }
+' "$dir/scenes" >"$dir/order"
+[ ! -s "$dir/order" ] || fail "build order: $(cat "$dir/order")"
+next_scene() { printf '%s\n' "$levels" | awk -v s="$1" 'found { print; exit } $0 == s { found = 1 }'; }
+
+# ---- The scripts.
+
+scripts=${WHOLE_GAME_SCRIPTS:-$dir/scripts}
+mkdir -p "$scripts"
+cat >"$scripts/START.script" <<'SCRIPT'
+# A fresh install: the menu with only the first level open; three rounds an attempt and no
+# countdown on the settings page; then the first level from the menu.
+scene Menu
+expect LevelList/Content/LevelBtn1/Panel shown false
+expect LevelList/Content/LevelBtn2/Panel shown true
+tap TopBar/SettingsButton
+expect SettingsPage/RepetitionsCard/Repetitions text 5
+tap SettingsPage/RepetitionsCard/RepetitionsMinusButton
+tap SettingsPage/RepetitionsCard/RepetitionsMinusButton
+expect SettingsPage/RepetitionsCard/Repetitions text 3
+tap SettingsPage/CountdownCard/CountdownButton
+tap SettingsPage/SettingsTopBar/SettingsBackButton
+expect SettingsPage shown false
+tap LevelList/Content/LevelBtn1
+frames 1
+scene Level1
+SCRIPT
+
+# A level's file: its head, its rounds, its tail.
+level_head() {  # $1 the level
+  echo "# $1: an attempt of three rounds that reaches the target, then its end panel's Next."
+  echo 'expect StartPanel shown true'
+  echo 'tap StartPanel/Card/StartButton'
+}
+
+level_tail() {  # $1 the level, $2 the scene after it ("" after the last level)
+  echo 'wait-until EndPanel shown true 30'
+  echo 'print EndPanel/Card/EndPanelInfoText'
+  if [ -n "$2" ]; then
+    echo 'expect EndPanel/Card/AchievementInfo text "A new level was unlocked!"'
+    echo 'expect EndPanel/Card/NextButton enabled true'
+    echo 'expect EndPanel/Card/NextButtonPanel shown false'
+    echo 'tap EndPanel/Card/NextButton'
+    echo 'frames 1'
+    echo "scene $2"
+  else
+    # The last level: nothing to unlock, and its Next control stays locked (a tap would stop
+    # the script).
+    echo 'expect EndPanel/Card/AchievementInfo text "You have completed the level!"'
+    echo 'expect EndPanel/Card/NextButton enabled false'
+    echo 'expect EndPanel/Card/NextButtonPanel shown true'
+    echo 'frames 30'
+    echo 'expect EndPanel/Card/NextButton enabled false'
+    echo "scene $1"
+  fi
+}
+
+# The game so far: START.script and every level file written.
+cp "$scripts/START.script" "$dir/game.script"
+
+# ---- The records after level id $1 (scene Level$1+1), from the run in $2.
+
+check_records() {
+  rid=$1 data=$2
+  menu=$("$TAVRINDO_SAVE" dump "$data/menu.data" | tr -d ' \n\t') || fail "after Level$((rid + 1)): no progress record"
+  done_ids=$(seq -s, 0 "$rid")
+  unlocked=$(seq -s, 0 "$((rid < 25 ? rid + 1 : 25))")
+  printf '%s' "$menu" | grep -q "\"levelsUnlocked\":\[$unlocked\],\"levelsDone\":\[$done_ids\]" ||
+    fail "after Level$((rid + 1)) the progress record is $menu"
+  history=$("$TAVRINDO_SAVE" dump "$data/achievements.data" | tr -d ' \n\t') ||
+    fail "after Level$((rid + 1)): no history"
+  printf '%s' "$history" | grep -q "\"levelIds\":\[$done_ids\]" ||
+    fail "after Level$((rid + 1)) the history holds $history"
+  # One entry more than before, the one the end panel showed; the ones before unchanged.
+  shown=$(sed -n 's/^EndPanel\/Card\/EndPanelInfoText .*text="\([^"]*\)".*/\1/p' "$data.out" | tail -n 1)
+  texts=$(printf '%s' "$history" | sed -n 's/.*"achievementsTexts":\[\([^]]*\)\].*/\1/p')
+  averages=$(printf '%s' "$history" | sed -n 's/.*"achievementsSortingIds":\[\([^]]*\)\].*/\1/p')
+  [ "$texts" = "${texts_before:+$texts_before,}\"$shown\"" ] ||
+    fail "after Level$((rid + 1)) the history texts are [$texts], not [${texts_before:+$texts_before,}\"$shown\"]"
+  [ "${averages##*,}" = "$(echo "$shown" | hundredths)" ] || fail "Level$((rid + 1)): $shown kept as ${averages##*,}"
+  texts_before=$texts
+  results="$results Level$((rid + 1))=$shown"
+}
+
+texts_before='' results=''
+level_id=0
+for level in $levels; do
+  num=${level#Level}
+  after=$(next_scene "$level")
+  # The first run of this turn plays the game up to this level and stops there, or looks at its
+  # first round: the records of the level before.
+  if is_look_level "$num"; then
+    level_answers=''
+    look_round=1
+    while [ $look_round -le 3 ]; do
+      eval "look=\$look_$num"
+      { cat "$dir/game.script"; level_head "$level"; printf '%s' "$level_answers"; printf '%s\n' "$look"; } |
+        play "$dir/look" || fail "the look at round $look_round of $level did not play through"
+      [ $look_round -gt 1 ] || [ "$level_id" -eq 0 ] || check_records $((level_id - 1)) "$dir/look"
+      level_answer=$("solve_$num" "$look_round" <"$dir/look.out") && [ -n "$level_answer" ] ||
+        fail "no answer for round $look_round of $level: $(tail -n 40 "$dir/look.out")"
+      level_answers="$level_answers$level_answer
+"
+      look_round=$((look_round + 1))
+    done
+  else
+    if [ "$level_id" -gt 0 ]; then
+      play "$dir/look" <"$dir/game.script" || fail "the game up to $level did not play through"
+      check_records $((level_id - 1)) "$dir/look"
+    fi
+    level_answers=$(for r in 1 2 3; do "rounds_$num" "$r"; done)
+    level_answers="$level_answers
+"
+  fi
+  { level_head "$level"; printf '%s' "$level_answers"; level_tail "$level" "$after"; } >"$scripts/$level.script"
+  cat "$scripts/$level.script" >>"$dir/game.script"
+  level_id=$((level_id + 1))
+done
+
+# ---- The whole game in one run.
+
+play "$dir/game" <"$dir/game.script" || fail "the whole game did not play through"
+check_records 25 "$dir/game"
+"$TAVRINDO_SAVE" dump "$dir/game/setting.data" | tr -d ' \n\t' | grep -q '"repeatTraining":3,"countdown":false' ||
+  fail "settings: $("$TAVRINDO_SAVE" dump "$dir/game/setting.data")"
+[ "$(printf '%s\n' "$texts_before" | awk -F, '{ print NF }')" -eq 26 ] || fail "not 26 history entries: $texts_before"
+cp "$dir/game.script" "$scripts/GAME.script"
+echo "ok:$results"
