@@ -22,9 +22,10 @@ struct BoardSize {
   float margin;
   float side() const { return 4 * card + 3 * gap + 2 * margin; }
 };
-// The still board fills the width; the turning one is small enough that its corners stay on the
-// screen when it stands on a corner halfway through a quarter turn.
-constexpr BoardSize kStillBoard{200, 30, kSpaceL};
+// The still board fills the width but for the margin the other levels keep; the turning one is
+// small enough that its corners stay on the screen when it stands on a corner halfway through a
+// quarter turn.
+constexpr BoardSize kStillBoard{200, 30, kSpaceM};
 constexpr BoardSize kTurningBoard{156, 24, kSpaceM};
 
 // The board with its sixteen cards, card i in row i / 4 and column i % 4 from the top left. Each
