@@ -443,7 +443,12 @@ void SceneRenderer::DrawText(const DrawCommand& c) {
   if (onPixels) {
     SDL_Rect dst{static_cast<int>(q[0].x), static_cast<int>(q[0].y), t->width, t->height};
     SDL_SetTextureAlphaMod(t->texture, color.a);
-    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+    // Only what later opaque surfaces leave of it (a dialog over a list hides most rows).
+    Visible(dst, textPieces_);
+    for (const SDL_Rect& p : textPieces_) {
+      SDL_Rect src{p.x - dst.x, p.y - dst.y, p.w, p.h};
+      SDL_RenderCopy(renderer_, t->texture, &src, &p);
+    }
     return;
   }
   SDL_SetTextureAlphaMod(t->texture, 255);
@@ -570,18 +575,48 @@ void SceneRenderer::Visible(const SDL_Rect& r, std::vector<SDL_Rect>& out) const
     }
 }
 
-bool SceneRenderer::Backdrop(const SDL_Rect& r, SDL_Color& color) const {
-  for (std::size_t j = current_; j-- > 0;) {
+bool SceneRenderer::Under(const SDL_Rect& r, SDL_Color& color, std::vector<SDL_Rect>& flat,
+                          std::vector<SDL_Rect>& mixed) const {
+  // Back from this command to the flat surface under all of `r`, noting what lies between.
+  std::vector<SDL_Rect> between;
+  bool found = false;
+  for (std::size_t j = current_; j-- > 0 && !found;) {
     const Cover& cv = covers_[j];
     if (!Meets(cv.box, r)) continue;
     for (const SDL_Rect& core : cv.core)
-      if (Inside(r, core)) {
+      if (!found && Inside(r, core)) {
         color = cv.color;
-        return true;
+        found = true;
       }
-    return false;
+    if (found) break;
+    SDL_Rect part;
+    Intersect(cv.box, r, part);
+    between.push_back(part);
+    if (between.size() > 24) return false;
   }
-  return false;
+  if (!found) return false;
+  // Over the flat surface alone: `r` less everything between; the rest, in pieces that do not
+  // overlap (each pixel blends once).
+  flat.assign(1, r);
+  std::vector<SDL_Rect> next;
+  for (const SDL_Rect& b : between) {
+    next.clear();
+    for (const SDL_Rect& piece : flat) Subtract(piece, b, next);
+    flat.swap(next);
+    if (flat.size() > 32) return false;
+  }
+  mixed.clear();
+  for (const SDL_Rect& b : between) {
+    std::vector<SDL_Rect> pieces{b};
+    for (const SDL_Rect& m : mixed) {
+      next.clear();
+      for (const SDL_Rect& piece : pieces) Subtract(piece, m, next);
+      pieces.swap(next);
+    }
+    mixed.insert(mixed.end(), pieces.begin(), pieces.end());
+    if (mixed.size() > 48) return false;
+  }
+  return true;
 }
 
 }  // namespace tav::sdl

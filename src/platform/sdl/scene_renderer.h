@@ -85,13 +85,15 @@ class SceneRenderer final : private Occlusion {
   };
   void ComputeCovers(std::size_t first);
   void Visible(const SDL_Rect& r, std::vector<SDL_Rect>& out) const override;
-  bool Backdrop(const SDL_Rect& r, SDL_Color& color) const override;
+  bool Under(const SDL_Rect& r, SDL_Color& color, std::vector<SDL_Rect>& flat,
+             std::vector<SDL_Rect>& mixed) const override;
   // Where a text command's texture goes: its quad in pixels; false when it draws nothing.
   bool PlaceText(const DrawCommand& c, CachedText*& texture, Vec2 quad[4]);
 
   std::vector<Cover> covers_;
   std::size_t current_ = 0;  // the command being drawn
   mutable std::vector<SDL_Rect> scratchRects_;
+  std::vector<SDL_Rect> textPieces_;
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;

@@ -82,7 +82,19 @@ void SpriteCache::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect
 
 void SpriteCache::Fill(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion) {
   SDL_Color under;
-  if (color.a < 255 && occlusion && occlusion->Backdrop(dst, under)) color = BlendOver(color, under);
+  if (color.a < 255 && occlusion && occlusion->Under(dst, under, flat_, mixed_)) {
+    // See-through over one flat colour: the colour the two make, filled without blending.
+    const SDL_Color made = BlendOver(color, under);
+    std::vector<SDL_Rect> flat = flat_, mixed = mixed_;
+    for (const SDL_Rect& r : flat) FillVisible(r, made, occlusion);
+    for (const SDL_Rect& r : mixed) FillVisible(r, color, occlusion);
+    return;
+  }
+  FillVisible(dst, color, occlusion);
+}
+
+void SpriteCache::FillVisible(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion) {
+  if (dst.w <= 0 || dst.h <= 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   if (!occlusion) {

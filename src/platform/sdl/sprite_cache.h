@@ -18,12 +18,14 @@ namespace tav::sdl {
 class Mesh;
 
 // What the rest of the frame does to a rectangle of pixels: what later opaque surfaces leave of
-// it in view, and whether what lies under it is one opaque colour.
+// it in view, and what lies under it: false when nothing tells; otherwise the one opaque colour
+// under it all, the parts over that colour alone (`flat`) and the parts over something else.
 class Occlusion {
  public:
   virtual ~Occlusion() = default;
   virtual void Visible(const SDL_Rect& r, std::vector<SDL_Rect>& out) const = 0;
-  virtual bool Backdrop(const SDL_Rect& r, SDL_Color& color) const = 0;
+  virtual bool Under(const SDL_Rect& r, SDL_Color& color, std::vector<SDL_Rect>& flat,
+                     std::vector<SDL_Rect>& mixed) const = 0;
 };
 
 // The parts of `r` outside `cut` (none, one, or up to four rectangles) appended to `out`.
@@ -82,6 +84,8 @@ class SpriteCache {
   bool DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite);
   void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, const Occlusion* occlusion);
   void Fill(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion);
+  void FillVisible(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion);
+  std::vector<SDL_Rect> flat_, mixed_;
   std::vector<SDL_Rect> pieces_;
 
   SDL_Renderer* renderer_;
