@@ -129,7 +129,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   std::uint64_t seed = options.seed.value_or(std::random_device{}());
-  HeadlessPlatform platform(seed, now);
+  // A fixed seed starts every scene's draws afresh: a level then plays the same rounds whether
+  // --scene, the menu or the level before it opened it.
+  HeadlessPlatform platform(seed, now, options.seed ? Rewind::EachScene : Rewind::Never);
   platform.recorder.logSink = [&err](const std::string& line) { err << "log: " << Printable(line) << "\n"; };
   std::unique_ptr<OfflineAdSdk> sdk = MakeAdSdk(options, false);
   OfflineAdSdk& ads = *sdk;

@@ -54,6 +54,14 @@ std::unique_ptr<GeneratorSeeds> GeneratorSeeds::FromEntropy() {
 
 std::uint32_t GeneratorSeeds::NextSeed() { return static_cast<std::uint32_t>(SplitMix(state_) >> 32); }
 
+void GeneratorSeeds::SceneStarts() {
+  if (rewind_ == Rewind::EachScene) state_ = start_;
+}
+
+void EngineRandom::SceneStarts() {
+  if (rewind_ == Rewind::EachScene) gen_ = Generator(seed_);
+}
+
 float EngineRandom::Value() { return static_cast<float>(gen_.NextU32() / 4294967295.0); }
 int EngineRandom::Range(int minInclusive, int maxExclusive) { return gen_.Next(minInclusive, maxExclusive); }
 float EngineRandom::Range(float minInclusive, float maxInclusive) {

@@ -251,6 +251,8 @@ void Runtime::ApplyPendingLoad() {
   sinceDialog_ = kKeyHoldAfterDialog;
   scene_.reset();
   ++sceneGeneration_;
+  if (services_.seeds) services_.seeds->SceneStarts();
+  if (services_.random) services_.random->SceneStarts();
   scene_ = std::make_unique<Scene>(*this, sceneName, index);
   builders_.at(sceneName)(*scene_);
 }

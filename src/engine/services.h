@@ -147,6 +147,8 @@ class RandomSource {
   virtual float Value() = 0;                          // 0..1 inclusive
   virtual int Range(int minInclusive, int maxExclusive) = 0;
   virtual float Range(float minInclusive, float maxInclusive) = 0;
+  // A scene is about to be built (see SeedSource::SceneStarts).
+  virtual void SceneStarts() {}
 };
 
 // Where every "new default-seeded generator" takes its seed. Fixed by --seed.
@@ -154,6 +156,9 @@ class SeedSource {
  public:
   virtual ~SeedSource() = default;
   virtual std::uint32_t NextSeed() = 0;
+  // A scene is about to be built. A source fixed for scripted runs starts its sequence again here,
+  // so that a scene draws the same however the run reached it; others go on.
+  virtual void SceneStarts() {}
 };
 
 // The advertising SDK. Events may arrive on any thread; the game's adapter hands them to the

@@ -509,6 +509,39 @@ TEST_F(EngineTest, KeysWaitAMomentAfterADialogShows) {
   EXPECT_EQ(journal, (std::vector<std::string>{"key Space"}));
 }
 
+// With a fixed seed for scripts, every scene draws the same whatever the run did before it: the
+// same level plays the same rounds after another level as when it is opened first. Without it the
+// draws run on, so a retried level gets new rounds.
+TEST(Random, AFixedSeedStartsEveryScenesDrawsAfresh) {
+  for (Rewind rewind : {Rewind::EachScene, Rewind::Never}) {
+    HeadlessPlatform platform(7, UtcTime{std::chrono::seconds{1798000000}}, rewind);
+    Runtime rt(platform.services());
+    rt.SetBuildList({"A", "B"});
+    std::vector<std::string> draws;
+    auto draw = [&](Scene& s) {
+      Generator g(*s.rt().services().seeds);
+      draws.push_back(s.name() + " " + std::to_string(g.Between(0, 1000000)) + " " +
+                      std::to_string(s.rt().services().random->Range(0, 1000000)));
+    };
+    rt.RegisterScene("A", draw);
+    rt.RegisterScene("B", [&](Scene& s) {
+      draw(s);
+      draw(s);  // more draws than A takes: A after B must not see the difference
+    });
+    for (const char* scene : {"A", "B", "A"}) {
+      rt.LoadScene(scene);
+      rt.ApplyPendingLoad();
+    }
+    ASSERT_EQ(draws.size(), 4u);
+    if (rewind == Rewind::EachScene) {
+      EXPECT_EQ(draws[0], draws[3]);
+      EXPECT_EQ(draws[1].substr(2), draws[0].substr(2));  // every scene starts from the same draws
+    } else {
+      EXPECT_NE(draws[0], draws[3]);
+    }
+  }
+}
+
 TEST(Random, GeneratorsFromOneSeedSourceRepeatAndStayInRange) {
   GeneratorSeeds a(42), b(42);
   for (int i = 0; i < 200; ++i) {

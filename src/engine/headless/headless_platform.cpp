@@ -97,8 +97,11 @@ std::shared_ptr<Advert> NoAdsSdk::CreateInterstitial(const std::string& unitId) 
   return std::make_shared<NeverLoads>(Advert::Kind::Interstitial, unitId);
 }
 
-HeadlessPlatform::HeadlessPlatform(std::uint64_t seed, UtcTime now)
-    : clock(now), seeds(seed), random(static_cast<std::uint32_t>(seed * 2654435761u)), ads(std::make_unique<NoAdsSdk>()) {}
+HeadlessPlatform::HeadlessPlatform(std::uint64_t seed, UtcTime now, Rewind rewind)
+    : clock(now),
+      seeds(seed, rewind),
+      random(static_cast<std::uint32_t>(seed * 2654435761u), rewind),
+      ads(std::make_unique<NoAdsSdk>()) {}
 
 Services HeadlessPlatform::services() {
   Services s;

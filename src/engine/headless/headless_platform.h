@@ -87,7 +87,9 @@ class NoAdsSdk final : public AdSdk {
 
 // Everything a headless Runtime needs, owned in one place.
 struct HeadlessPlatform {
-  explicit HeadlessPlatform(std::uint64_t seed = 1, UtcTime now = UtcTime{std::chrono::seconds{1798000000}});
+  // `rewind`: whether the draws start again from the seed with every scene (a script's --seed).
+  explicit HeadlessPlatform(std::uint64_t seed = 1, UtcTime now = UtcTime{std::chrono::seconds{1798000000}},
+                            Rewind rewind = Rewind::Never);
   RecordingServices recorder;
   ManualClock clock;
   GeneratorSeeds seeds;

@@ -185,8 +185,9 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   audio_.Configure(config.sound, &log_);
   if (config.now) manualClock_ = std::make_unique<ManualClock>(*config.now);
   if (config.seed) {
-    seeds_ = std::make_unique<GeneratorSeeds>(*config.seed);
-    random_ = std::make_unique<EngineRandom>(static_cast<std::uint32_t>(*config.seed * 2654435761u));
+    // As headless: every scene's draws start afresh from a fixed seed.
+    seeds_ = std::make_unique<GeneratorSeeds>(*config.seed, Rewind::EachScene);
+    random_ = std::make_unique<EngineRandom>(static_cast<std::uint32_t>(*config.seed * 2654435761u), Rewind::EachScene);
   } else {
     seeds_ = GeneratorSeeds::FromEntropy();
     random_ = std::make_unique<EngineRandom>(seeds_->NextSeed());
