@@ -10,16 +10,17 @@
 # the 26 level files, one script for the game's --script, so another build can play the same
 # files. WHOLE_GAME_SCRIPTS=DIR keeps them there.
 #
-# A script cannot read the screen and choose, so a level whose answers depend on what its rounds
-# show is looked at first (tests/e2e/support/level_scripts.sh). The draws of a run with a fixed
-# seed follow from everything the run did before, so a look cannot start at the level itself: it
-# plays the whole game up to that round, then prints the round. No level needs a run of its own:
-# every run, looks included, goes from the empty data directory through the menu and every level
-# before by their Next controls.
+# The shell can read the records only between runs, so the game is played twice. First level by
+# level: a run per level on one data directory, the first from the menu, each later one opening
+# the level that the run before reached with its Next control; after each, the records must hold
+# that level done, the next one unlocked and one history entry more, for that level, with the
+# result its end panel showed. Then all of it in one run, from a fresh install through the 26
+# levels by their Next controls, which must end with the very same records. With a fixed seed the
+# draws start afresh with every scene, so a level plays the same rounds either way.
 #
-# After each level, a run of the game up to it (its Next pressed, the next level on screen) must
-# have recorded that level done, the next one unlocked and one history entry more, for that
-# level, with the result its end panel showed.
+# A script cannot read the screen and choose, so a level whose answers depend on what its rounds
+# show is looked at first (tests/e2e/support/level_scripts.sh): a run on a copy of the records the
+# level starts with plays the rounds known so far and prints the next one.
 set -eu
 : "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}"
 dir=$(mktemp -d)
@@ -29,13 +30,14 @@ seed=7
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A run of the game from an empty data directory: $1 the data directory (made afresh), the script
-# on standard input; what it printed goes to $1.out.
-play() {
-  rm -rf "$1"
-  mkdir -p "$1"
-  "$TAVRINDO" --headless --script - --data-dir "$1" --seed "$seed" >"$1.out" 2>"$1.err" || {
-    echo "the run did not play through:"; cat "$1.err"; return 1; }
+# run DATA [SCENE]: the script on standard input, played on the data directory DATA as it is,
+# from the menu or from SCENE; what it printed goes to DATA.out.
+run() {
+  data=$1
+  shift
+  mkdir -p "$data"
+  "$TAVRINDO" --headless --script - --data-dir "$data" --seed "$seed" ${1:+--scene "$1"} >"$data.out" 2>"$data.err" || {
+    echo "the run did not play through:"; cat "$data.err"; return 1; }
 }
 
 # ---- The build order the game lists: the menu and the daily test, then Level1 to Level26 in
@@ -103,7 +105,7 @@ level_tail() {  # $1 the level, $2 the scene after it ("" after the last level)
   fi
 }
 
-# The game so far: START.script and every level file written.
+# The whole game: START.script and every level file written.
 cp "$scripts/START.script" "$dir/game.script"
 
 # ---- The records after level id $1 (scene Level$1+1), from the run in $2.
@@ -130,21 +132,24 @@ check_records() {
   results="$results Level$((rid + 1))=$shown"
 }
 
+# ---- Level by level.
+
 texts_before='' results=''
 level_id=0
 for level in $levels; do
   num=${level#Level}
   after=$(next_scene "$level")
-  # The first run of this turn plays the game up to this level and stops there, or looks at its
-  # first round: the records of the level before.
+  # The first level opens from the menu after START.script, every other one from its scene.
+  if [ "$level_id" -eq 0 ]; then opens='' lead="$scripts/START.script"; else opens=$level lead=/dev/null; fi
+  level_answers=''
   if is_look_level "$num"; then
-    level_answers=''
+    eval "look=\$look_$num"
     look_round=1
     while [ $look_round -le 3 ]; do
-      eval "look=\$look_$num"
-      { cat "$dir/game.script"; level_head "$level"; printf '%s' "$level_answers"; printf '%s\n' "$look"; } |
-        play "$dir/look" || fail "the look at round $look_round of $level did not play through"
-      [ $look_round -gt 1 ] || [ "$level_id" -eq 0 ] || check_records $((level_id - 1)) "$dir/look"
+      rm -rf "$dir/look"
+      cp -r "$dir/data" "$dir/look" 2>/dev/null || mkdir "$dir/look"
+      { cat "$lead"; level_head "$level"; printf '%s' "$level_answers"; printf '%s\n' "$look"; } |
+        run "$dir/look" $opens || fail "the look at round $look_round of $level did not play through"
       level_answer=$("solve_$num" "$look_round" <"$dir/look.out") && [ -n "$level_answer" ] ||
         fail "no answer for round $look_round of $level: $(tail -n 40 "$dir/look.out")"
       level_answers="$level_answers$level_answer
@@ -152,25 +157,28 @@ for level in $levels; do
       look_round=$((look_round + 1))
     done
   else
-    if [ "$level_id" -gt 0 ]; then
-      play "$dir/look" <"$dir/game.script" || fail "the game up to $level did not play through"
-      check_records $((level_id - 1)) "$dir/look"
-    fi
-    level_answers=$(for r in 1 2 3; do "rounds_$num" "$r"; done)
-    level_answers="$level_answers
+    level_answers="$(for r in 1 2 3; do "rounds_$num" "$r"; done)
 "
   fi
   { level_head "$level"; printf '%s' "$level_answers"; level_tail "$level" "$after"; } >"$scripts/$level.script"
   cat "$scripts/$level.script" >>"$dir/game.script"
+  cat "$lead" "$scripts/$level.script" | run "$dir/data" $opens || fail "$level did not play through"
+  check_records "$level_id" "$dir/data"
   level_id=$((level_id + 1))
 done
-
-# ---- The whole game in one run.
-
-play "$dir/game" <"$dir/game.script" || fail "the whole game did not play through"
-check_records 25 "$dir/game"
-"$TAVRINDO_SAVE" dump "$dir/game/setting.data" | tr -d ' \n\t' | grep -q '"repeatTraining":3,"countdown":false' ||
-  fail "settings: $("$TAVRINDO_SAVE" dump "$dir/game/setting.data")"
 [ "$(printf '%s\n' "$texts_before" | awk -F, '{ print NF }')" -eq 26 ] || fail "not 26 history entries: $texts_before"
+"$TAVRINDO_SAVE" dump "$dir/data/setting.data" | tr -d ' \n\t' | grep -q '"repeatTraining":3,"countdown":false' ||
+  fail "settings: $("$TAVRINDO_SAVE" dump "$dir/data/setting.data")"
+
+# ---- The whole game in one run, from a fresh install: the same records at the end.
+
 cp "$dir/game.script" "$scripts/GAME.script"
+run "$dir/game" <"$dir/game.script" || fail "the whole game did not play through"
+for record in setting menu achievements interstitial; do
+  "$TAVRINDO_SAVE" dump "$dir/data/$record.data" >"$dir/$record.levels" 2>/dev/null || true
+  "$TAVRINDO_SAVE" dump "$dir/game/$record.data" >"$dir/$record.game" 2>/dev/null || true
+  cmp -s "$dir/$record.levels" "$dir/$record.game" ||
+    fail "$record.data after the whole game in one run: $(cat "$dir/$record.game"), level by level: $(cat "$dir/$record.levels")"
+done
+[ "$(grep -c '^EndPanel/Card/EndPanelInfoText ' "$dir/game.out")" -eq 26 ] || fail "the whole game showed $(grep -c '^EndPanel/Card/EndPanelInfoText ' "$dir/game.out") end panels"
 echo "ok:$results"
