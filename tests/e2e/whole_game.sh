@@ -15,8 +15,9 @@
 # the level that the run before reached with its Next control; after each, the records must hold
 # that level done, the next one unlocked and one history entry more, for that level, with the
 # result its end panel showed. Then all of it in one run, from a fresh install through the 26
-# levels by their Next controls, which must end with the very same records. With a fixed seed the
-# draws start afresh with every scene, so a level plays the same rounds either way.
+# levels by their Next controls, which must end with the very same records, headless and in the
+# window. With a fixed seed the draws start afresh with every scene, so a level plays the same
+# rounds either way.
 #
 # A script cannot read the screen and choose, so a level whose answers depend on what its rounds
 # show is looked at first (tests/e2e/support/level_scripts.sh): a run on a copy of the records the
@@ -172,13 +173,32 @@ done
 
 # ---- The whole game in one run, from a fresh install: the same records at the end.
 
+# The records of the data directory $1 are those of $dir/data; $2 says which run made them.
+same_records() {
+  for record in setting menu achievements interstitial; do
+    "$TAVRINDO_SAVE" dump "$dir/data/$record.data" >"$dir/$record.levels" 2>/dev/null || true
+    "$TAVRINDO_SAVE" dump "$1/$record.data" >"$dir/$record.other" 2>/dev/null || true
+    cmp -s "$dir/$record.levels" "$dir/$record.other" ||
+      fail "$record.data after $2: $(cat "$dir/$record.other"), level by level: $(cat "$dir/$record.levels")"
+  done
+  shows=$(grep -c '^EndPanel/Card/EndPanelInfoText ' "$1.out" || true)
+  [ "$shows" -eq 26 ] || fail "$2 showed $shows end panels"
+}
+
 cp "$dir/game.script" "$scripts/GAME.script"
 run "$dir/game" <"$dir/game.script" || fail "the whole game did not play through"
-for record in setting menu achievements interstitial; do
-  "$TAVRINDO_SAVE" dump "$dir/data/$record.data" >"$dir/$record.levels" 2>/dev/null || true
-  "$TAVRINDO_SAVE" dump "$dir/game/$record.data" >"$dir/$record.game" 2>/dev/null || true
-  cmp -s "$dir/$record.levels" "$dir/$record.game" ||
-    fail "$record.data after the whole game in one run: $(cat "$dir/$record.game"), level by level: $(cat "$dir/$record.levels")"
-done
-[ "$(grep -c '^EndPanel/Card/EndPanelInfoText ' "$dir/game.out")" -eq 26 ] || fail "the whole game showed $(grep -c '^EndPanel/Card/EndPanelInfoText ' "$dir/game.out") end panels"
+same_records "$dir/game" "the whole game in one run"
+
+# ---- The same file in the window, offscreen: another back-end plays it to the same records.
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Under the sanitizers: the graphics drivers keep their memory to the end, and ThreadSanitizer
+# cannot follow the software OpenGL driver's own threads (see tests/pixel).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+printf 'race:swrast_dri.so\nrace:libgallium\nmutex:swrast_dri.so\n' >"$dir/tsan.supp"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-}${TSAN_OPTIONS:+ }suppressions=$dir/tsan.supp"
+mkdir "$dir/window"
+"$TAVRINDO" --script "$dir/game.script" --data-dir "$dir/window" --seed "$seed" >"$dir/window.out" 2>"$dir/window.err" ||
+  fail "the whole game did not play through in the window: $(grep -v '^log:' "$dir/window.err")"
+same_records "$dir/window" "the whole game in the window"
 echo "ok:$results"
