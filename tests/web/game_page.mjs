@@ -44,9 +44,10 @@ export class GamePage {
     page.on('console', (m) => this.log.push(m.text()));
   }
 
-  static async open(browser, base, query = '', viewport = desktopWindow) {
+  static async open(browser, base, query = '', viewport = desktopWindow, beforeLoad = null) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const game = new GamePage(page, base);
     await game.goto(query);
     return game;

@@ -257,3 +257,53 @@ print(" ".join(sorted(i.filename + ":" + str(i.compress_type) for i in z.infolis
     fs.rmSync(scratch, { recursive: true, force: true });
   }
 });
+
+test('on a phone: the swipe level takes real swipes of a finger', async () => {
+  const context = await freshContext();
+  try {
+    const game = await GamePage.open(context, base, 'seed=7&scene=Level13', phone);
+    await game.waitUntil('StartPanel shown true');
+    await game.press('StartPanel/Card/StartButton', 'touch');
+    const { width, height } = phone;
+    const step = { Right: [1, 0], Left: [-1, 0], Up: [0, -1], Down: [0, 1] };
+    for (let round = 0; round < 5; round++) {
+      await game.waitUntil('Countdown shown false', 15);
+      let word = '';
+      for (let i = 0; i < 100 && !step[word]; i++) {
+        word = await game.textOf('Play/DirectionCard/Direction');
+        if (!step[word]) await new Promise((r) => setTimeout(r, 30));
+      }
+      assert.ok(step[word], `the level shows "${word}"`);
+      const [dx, dy] = step[word];
+      const x = width / 2, y = height / 2;
+      await game.page.touchscreen.touchStart(x, y);
+      for (let i = 1; i <= 4; i++) await game.page.touchscreen.touchMove(x + dx * 30 * i, y + dy * 30 * i);
+      await game.page.touchscreen.touchEnd();
+      if (round < 4) await game.waitUntil('Countdown shown true', 15);
+    }
+    await game.waitUntil('EndPanel shown true', 15);
+    assert.match(await game.textOf('EndPanel/Card/EndPanelInfoText'), /^\d+:\d\d$/);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('on a phone the vibration level buzzes through the page', async () => {
+  const context = await freshContext();
+  try {
+    const countBuzzes = () => {
+      window.tavBuzzes = [];
+      navigator.vibrate = (pattern) => { window.tavBuzzes.push(pattern); return true; };
+    };
+    const game = await GamePage.open(context, base, 'seed=4&scene=Level7', phone, countBuzzes);
+    await game.waitUntil('StartPanel shown true');
+    await game.press('StartPanel/Card/StartButton', 'touch');
+    await game.waitUntil('Countdown shown false', 15);
+    await game.page.waitForFunction(() => window.tavBuzzes.length > 0, { timeout: 15000 });
+    assert.deepEqual(await game.page.evaluate(() => window.tavBuzzes), [350]);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
