@@ -307,3 +307,25 @@ test('on a phone the vibration level buzzes through the page', async () => {
     await context.close();
   }
 });
+
+test('once loaded, the page plays offline from its service worker', async () => {
+  const context = await freshContext();
+  try {
+    const game = await GamePage.open(context, base, 'seed=6');
+    // The worker has kept every file once it controls the page.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await game.page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      if (!keys.length) return false;
+      const kept = await (await caches.open(keys[0])).keys();
+      return kept.length >= 7;
+    }, { timeout: 30000 });
+    await game.page.setOfflineMode(true);
+    await game.reload();
+    await game.waitUntil('LevelList shown true');
+    await game.page.setOfflineMode(false);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
