@@ -64,6 +64,10 @@ struct Image {
   Color color{1, 1, 1, 1};
   Picture picture = Picture::Solid;
   float cornerRadius = 0;  // layout units, for RoundedRect
+  // A rim drawn around the picture and behind it, `outlineWidth` layout units wide (0: none), in
+  // the same shape grown by that width. It is part of the picture: hidden with it, never pressed.
+  Color outline{0, 0, 0, 0};
+  float outlineWidth = 0;
   // Chart points (0..1 each) for Picture::Chart; drawn as a polyline.
   std::vector<Vec2> points;
 };
@@ -77,6 +81,10 @@ struct Text {
   Align align = Align::Center;
   bool bold = false;
   bool wrap = true;
+  // A smaller size for a text that, at its own size, would not fit its box (a long passage in
+  // some language): the back-end draws it at `shrinkTo` then, measured with its own line
+  // breaking. 0: the text keeps its size.
+  float shrinkTo = 0;
   // The colour is a rule of the game (a colour word drawn in another colour), not a choice of
   // the design: the contrast check leaves it out.
   bool ruleColour = false;

@@ -78,10 +78,19 @@ void BuildLevel12(Scene& scene) {
     for (int i = 0; i < ExcessCells::kCells; ++i) {
       float x = (static_cast<float>(i % 4) - 1.5f) * kPitch;
       float y = (1.5f - static_cast<float>(i / 4)) * kPitch + kSpaceL;
+      // A removed cell leaves its place behind: the slot under it, which is its rim while it is
+      // there, stays as an empty square, so the grid keeps its shape and shows where cells went.
+      ui::Picture(*parts.play, "Cell" + std::to_string(i) + "Slot",
+                  {.picture = Picture::RoundedRect,
+                   .color = kOutline,
+                   .size = {kCell + 2 * kOutlineWidth, kCell + 2 * kOutlineWidth},
+                   .position = {x, y}})
+          .image->cornerRadius = kRadius + kOutlineWidth;
       Object& cell = ui::TapTarget(*parts.play, "Cell" + std::to_string(i),
                                    {.size = {kCell, kCell},
                                     .position = {x, y},
-                                    .onPress = [&level, i] { level.ButtonClick(i); }});
+                                    .onPress = [&level, i] { level.ButtonClick(i); },
+                                    .outlined = false});  // the slot is its rim
       ui::Picture(cell, "Triangle", {.picture = Picture::Triangle, .color = kPrimaryDark, .size = {112, 112}});
       level.cells.push_back(&cell);
     }

@@ -30,6 +30,7 @@ Object& Label(Object& parent, std::string name, LabelDef def) {
   Object& o = Box(parent, std::move(name), {.size = def.box, .position = def.position});
   Text& t = o.SetText(std::move(def.text));
   t.fontSize = def.size;
+  t.shrinkTo = def.shrinkTo;
   t.color = def.color;
   t.align = def.align;
   t.bold = def.bold;
@@ -84,18 +85,14 @@ Object& BelowTopBar(Object& parent, std::string name) {
 }
 
 Object& TapTarget(Object& parent, std::string name, TapTargetDef def) {
-  if (def.outlined) {
-    constexpr float w = style::kOutlineWidth;
-    Object& rim = Picture(parent, name + "Rim",
-                          {.picture = def.picture,
-                           .color = style::kOutline,
-                           .size = {def.size.x + 2 * w, def.size.y + 2 * w},
-                           .position = def.position});
-    if (rim.image) rim.image->cornerRadius = def.radius + w;
-  }
   Object& t = Picture(parent, std::move(name),
                       {.picture = def.picture, .color = def.color, .size = def.size, .position = def.position});
   t.image->cornerRadius = def.radius;
+  if (def.outlined) {
+    // The rim is part of the target's picture: hiding the target hides it too.
+    t.image->outline = style::kOutline;
+    t.image->outlineWidth = style::kOutlineWidth;
+  }
   t.control.emplace();
   t.control->actOnPress = true;
   t.control->onPress = std::move(def.onPress);

@@ -38,6 +38,8 @@ struct LabelDef {
   Vec2 position{0, 0};
   Align align = Align::Center;
   bool bold = false;
+  // A smaller size the text is drawn at when at `size` it would not fit `box` (0: never).
+  float shrinkTo = 0;
 };
 
 // A rounded button with a child "Label" that acts on release inside it.
@@ -51,9 +53,10 @@ struct ButtonDef {
 };
 
 // A level's tap target: a rounded rectangle (or another picture) that acts when the finger goes
-// down, on a thin dark rim (a sibling named NAME + "Rim", drawn behind it) so that light fills
-// stand out from the light background. It stays shown while the level hides or shows what is
-// drawn on it. Its fill is the level's colour; a saturated one needs no rim (`outlined` false).
+// down, with a thin dark rim around it (the picture's own outline, so it hides with the target)
+// so that light fills stand out from the light background. It stays shown while the level hides
+// or shows what is drawn on it. Its fill is the level's colour; a saturated one needs no rim
+// (`outlined` false).
 struct TapTargetDef {
   Vec2 size{0, 0};
   Vec2 position{0, 0};

@@ -11,6 +11,7 @@
 
 #include "pixel_support.h"
 #include "support/test_support.h"
+#include "ui/widgets.h"
 
 namespace tav::testing {
 namespace {
@@ -239,6 +240,58 @@ TEST(SdlDrawing, AWrappingTextBreaksIntoLinesInsideItsBox) {
   EXPECT_GE(ink.y0, 330);
   EXPECT_LE(ink.y1, 630);
   EXPECT_GT(ink.y1 - ink.y0, 3 * 30);  // several lines of 30-pixel text
+}
+
+// A text that may shrink keeps its size where it fits its box and is drawn at the smaller size,
+// inside the box, where at its own size its lines would run over it.
+TEST(SdlDrawing, ATextThatWouldRunOverItsBoxIsDrawnAtItsSmallerSize) {
+  struct Case {
+    const char* name;
+    float boxHeight, shrinkTo;
+    bool inside;
+  } cases[] = {{"room enough: its own size", 600, 36, true},
+               {"too short, shrinking: inside", 200, 36, true},
+               {"too short, not shrinking: over", 200, 0, false}};
+  for (const Case& c : cases) {
+    OffscreenGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    Object* label = nullptr;
+    game.Open([&](Scene& s) {
+      Object& bg = WhiteBackground(s);
+      label = &bg.AddChild("Label");
+      label->rect.size = {500, c.boxHeight};
+      Text& t = label->SetText("Click on the frame as soon as the colour changes!");
+      t.fontSize = 60;
+      t.shrinkTo = c.shrinkTo;
+      t.color = {0, 0, 0, 1};
+    });
+    // The box is centred on the canvas; in pixels (half the canvas) its rows run from
+    // 480 - h / 4 to 480 + h / 4.
+    Ink ink = InkIn(game, 0, 0, game.width(), game.height());
+    ASSERT_TRUE(ink.any()) << c.name;
+    int top = 480 - static_cast<int>(c.boxHeight / 4), bottom = 480 + static_cast<int>(c.boxHeight / 4);
+    EXPECT_EQ(ink.y0 >= top && ink.y1 <= bottom, c.inside) << c.name << ": ink rows " << ink.y0 << ".." << ink.y1;
+    if (c.boxHeight > 300) {
+      EXPECT_GT(ink.y1 - ink.y0, 3 * 30) << c.name << ": several lines at its own size";
+    }
+  }
+}
+
+// A tap target's rim is part of it: drawn around its face, and gone when the target is hidden.
+TEST(SdlDrawing, ATapTargetsRimHidesWithIt) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* target = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    target = &ui::TapTarget(bg, "Target", {.size = {400, 400}, .color = {1, 1, 1, 1}});
+  });
+  // The rim lies in the 8 units around the face: at canvas x 540 + 204.
+  EXPECT_FALSE(IsWhite(game.CanvasPixel({540 + 204, 960})));
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540, 960})));
+  target->SetShown(false);
+  game.Frame();
+  EXPECT_TRUE(IsWhite(game.CanvasPixel({540 + 204, 960})));
 }
 
 TEST(SdlDrawing, AFrameThatLooksAsTheOneShownIsNotDrawnAgain) {

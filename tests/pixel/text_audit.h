@@ -93,7 +93,8 @@ class TextAudit {
         // The size as drawn on the canvas: a scaled parent scales its texts.
         Placement pl = ComputePlacement(o);
         float scale = std::sqrt(std::fabs(pl.toCanvas.a * pl.toCanvas.d - pl.toCanvas.b * pl.toCanvas.c));
-        float drawn = o.text->fontSize * scale;
+        // A text that may shrink is checked at the smallest size it may take.
+        float drawn = (o.text->shrinkTo > 0 ? std::min(o.text->fontSize, o.text->shrinkTo) : o.text->fontSize) * scale;
         if (drawn < style::kMinTextSize - 0.01f)
           problems_.push_back(at + "drawn at size " + std::to_string(drawn) + ", below the smallest size");
         // At the canvas' own size and in the default window (half of it), where rounding and
@@ -105,13 +106,15 @@ class TextAudit {
             problems_.push_back(at + why + window);
             break;
           }
+          // As the window draws it: a text that may shrink at the size it takes in this box.
+          Text asDrawn = measurer_->AsDrawn(*o.text, pl.size, windowScale * scale);
           // The label of a control (a button, a row of the level list) reads on one line.
           if (o.parent() && o.parent()->control && o.text->wrap &&
-              measurer_->Measure(*o.text, pl.size.x, windowScale * scale).lines > 1) {
+              measurer_->Measure(asDrawn, pl.size.x, windowScale * scale).lines > 1) {
             problems_.push_back(at + "the label of a control breaks onto two lines" + window);
             break;
           }
-          std::string lone = LonePunctuation(*o.text, pl.size.x, windowScale * scale);
+          std::string lone = LonePunctuation(asDrawn, pl.size.x, windowScale * scale);
           if (!lone.empty()) {
             problems_.push_back(at + "\"" + lone + "\" stands alone on a line" + window);
             break;
@@ -181,7 +184,7 @@ class TextAudit {
     for (size_t i = 0; i < drawn.size(); ++i) {
       const Drawn& t = drawn[i];
       if (t.kind != Drawn::Text || t.disabled || t.object->text->ruleColour) continue;
-      const Text& text = *t.object->text;
+      const Text text = measurer_->AsDrawn(*t.object->text, ComputePlacement(*t.object).size);
       // Where the text is: its centre and a point in from each corner.
       float mx = (t.rect.x0 + t.rect.x1) / 2, my = (t.rect.y0 + t.rect.y1) / 2;
       float ix = std::min(8.0f, (t.rect.x1 - t.rect.x0) / 4), iy = std::min(8.0f, (t.rect.y1 - t.rect.y0) / 4);
@@ -349,7 +352,7 @@ class TextAudit {
   // Where the lines of a text are drawn, as the renderer places them in its box.
   CanvasRect TextRect(Object& o, const Placement& pl) {
     Vec2 mn = pl.LocalMin(), mx = pl.LocalMax();
-    sdl::TextMeasurer::Extent e = measurer_->Measure(*o.text, mx.x - mn.x);
+    sdl::TextMeasurer::Extent e = measurer_->Measure(measurer_->AsDrawn(*o.text, mx - mn), mx.x - mn.x);
     float w = e.size.x, h = e.size.y;
     int ha = 1, va = 1;
     switch (o.text->align) {

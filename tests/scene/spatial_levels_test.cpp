@@ -209,7 +209,7 @@ TEST_F(ExcessCellsTest, TheRoundEndsWithTheSecondOddCell) {
   while (normal == odd[0] || normal == odd[1]) ++normal;
   Tap(Find("Cell" + std::to_string(normal)), 0);
   EXPECT_FALSE(Shown("Cell" + std::to_string(normal)));
-  EXPECT_TRUE(Shown("Cell" + std::to_string(normal) + "Rim")) << "the place of a removed cell stays";
+  EXPECT_TRUE(Shown("Cell" + std::to_string(normal) + "Slot")) << "the place of a removed cell stays";
   Tap(Find("Cell" + std::to_string(odd[0])), 0);
   EXPECT_FALSE(Shown("Cell" + std::to_string(odd[0])));
   level.ButtonClick(odd[0]);  // a second time: hidden, no finger reaches it

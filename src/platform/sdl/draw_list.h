@@ -32,10 +32,11 @@ struct DrawCommand {
   std::uint32_t flags = 0;
   float size = 0;      // corner radius (pictures) or font size (texts)
   float base = 0;      // texts: the letterbox's pixels per canvas unit
+  float shrink = 0;    // texts: the size it shrinks to when its own does not fit (0: none)
   Affine m;            // local units to pixels
   Vec2 mn, mx;
 };
-static_assert(sizeof(DrawCommand) == 18 * 4, "a command has no padding, so its bytes are its value");
+static_assert(sizeof(DrawCommand) == 19 * 4, "a command has no padding, so its bytes are its value");
 
 inline std::uint32_t PackColor(SDL_Color c) {
   return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |

@@ -123,6 +123,7 @@ void SceneRenderer::AddText(const Text& text, const Affine& toPixel, Vec2 mn, Ve
   list_.SetText(c, text.text);
   c.color = PackColor(ToSdl(text.color, alpha));
   c.size = text.fontSize;
+  c.shrink = text.shrinkTo;
   c.base = lb_.scale;
   c.flags = static_cast<std::uint32_t>(text.align) | (text.bold ? kBold : 0u) | (text.wrap ? kWrap : 0u);
   c.m = toPixel;
@@ -153,6 +154,14 @@ void SceneRenderer::AddObject(const Object& o, const Affine& canvasToPixel, floa
       c.r *= kPressedShade;
       c.g *= kPressedShade;
       c.b *= kPressedShade;
+    }
+    if (!o.slider && o.image->outlineWidth > 0 && o.image->outline.a > 0) {
+      // The rim: the same shape grown by its width, behind the picture.
+      float w = o.image->outlineWidth;
+      scratch_.picture = o.image->picture;
+      scratch_.cornerRadius = o.image->cornerRadius > 0 ? o.image->cornerRadius + w : 0;
+      scratch_.points.clear();
+      AddImage(scratch_, toPixel, {mn.x - w, mn.y - w}, {mx.x + w, mx.y + w}, ToSdl(o.image->outline, alpha));
     }
     if (!o.slider) AddImage(*o.image, toPixel, mn, mx, ToSdl(c, alpha));
   } else if (o.image && !o.parent()) {
@@ -392,6 +401,29 @@ SceneRenderer::CachedText* SceneRenderer::TextTexture(std::string_view text, int
   return stored.texture ? &stored : nullptr;
 }
 
+float SceneRenderer::FittedSize(const DrawCommand& c, float k) {
+  key_.assign(list_.TextOf(c));
+  key_ += '\x1f';
+  for (float v : {c.size, c.shrink, k, c.mx.x - c.mn.x, c.mx.y - c.mn.y}) {
+    key_ += std::to_string(v);
+    key_ += '/';
+  }
+  key_ += (c.flags & kBold) ? 'b' : 'r';
+  key_ += (c.flags & kWrap) ? 'w' : 'n';
+  if (auto it = fitted_.find(key_); it != fitted_.end()) return it->second;
+  Text t;
+  t.text = std::string(list_.TextOf(c));
+  t.fontSize = c.size;
+  t.shrinkTo = c.shrink;
+  t.bold = (c.flags & kBold) != 0;
+  t.wrap = (c.flags & kWrap) != 0;
+  float size = DrawnFontSize(fonts_, t, c.mx - c.mn, k);
+  // A window being resized passes through many sizes: keep the choices few.
+  if (fitted_.size() > 256) fitted_.clear();
+  fitted_[key_] = size;
+  return size;
+}
+
 bool SceneRenderer::PlaceText(const DrawCommand& c, CachedText*& t, Vec2 q[4]) {
   const Affine& toPixel = c.m;
   float fontSize = c.size, basePixelsPerUnit = c.base;
@@ -403,6 +435,7 @@ bool SceneRenderer::PlaceText(const DrawCommand& c, CachedText*& t, Vec2 q[4]) {
   if (std::fabs(world - 1) > 0.01f) world = std::max(0.125f, std::round(world * 16) / 16);
   else world = 1;
   float k = basePixelsPerUnit * world;  // pixels per local unit we render at
+  if (c.shrink > 0 && c.shrink < fontSize) fontSize = FittedSize(c, k);
   int pixelSize = static_cast<int>(std::lround(fontSize * k));
   if (pixelSize < 1) return false;
   float kExact = static_cast<float>(pixelSize) / fontSize;  // what the rounded size really is

@@ -89,6 +89,8 @@ class SceneRenderer final : private Occlusion {
              std::vector<SDL_Rect>& mixed) const override;
   // Where a text command's texture goes: its quad in pixels; false when it draws nothing.
   bool PlaceText(const DrawCommand& c, CachedText*& texture, Vec2 quad[4]);
+  // The font size a text that may shrink is drawn at, for `k` pixels per local unit.
+  float FittedSize(const DrawCommand& c, float k);
 
   std::vector<Cover> covers_;
   std::size_t current_ = 0;  // the command being drawn
@@ -103,6 +105,7 @@ class SceneRenderer final : private Occlusion {
   Image scratch_;
   std::unordered_map<std::string, CachedText> cache_;
   std::string key_;
+  std::unordered_map<std::string, float> fitted_;  // the sizes chosen for texts that may shrink
   long frame_ = 0;
   long texturesRendered_ = 0;
   Letterbox lb_;

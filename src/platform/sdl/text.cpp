@@ -293,30 +293,70 @@ TextLines LayOutText(TTF_Font* font, const std::string& text, int maxWidth) {
   return out;
 }
 
+namespace {
+
+struct Laid {
+  TextLines lines;
+  float k = 0;  // pixels per layout unit, as the size is rounded
+  bool ok = false;
+};
+
+// The text laid out at `fontSize` layout units in a box `boxWidth` wide, as the window does.
+Laid LayOutAt(FontSet& fonts, const Text& text, float fontSize, float boxWidth, float scale) {
+  Laid out;
+  long pixelSize = std::lround(fontSize * scale);
+  TTF_Font* face = fonts.Get(static_cast<int>(pixelSize), text.bold);
+  if (!face || pixelSize < 1 || fontSize <= 0) return out;
+  out.k = static_cast<float>(pixelSize) / fontSize;
+  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(boxWidth * out.k))) : 0;
+  out.lines = LayOutText(face, text.text, wrapWidth);
+  out.ok = true;
+  return out;
+}
+
+// Why a laid-out text does not fit `box` (empty: it fits).
+std::string Misfit(const Laid& laid, Vec2 box) {
+  if (!laid.ok) return {};
+  auto num = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  float w = static_cast<float>(laid.lines.width) / laid.k, h = static_cast<float>(laid.lines.height) / laid.k;
+  auto n = laid.lines.lines.size();
+  if (laid.lines.wordTooWide) return "a word is wider than the box (" + num(box.x) + ")";
+  if (w > box.x + 0.5f) return "it is " + num(w) + " wide in a box " + num(box.x) + " wide";
+  if (h > box.y + 0.5f)
+    return std::to_string(n) + (n == 1 ? " line is " : " lines are ") + num(h) + " high in a box " + num(box.y) +
+           " high";
+  return {};
+}
+
+}  // namespace
+
+float DrawnFontSize(FontSet& fonts, const Text& text, Vec2 box, float scale) {
+  if (text.shrinkTo <= 0 || text.shrinkTo >= text.fontSize) return text.fontSize;
+  Laid own = LayOutAt(fonts, text, text.fontSize, box.x, scale);
+  return Misfit(own, box).empty() ? text.fontSize : text.shrinkTo;
+}
+
 TextMeasurer::Extent TextMeasurer::Measure(const Text& text, float boxWidth, float scale) {
   Extent e;
   // The face at the pixel size the window opens, and the wrap width it uses (as SceneRenderer).
-  long pixelSize = std::lround(text.fontSize * scale);
-  TTF_Font* face = fonts_.Get(static_cast<int>(pixelSize), text.bold);
-  if (!face || pixelSize < 1) return e;
-  float k = static_cast<float>(pixelSize) / text.fontSize;  // pixels per layout unit, as rounded
-  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(boxWidth * k))) : 0;
-  TextLines lines = LayOutText(face, text.text, wrapWidth);
-  e.size = {static_cast<float>(lines.width) / k, static_cast<float>(lines.height) / k};
-  e.lines = static_cast<int>(lines.lines.size());
-  e.wordTooWide = lines.wordTooWide;
+  Laid laid = LayOutAt(fonts_, text, text.fontSize, boxWidth, scale);
+  if (!laid.ok) return e;
+  e.size = {static_cast<float>(laid.lines.width) / laid.k, static_cast<float>(laid.lines.height) / laid.k};
+  e.lines = static_cast<int>(laid.lines.lines.size());
+  e.wordTooWide = laid.lines.wordTooWide;
   return e;
 }
 
+Text TextMeasurer::AsDrawn(const Text& text, Vec2 box, float scale) {
+  Text drawn = text;
+  drawn.fontSize = DrawnFontSize(fonts_, text, box, scale);
+  drawn.shrinkTo = 0;
+  return drawn;
+}
+
 bool TextMeasurer::Fits(const Text& text, Vec2 box, std::string* why, float scale) {
-  Extent e = Measure(text, box.x, scale);
-  auto num = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-  std::string reason;
-  if (e.wordTooWide) reason = "a word is wider than the box (" + num(box.x) + ")";
-  else if (e.size.x > box.x + 0.5f) reason = "it is " + num(e.size.x) + " wide in a box " + num(box.x) + " wide";
-  else if (e.size.y > box.y + 0.5f)
-    reason = std::to_string(e.lines) + (e.lines == 1 ? " line is " : " lines are ") + num(e.size.y) +
-             " high in a box " + num(box.y) + " high";
+  Text drawn = AsDrawn(text, box, scale);
+  std::string reason = Misfit(LayOutAt(fonts_, drawn, drawn.fontSize, box.x, scale), box);
   if (why) *why = reason;
   return reason.empty();
 }

@@ -88,6 +88,10 @@ struct TextLines {
 // A word wider than the whole width is broken between characters.
 TextLines LayOutText(TTF_Font* font, const std::string& text, int maxWidth);
 
+// The font size a text is drawn at in a box of `box` layout units, laid out at `scale` pixels per
+// unit: its own, or its `shrinkTo` size when at its own it would not fit the box.
+float DrawnFontSize(FontSet& fonts, const Text& text, Vec2 box, float scale);
+
 // Measures texts in layout units, as they are drawn on a window of the canvas' own size.
 class TextMeasurer {
  public:
@@ -101,8 +105,12 @@ class TextMeasurer {
   // unit to lay it out at (0.5 in the default 540x960 window), as the window would draw it; the
   // extent comes back in layout units.
   Extent Measure(const Text& text, float boxWidth, float scale = 1.0f);
-  // Whether the text fits inside `box`; otherwise `why` says by how much it does not.
+  // Whether the text, at the size it is drawn at in `box`, fits inside it; otherwise `why` says by
+  // how much it does not.
   bool Fits(const Text& text, Vec2 box, std::string* why = nullptr, float scale = 1.0f);
+  // The text as it is drawn in `box`: at its own size, or at its `shrinkTo` size when at its own
+  // it would not fit (the window decides the same way).
+  Text AsDrawn(const Text& text, Vec2 box, float scale = 1.0f);
 
  private:
   FontSet& fonts_;
