@@ -63,8 +63,6 @@ Object& Board(Object& play, DotGridLevel& level, BoardSize size) {
 void BuildLevel10(Scene& scene) {
   BuildLevelScene(scene, VisualMemory::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     VisualMemory& level = s.Add<VisualMemory>(*parts.play);
-    // A long instruction: one size smaller, as level 25's, so it keeps clear of the title.
-    parts.gameUI->levelDescription->text->fontSize = kBodyDense;
     Board(*parts.play, level, kStillBoard);
     return level;
   });
@@ -73,8 +71,6 @@ void BuildLevel10(Scene& scene) {
 void BuildLevel25(Scene& scene) {
   BuildLevelScene(scene, RotatedPoints::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     RotatedPoints& level = s.Add<RotatedPoints>(*parts.play);
-    // The instruction tells of the turn as well: one size smaller, so it keeps to its box.
-    parts.gameUI->levelDescription->text->fontSize = kBodyDense;
     level.grid = &Board(*parts.play, level, kTurningBoard);  // turns about its centre, the cards with it
     return level;
   });

@@ -47,23 +47,31 @@ class LevelKeys : public Component {
   GameUI& ui_;
 };
 
-// The level's own line on the start panel, on a tinted strip between the instruction and the
-// target. The card grows downward and upward by the strip's room; what was above the target
-// moves up, the rest down.
-void AddStartNote(Object& startPanel, const std::string& note) {
-  using namespace style;
-  constexpr float kStrip = 190;  // the strip's height
-  constexpr float kRoom = kStrip + kSpaceS;
-  Object& card = ui::CardOf(startPanel);
-  for (auto& child : card.children()) child->rect.position.y += child->rect.position.y > 0 ? kRoom / 2 : -kRoom / 2;
-  card.rect.size.y += kRoom;
-  if (Object* shadow = startPanel.FindPath("CardShadow")) shadow->rect.size.y += kRoom;
-  // The gap opens between the instruction's box (its bottom at -5) and the target (its top at -15).
-  constexpr float y = -10;
-  Object& strip = ui::Picture(card, "StartNote",
-                              {.picture = Picture::RoundedRect, .color = kSecondary, .size = {820, kStrip}, .position = {0, y}});
-  strip.image->cornerRadius = kRadius / 2;
-  ui::Label(strip, "Text", {.text = note, .size = kCaption, .color = kOnSecondary, .box = {760, kStrip - kSpaceS}});
+// A dialog's contents from the top down: each row `gap` below the one above it, `pad` above the
+// first and below the last, and the card (with its shadow) just as tall as that. A row's height is
+// its box's; rows side by side (a control and its cover) share one place.
+constexpr float kDescriptionBox = 290;  // five lines of body text, six one size down
+constexpr float kNoteStrip = 190;       // the start note's strip
+constexpr float kCaptionLine = 42;      // a line of caption text
+
+struct Row {
+  std::vector<Object*> objects;
+  float gap = 0;  // above it
+};
+
+void Stack(Object& modal, const std::vector<Row>& rows, float pad) {
+  float height = 2 * pad;
+  for (const Row& r : rows) height += r.gap + r.objects.front()->rect.size.y;
+  Object& card = ui::CardOf(modal);
+  card.rect.size.y = height;
+  if (Object* shadow = modal.FindPath("CardShadow")) shadow->rect.size.y = height + 8;
+  float top = height / 2 - pad;
+  for (const Row& r : rows) {
+    top -= r.gap;
+    float h = r.objects.front()->rect.size.y;
+    for (Object* o : r.objects) o->rect.position.y = top - h / 2;
+    top -= h;
+  }
 }
 
 }  // namespace
@@ -84,31 +92,37 @@ void BuildLevelScene(Scene& scene, int levelId,
 
   Object& top = ui::TopBar(root, "TopBar");
   std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
+  // The title with the round dots under it stands as high as the break control, the two as far
+  // from the screen's edges.
+  constexpr float kEdge = kSpaceM;
+  constexpr float kBreakWidth = 300, kBreakHeight = 110;
+  constexpr float kTitleBox = 70, kDotsBox = 28;
+  constexpr float kTitleY = kBreakHeight / 2 - kTitleBox / 2;
   ui::Label(top, "Title",
             {.text = title,
              .size = kHeading,
-             .box = {360, 100},
-             .position = {-300, 22},
+             .box = {360, kTitleBox},
+             .position = {-kCanvasWidth / 2 + kEdge + 180, kTitleY},
              .align = Align::Left,
              .bold = true});
   // The rounds of the attempt as dots under the title, left-aligned with it; and the last
   // round's result in the middle of the bar when no countdown follows it.
   Object& dots = top.AddChild("RoundDots");
   dots.rect.pivot = {0, 0.5f};
-  dots.rect.position = {-480, -52};
+  dots.rect.position = {-kCanvasWidth / 2 + kEdge, -kBreakHeight / 2 + kDotsBox / 2};
   dots.rect.size = {0, 26};
   Object& barResult =
-      ui::Label(top, "RoundResult", {.size = kLabel, .box = {320, 80}, .position = {45, 14}, .bold = true});
+      ui::Label(top, "RoundResult", {.size = kLabel, .box = {300, 80}, .position = {30, 0}, .bold = true});
 
   // Panels are created now and bound below, once GameUI exists.
   GameUI& gameUI = scene.Add<GameUI>(root);
   Object& breakBtn = ui::Button(top, "BreakButton",
                                 {.label = std::string(flowtext::kBreak[kEn]),
-                                 .position = {360, 0},
+                                 .position = {kCanvasWidth / 2 - kEdge - kBreakWidth / 2, 0},
                                  .onPress = [&gameUI] { gameUI.Pause(); },
                                  .kind = ui::ButtonKind::Secondary,
-                                 .width = 300,
-                                 .height = 110});
+                                 .width = kBreakWidth,
+                                 .height = kBreakHeight});
 
   LevelSceneParts parts{&gameUI, &play, lang, {}};
 
@@ -148,54 +162,52 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& resultText = ui::Label(result, "Value", {.size = kDisplay / 2, .box = {600, 150}, .bold = true});
   Object* resultShadow = root.FindPath("RoundResultCardShadow");
 
-  // Start panel: the level's title, its instruction and target, start and menu.
+  // Start panel: the level's title, its instruction and target, start and menu; laid out once
+  // the level has said whether it adds a note.
   Object& startPanel = ui::Modal(root, "StartPanel", {.card = {kDialogWidth, 980}});
   Object& startCard = ui::CardOf(startPanel);
-  ui::Label(startCard, "Title", {.text = title, .size = kTitle, .box = {820, 120}, .position = {0, 380}, .bold = true});
-  Object& description = ui::Label(startCard, "Description", {.box = {820, 330}, .position = {0, 160}});
-  ui::Label(startCard, "Target",
-            {.text = std::string(scenetext::kTarget[lang]) + "  " + ResultText(info.achievementToReach),
-             .size = kCaption,
-             .color = kTextMuted,
-             .box = {820, 70},
-             .position = {0, -50}});
+  Object& startTitle =
+      ui::Label(startCard, "Title", {.text = title, .size = kTitle, .box = {820, 100}, .bold = true});
+  // Room for five lines, or six one size down: a longer instruction is drawn at that size.
+  Object& description = ui::Label(startCard, "Description", {.box = {820, kDescriptionBox}, .shrinkTo = kBodyDense});
+  Object& target = ui::Label(startCard, "Target",
+                             {.text = std::string(scenetext::kTarget[lang]) + "  " + ResultText(info.achievementToReach),
+                              .size = kCaption,
+                              .color = kTextMuted,
+                              .box = {820, 50}});
   Object& startBtn = ui::Button(startCard, "StartButton",
                                 {.label = std::string(flowtext::kStart[kEn]),
-                                 .position = {0, -200},
                                  .onPress = [&gameUI] { gameUI.StartLevel(); }});
   Object& startMenu = ui::Button(startCard, "MenuButton",
                                  {.label = std::string(flowtext::kMenu[kEn]),
-                                  .position = {0, -375},
                                   .onPress = [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); },
-                                  .kind = ui::ButtonKind::Secondary,
-                                  .height = 130});
+                                  .kind = ui::ButtonKind::Secondary});
 
-  // End panel: the average, the verdict, retry, next (under a cover while locked) and menu.
+  // End panel: the average, the rounds that made it, the verdict, retry, next (under a cover while
+  // locked) and menu.
   Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1360}});
   Object& endCard = ui::CardOf(endPanel);
-  ui::Label(
-      endCard, "Caption",
-      {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 80}, .position = {0, 605}});
-  Object& endInfo =
-      ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 250}, .position = {0, 445}, .bold = true});
-  // The rounds that made the average, in the order played.
-  Object& roundList =
-      ui::Label(endCard, "RoundList", {.size = kCaption, .color = kTextMuted, .box = {820, 180}, .position = {0, 225}});
-  Object& verdict = ui::Label(endCard, "AchievementInfo", {.box = {820, 200}, .position = {0, 25}});
-  Object& retry = ui::Button(
-      endCard, "RetryButton",
-      {.label = std::string(flowtext::kRetry[kEn]), .position = {0, -175}, .onPress = [&gameUI] { gameUI.Retry(); }});
+  Object& caption = ui::Label(endCard, "Caption",
+                              {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 60}});
+  Object& endInfo = ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 240}, .bold = true});
+  // The rounds that made the average, in the order played: a line for every five.
+  int rounds = std::max(1, SaveSystem::LoadSettingData().repeatTraining);
+  float listLines = static_cast<float>((rounds + 4) / 5);
+  Object& roundList = ui::Label(endCard, "RoundList",
+                                {.size = kCaption, .color = kTextMuted, .box = {820, listLines * kCaptionLine + 8}});
+  // Two lines: the longest verdict, the target missed, takes that in some languages.
+  Object& verdict = ui::Label(endCard, "AchievementInfo", {.box = {820, 120}});
+  Object& retry = ui::Button(endCard, "RetryButton",
+                             {.label = std::string(flowtext::kRetry[kEn]), .onPress = [&gameUI] { gameUI.Retry(); }});
   Object& next = ui::Button(endCard, "NextButton",
                             {.label = std::string(flowtext::kNext[kEn]),
-                             .position = {0, -350},
                              .onPress = [&gameUI] { gameUI.Next(); },
                              .kind = ui::ButtonKind::Secondary});
   // The cover dims the locked control, whose label stays readable beside the lock.
   Object& nextCover = ui::Picture(endCard, "NextButtonPanel",
                                   {.picture = Picture::RoundedRect,
                                    .color = {kCover.r, kCover.g, kCover.b, 0.6f},
-                                   .size = {kButtonWidth, kButtonHeight},
-                                   .position = {0, -350}});
+                                   .size = {kButtonWidth, kButtonHeight}});
   nextCover.image->cornerRadius = kButtonHeight / 2;
   nextCover.catchesPresses = true;
   ui::Picture(nextCover, "Lock",
@@ -205,33 +217,33 @@ void BuildLevelScene(Scene& scene, int levelId,
                .position = {-kButtonWidth / 2 + kSpaceL + 35, 0}});
   Object& endMenu = ui::Button(endCard, "MenuButton",
                                {.label = std::string(flowtext::kMenu[kEn]),
-                                .position = {0, -540},
                                 .onPress = [&gameUI] { gameUI.Menu(); },
-                                .kind = ui::ButtonKind::Secondary,
-                                .height = 130});
+                                .kind = ui::ButtonKind::Secondary});
+  Stack(endPanel,
+        {{{&caption}},
+         {{&endInfo}, kSpaceXs},
+         {{&roundList}, kSpaceXs},
+         {{&verdict}, kSpaceM},
+         {{&retry}, kSpaceM},
+         {{&next, &nextCover}, kSpaceS},
+         {{&endMenu}, kSpaceS}},
+        kSpaceL);
 
   // Pause dialog, above everything. The notice that no break is possible stands where the
   // continue control would, so the dialog has no gap either way.
   Object& pause = ui::Modal(root, "PauseModal", {.card = {kDialogWidth, 580}});
   Object& pauseCard = ui::CardOf(pause);
-  ui::Label(pauseCard, "Title",
-            {.text = std::string(scenetext::kPaused[lang]),
-             .size = kTitle,
-             .box = {820, 120},
-             .position = {0, 180},
-             .bold = true});
+  Object& pauseTitle = ui::Label(
+      pauseCard, "Title", {.text = std::string(scenetext::kPaused[lang]), .size = kTitle, .box = {820, 100}, .bold = true});
   Object& notPossible =
-      ui::Label(pauseCard, "BreakNotPossible", {.color = kDangerText, .box = {820, kButtonHeight}, .position = {0, 5}});
+      ui::Label(pauseCard, "BreakNotPossible", {.color = kDangerText, .box = {820, kButtonHeight}});
   Object& cont = ui::Button(pauseCard, "ContinueButton",
-                            {.label = std::string(flowtext::kContinue[kEn]),
-                             .position = {0, 5},
-                             .onPress = [&gameUI] { gameUI.PauseEnd(); }});
+                            {.label = std::string(flowtext::kContinue[kEn]), .onPress = [&gameUI] { gameUI.PauseEnd(); }});
   Object& pauseMenu = ui::Button(pauseCard, "MenuButton",
                                  {.label = std::string(flowtext::kMenu[kEn]),
-                                  .position = {0, -175},
                                   .onPress = [&gameUI] { gameUI.Menu(); },
-                                  .kind = ui::ButtonKind::Secondary,
-                                  .height = 130});
+                                  .kind = ui::ButtonKind::Secondary});
+  Stack(pause, {{{&pauseTitle}}, {{&cont, &notPossible}, kSpaceM}, {{&pauseMenu}, kSpaceS}}, kSpaceL);
   pause.SetShown(false);
 
   // Redirect panel, while the return-to-menu advert is asked for: above the pause dialog, whose
@@ -264,7 +276,20 @@ void BuildLevelScene(Scene& scene, int levelId,
   LevelScript& level = content(scene, parts);
   level.gameUI = &gameUI;
   gameUI.levelScript = &level;
-  if (!parts.startNote.empty()) AddStartNote(startPanel, parts.startNote);
+  // The level's own line, where it has one, on a tinted strip between the instruction and the
+  // target.
+  std::vector<Row> startRows = {{{&startTitle}}, {{&description}, kSpaceS}};
+  if (!parts.startNote.empty()) {
+    Object& strip = ui::Picture(startCard, "StartNote",
+                                {.picture = Picture::RoundedRect, .color = kSecondary, .size = {820, kNoteStrip}});
+    strip.image->cornerRadius = kRadius / 2;
+    ui::Label(strip, "Text", {.text = parts.startNote, .size = kCaption, .color = kOnSecondary, .box = {760, kNoteStrip - kSpaceS}});
+    startRows.push_back({{&strip}, kSpaceS});
+  }
+  startRows.push_back({{&target}, kSpaceS});
+  startRows.push_back({{&startBtn}, kSpaceM});
+  startRows.push_back({{&startMenu}, kSpaceS});
+  Stack(startPanel, startRows, kSpaceL);
 
   Countdown& countdown = scene.Add<Countdown>(countdownObj);
   countdown.gameUI = &gameUI;

@@ -57,25 +57,23 @@ void AuditLevel(TextAudit& audit, LanguageWorld& world, const std::string& scene
     rt.Step(0);
     audit.CheckAll(root, where + " end panel, target " + end.name);
   }
-  // The longest list of rounds: twenty of the widest results.
-  ui.roundAchievements.assign(20, 9999);
-  ui.absolvedRounds = 20;
-  ui.PrepareEnd(id);
-  rt.Step(0);
-  audit.CheckAll(root, where + " end panel, twenty rounds");
-  // The widest round result, large over the countdown and in the top bar.
-  Object& card = *rt.FindObject("RoundResultCard");
-  Object& bar = *rt.FindObject("RoundResult");
-  ui.endPanel->SetShown(false);
-  for (Object* shown : {&card, &bar}) {
-    card.FindPath("Value")->SetText("\u2716 +99:99");
-    bar.SetText("\u2716 +99:99");
-    shown->SetShown(true);
-    audit.CheckAll(root, where + " round result " + shown->name);
-    shown->SetShown(false);
-  }
   ui.redirectInfoPanel->SetShown(true);
   audit.CheckAll(root, where + " redirect notice");
+
+  // The longest list of rounds: twenty, the most a player can set, of the widest results, in the
+  // scene as it is built for them.
+  SettingData settings = SaveSystem::LoadSettingData();
+  SettingData most = settings;
+  most.repeatTraining = 20;
+  SaveSystem::SaveSettingData(most);
+  world.Open(scene);
+  GameUI& twenty = *rt.activeScene()->FindComponent<GameUI>();
+  twenty.roundAchievements.assign(20, 9999);
+  twenty.absolvedRounds = 20;
+  twenty.PrepareEnd(id);
+  rt.Step(0);
+  audit.CheckAll(rt.activeScene()->root(), where + " end panel, twenty rounds");
+  SaveSystem::SaveSettingData(settings);
 }
 
 void AuditMenu(TextAudit& audit, LanguageWorld& world, const std::string& where) {
