@@ -51,7 +51,7 @@ class LevelKeys : public Component {
 // first and below the last, and the card (with its shadow) just as tall as that. A row's height is
 // its box's; rows side by side (a control and its cover) share one place.
 constexpr float kDescriptionBox = 290;  // five lines of body text, six one size down
-constexpr float kNoteStrip = 190;       // the start note's strip
+constexpr float kNoteStrip = 150;       // the start note's strip: three lines of caption text
 constexpr float kCaptionLine = 42;      // a line of caption text
 
 struct Row {
