@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "i18n/language.h"
+#include "levelflow/game_ui.h"
 #include "levels/color_levels.h"
 #include "levels/search_levels.h"
 #include "levels/sensory_levels.h"
 #include "scenes/registry.h"
 #include "text_audit.h"
+#include "ui/style.h"
 
 namespace tav::testing {
 namespace {
@@ -44,6 +48,42 @@ TEST(GridLevelTexts, FitTheirBoxesInEveryLanguage) {
     }
   }
   audit.ExpectNoProblems("texts do not fit");
+}
+
+}  // namespace
+}  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// Every level's instruction keeps to the start panel's box in every language: at the body size
+// where five lines hold it, one size down where it needs six (the longest, level 10's and 25's in
+// English and French), and never smaller.
+TEST(LevelDescriptions, KeepToTheirBoxAtBodySizeOrOneSizeDown) {
+  TextAudit audit;
+  std::set<std::string> dense;
+  int atBody = 0;
+  for (std::string_view code : kLanguageCodes) {
+    for (const BuiltScene& row : BuiltScenes()) {
+      if (row.levelId < 0) continue;
+      LanguageWorld world(code);
+      Scene& s = world.Open(std::string(row.scene));
+      Object& description = *s.FindComponent<GameUI>()->levelDescription;
+      std::string where = std::string(code) + " " + std::string(row.scene);
+      ASSERT_FALSE(description.text->text.empty()) << where;
+      audit.CheckFit(description, where);
+      for (float windowScale : {1.0f, 0.5f}) {
+        Text drawn = audit.measurer().AsDrawn(*description.text, description.rect.size, windowScale);
+        if (drawn.fontSize == style::kBody) ++atBody;
+        else if (drawn.fontSize == style::kBodyDense) dense.insert(where);
+        else ADD_FAILURE() << where << " drawn at " << drawn.fontSize;
+      }
+    }
+  }
+  audit.ExpectNoProblems("descriptions do not fit");
+  for (const char* where : {"en Level10", "fr Level10", "en Level25"}) EXPECT_TRUE(dense.count(where)) << where;
+  EXPECT_FALSE(dense.count("en Level1"));
+  EXPECT_GT(atBody, 400);  // most keep the body size
 }
 
 }  // namespace
