@@ -423,7 +423,9 @@ int Parent(double idleSeconds, int starts) {
   Row("History page of 10,000 entries, a frame", "menu frame " + Fmt("%.2f ms", h.reference * 1000),
       Fmt("%.2f ms", h.ours * 1000), Fmt("%.2fx", h.ratio()), "<= 1x", h.reference > 0 && h.ratio() <= 1);
 
-  std::vector<double> bareStart, gameStart;
+  // Each start beside a bare one just before it: the ratio of each pair, so that the machine's
+  // load at that moment falls on both.
+  std::vector<double> bareStart, gameStart, startRatio;
   long barePeak = 0, gamePeak = 0;
   for (int i = 0; i < starts; ++i) {
     ChildResult b = RunChild({"--child", "bare-start"});
@@ -431,12 +433,13 @@ int Parent(double idleSeconds, int starts) {
     if (!b.ok || !g.ok) continue;
     bareStart.push_back(b.values["shown"] - b.spawned);
     gameStart.push_back(g.values["shown"] - g.spawned);
+    startRatio.push_back(gameStart.back() / bareStart.back());
     barePeak = std::max(barePeak, static_cast<long>(b.values["peak"]));
     gamePeak = std::max(gamePeak, static_cast<long>(g.values["peak"]));
   }
-  double bs = Median(bareStart) * 1000, gs = Median(gameStart) * 1000;
+  double bs = Median(bareStart) * 1000, gs = Median(gameStart) * 1000, sr = Median(startRatio);
   Row("Start to the first presented frame", "bare window " + Fmt("%.1f ms", bs), Fmt("%.1f ms", gs),
-      Fmt("%.2fx", bs > 0 ? gs / bs : 0), "<= 1.3x", bs > 0 && gs <= 1.3 * bs);
+      Fmt("%.2fx", sr), "<= 1.3x", bs > 0 && sr <= 1.3);
   double extra = static_cast<double>(gamePeak - barePeak) / 1024;
   Row("Peak memory with the window", "bare window " + Fmt("%.1f MiB", static_cast<double>(barePeak) / 1024),
       Fmt("%.1f MiB", static_cast<double>(gamePeak) / 1024), Fmt("%+.1f MiB", extra), "<= +12 MiB",
@@ -464,7 +467,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   double idle = 10;
-  int starts = 7;
+  int starts = 11;
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--idle-seconds") idle = std::atof(args[i + 1].c_str());
     if (args[i] == "--starts") starts = std::atoi(args[i + 1].c_str());

@@ -109,12 +109,12 @@ void SpriteCache::FillVisible(const SDL_Rect& dst, SDL_Color color, const Occlus
 // The software renderer draws into a surface of our own as it would into the window, without
 // switching its target.
 bool SpriteCache::DrawOverSurfaces(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack,
-                                   std::vector<Uint32>& overWhite) {
+                                   std::vector<Uint32>& overWhite, int passes) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
   SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
   bool ok = soft != nullptr;
-  for (int pass = 0; ok && pass < 2; ++pass) {
+  for (int pass = 0; ok && pass < passes; ++pass) {
     SDL_FillRect(surface, nullptr, pass == 0 ? 0xFF000000u : 0xFFFFFFFFu);
     SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_BLEND);
     mesh.Render(soft);
@@ -131,7 +131,7 @@ bool SpriteCache::DrawOverSurfaces(const Mesh& mesh, int w, int h, std::vector<U
 }
 
 bool SpriteCache::DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack,
-                                  std::vector<Uint32>& overWhite) {
+                                  std::vector<Uint32>& overWhite, int passes) {
   if (!SDL_RenderTargetSupported(renderer_)) return false;
   SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!canvas) return false;
@@ -140,7 +140,7 @@ bool SpriteCache::DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Ui
   SDL_RenderGetClipRect(renderer_, &clip);
   bool clipped = SDL_RenderIsClipEnabled(renderer_);
   bool ok = SDL_SetRenderTarget(renderer_, canvas) == 0;
-  for (int pass = 0; ok && pass < 2; ++pass) {
+  for (int pass = 0; ok && pass < passes; ++pass) {
     Uint8 v = pass == 0 ? 0 : 255;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -172,28 +172,35 @@ SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_C
   shape.cornerRadius = key.radius;
   if (image.picture == Picture::Chart) shape.points = image.points;
   Mesh mesh;
-  AddPicture(mesh, shape, m, mn, mx, color);
-
-  // Drawn by the window's renderer (so it looks as that renderer draws shapes) once over black
-  // and once over white: where the two differ tells each pixel's coverage, and the one over
-  // black its colour, so the texture blends as the shapes would.
+  // Drawn by the window's renderer (so it looks as that renderer draws shapes). A picture of one
+  // colour is drawn in white over black: the grey is its coverage. The padlock (its keyhole is
+  // darker) is drawn in its colours once over black and once over white: where the two differ
+  // tells the coverage, and the one over black the colour.
+  bool multicolour = image.picture == Picture::Lock;
+  AddPicture(mesh, shape, m, mn, mx, multicolour ? color : SDL_Color{255, 255, 255, color.a});
   std::vector<Uint32> overBlack(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  std::vector<Uint32> overWhite(overBlack.size());
-  if (!software_ ? !DrawOverTargets(mesh, w, h, overBlack, overWhite) : !DrawOverSurfaces(mesh, w, h, overBlack, overWhite))
+  std::vector<Uint32> overWhite(multicolour ? overBlack.size() : 0);
+  const int passes = multicolour ? 2 : 1;
+  if (!software_ ? !DrawOverTargets(mesh, w, h, overBlack, overWhite, passes)
+                 : !DrawOverSurfaces(mesh, w, h, overBlack, overWhite, passes))
     return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
-  // One colour but for the padlock's keyhole.
-  bool multicolour = image.picture == Picture::Lock;
   auto* px = static_cast<Uint32*>(surface->pixels);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-      Uint32 b = overBlack[i], wh = overWhite[i];
-      int gap = 0;
-      for (int shift = 0; shift < 24; shift += 8)
-        gap += static_cast<int>((wh >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-      int alpha = std::clamp(255 - (gap + 1) / 3, 0, 255);
+      Uint32 b = overBlack[i];
+      int alpha = 0;
+      if (!multicolour) {
+        alpha = static_cast<int>((b >> 8) & 0xFF);  // grey: every channel the same
+      } else {
+        Uint32 wh = overWhite[i];
+        int gap = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+          gap += static_cast<int>((wh >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        alpha = std::clamp(255 - (gap + 1) / 3, 0, 255);
+      }
       Uint32 out = 0;
       if (alpha > 0 && !multicolour) {
         out = (static_cast<Uint32>(alpha) << 24) | (key.rgba >> 8);

@@ -80,8 +80,11 @@ class SpriteCache {
     std::size_t bytes = 0;
   };
   Sprite* Make(const Key& key, const Image& image, SDL_Color color);
-  bool DrawOverSurfaces(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite);
-  bool DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite);
+  // The mesh drawn over black, and with two passes over white as well.
+  bool DrawOverSurfaces(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite,
+                        int passes);
+  bool DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Uint32>& overBlack, std::vector<Uint32>& overWhite,
+                       int passes);
   void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, const Occlusion* occlusion);
   void Fill(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion);
   void FillVisible(const SDL_Rect& dst, SDL_Color color, const Occlusion* occlusion);
