@@ -149,22 +149,22 @@ int ScriptRunner::Run(std::istream& script) {
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(script, line)) lines.push_back(line);
-  // Every line is read and checked before the first one plays, so a typo far down is reported
-  // before anything happens.
-  checking_ = true;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    int rc = RunLine(lines[i], static_cast<int>(i) + 1);
-    if (rc != 0) {
-      checking_ = false;
-      return rc;
-    }
-  }
-  checking_ = false;
+  if (int rc = Check(lines); rc != 0) return rc;
   for (size_t i = 0; i < lines.size(); ++i) {
     int rc = RunLine(lines[i], static_cast<int>(i) + 1);
     if (rc != 0) return rc;
   }
   return 0;
+}
+
+int ScriptRunner::Check(const std::vector<std::string>& lines) {
+  // Every line is read and checked before the first one plays, so a typo far down is reported
+  // before anything happens.
+  checking_ = true;
+  int rc = 0;
+  for (size_t i = 0; i < lines.size() && rc == 0; ++i) rc = RunLine(lines[i], static_cast<int>(i) + 1);
+  checking_ = false;
+  return rc;
 }
 
 Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {

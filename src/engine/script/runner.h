@@ -42,6 +42,9 @@ class ScriptRunner {
   // expectation failed, 2: a bad command or argument (reported before anything runs), or a control
   // that cannot be pressed.
   int Run(std::istream& script);
+  // Checks every line as Run does before it plays them, and plays none; returns as Run would for
+  // the first bad line (0 if there is none).
+  int Check(const std::vector<std::string>& lines);
   // One line (1-based number for messages). Returns 0, 1 or 2 as Run does.
   int RunLine(const std::string& line, int lineNumber);
 

@@ -2,6 +2,7 @@
 // persistent storage (IndexedDB), one tab that stores them, and the page being hidden.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  if (typeof window.tavPlayScript === 'string') FS.writeFile('/play.script', window.tavPlayScript);
   FS.mkdir('/records');
   FS.mount(IDBFS, {}, '/records');
   addRunDependency('tav-records');

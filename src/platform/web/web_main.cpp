@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -50,7 +51,31 @@ EM_JS(void, PageReady, (const char* renderer), {
 EM_JS(void, PageFailed, (const char* message), {
   if (Module.tavFailed) Module.tavFailed(UTF8ToString(message));
 });
+
+// A script has played to its end or to its first failure: what it printed, and its status.
+EM_JS(void, PagePlayed, (int status, const char* text), {
+  Module.tavPlayText = UTF8ToString(text);
+  Module.tavPlayStatus = status;
+  Module.tavPlayed = true;
+  if (Module.tavScriptPlayed) Module.tavScriptPlayed(status);
+});
 // clang-format on
+
+// A script file played on the page's frame loop, as --script plays it in the window: the same
+// commands, the game's frames stepped by the script, drawn once for each of the browser's
+// frames. Its lines go a browser frame's worth at a time, so the page stays responsive.
+struct PagePlay {
+  PagePlay(sdl::SdlPlatform& platform, Runtime& rt, OfflineAdSdk& ads)
+      : window(platform, rt), host(window, ads), runner(rt, host, out, out) {
+    window.drawEveryFrame = false;
+  }
+  sdl::WindowScriptHost window;
+  AdSettledHost host;
+  std::ostringstream out;
+  ScriptRunner runner;
+  std::vector<std::string> lines;
+  size_t next = 0;
+};
 
 // Everything the page keeps for its whole life; the frame loop gets it as its argument.
 struct PageGame {
@@ -65,12 +90,36 @@ struct PageGame {
   PageClipboard clipboard;
   PageUrlOpener urls{platform.log()};
   sdl::FrameTimer timer{static_cast<double>(SDL_GetPerformanceFrequency())};
+  std::unique_ptr<PagePlay> play;
 };
+
+// The script's lines for about half of a 60 Hz frame, then the frame as it stands. When
+// the script ends, however it ends, the page plays on as a player's would.
+void PlayScriptLines(PageGame& g) {
+  PagePlay& p = *g.play;
+  double until = emscripten_get_now() + 8;
+  int status = 0;
+  while (p.next < p.lines.size() && status == 0 && emscripten_get_now() < until) {
+    status = p.runner.RunLine(p.lines[p.next], static_cast<int>(p.next) + 1);
+    ++p.next;
+  }
+  g.platform.Render(*g.rt);
+  if (status == 0 && p.next < p.lines.size()) return;
+  std::string text = p.out.str();
+  g.play.reset();
+  g.timer.Away();
+  PagePlayed(status, text.c_str());
+}
 
 void Frame(void* arg) {
   PageGame& g = *static_cast<PageGame*>(arg);
   // The time the page spent hidden is not a frame.
   if (PageWasAway()) g.timer.Away();
+  if (g.play) {
+    PlayScriptLines(g);
+    g.records.AfterFrame();
+    return;
+  }
   // Advert loads whose delay has passed report now, on this thread, before the frame.
   g.ads->WaitForDueLoads();
   g.platform.PumpEvents(*g.rt, true);
@@ -202,6 +251,18 @@ int main(int argc, char** argv) {
   if (!g->rt->IsBuilt(first)) return Fail("scene \"" + first + "\" is not built");
   g->rt->LoadScene(first);
   g->rt->Step(0);
+  if (g->options.script) {
+    // Read and checked whole before its first line plays, as in the window.
+    std::ifstream file;
+    if (!OpenScript(*g->options.script, file, error)) return Fail(error);
+    g->play = std::make_unique<PagePlay>(g->platform, *g->rt, *g->ads);
+    for (std::string line; std::getline(file, line);) g->play->lines.push_back(line);
+    if (int status = g->play->runner.Check(g->play->lines); status != 0) {
+      std::string text = g->play->out.str();
+      g->play.reset();
+      PagePlayed(status, text.c_str());
+    }
+  }
   EM_ASM({ Module.tavGame = $0; }, g);
   PageReady(g->platform.rendererName().c_str());
   // The browser calls the frame at its display's rate; main returns into the page at once.
