@@ -345,6 +345,24 @@ TEST_P(SdlRenderers, SeeThroughSurfacesBlendOverWhatIsUnderThemAndUnderLaterCard
   EXPECT_TRUE((game.CanvasPixel({540 + 200 - 148, 960 + 148}).Within({128, 128, 128}, 3)));
 }
 
+TEST(SdlDrawing, AFadingTextDoesNotPileUpTextures) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  Object* label = nullptr;
+  game.Open([&](Scene& s) {
+    Object& bg = WhiteBackground(s);
+    label = &bg.AddChild("Label");
+    label->rect.size = {1000, 600};
+    label->SetText("Ready").fontSize = 300;
+  });
+  // A new colour every frame: a new texture every frame, each some 300 KB.
+  for (int i = 0; i < 120; ++i) {
+    label->text->color = {static_cast<float>(i) / 120, 0, 0, 1};
+    game.Frame();
+  }
+  EXPECT_LT(game.platform.renderer().cachedTexts(), 80u);
+}
+
 TEST(SdlDrawing, AnUnchangedTextIsRenderedOnceAndAChangedOneAgain) {
   OffscreenGame game;
   ASSERT_TRUE(game.ok) << game.error;

@@ -12,6 +12,9 @@ namespace {
 
 // Texts not drawn for this many frames give their textures back.
 constexpr long kTextKeepFrames = 240;
+// Past this much, texts not drawn in the last frame give theirs back at once (a text whose
+// colour fades makes a texture a frame).
+constexpr std::size_t kTextBytes = 16u << 20;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -64,6 +67,7 @@ void SceneRenderer::ClearCache() {
   for (auto& [key, t] : cache_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   cache_.clear();
+  textBytes_ = 0;
   sprites_.Clear();
 }
 
@@ -322,9 +326,11 @@ void SceneRenderer::Execute() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   sprites_.EndFrame();
   // Give back the textures of texts no longer shown.
+  const bool full = textBytes_ > kTextBytes;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+    if (frame_ - it->second.lastUsed > kTextKeepFrames || (full && it->second.lastUsed < frame_)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      textBytes_ -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
       it = cache_.erase(it);
     } else {
       ++it;
@@ -387,8 +393,9 @@ SceneRenderer::CachedText* SceneRenderer::TextTexture(std::string_view text, int
         SDL_FreeSurface(line);
       }
       entry.texture = SDL_CreateTextureFromSurface(renderer_, block);
-      entry.width = lines.width;
-      entry.height = lines.height;
+      entry.width = entry.texture ? lines.width : 0;
+      entry.height = entry.texture ? lines.height : 0;
+      textBytes_ += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
       SDL_FreeSurface(block);
       if (entry.texture) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -104,6 +104,7 @@ class SceneRenderer final : private Occlusion {
   SpriteCache sprites_;
   Image scratch_;
   std::unordered_map<std::string, CachedText> cache_;
+  std::size_t textBytes_ = 0;
   std::string key_;
   std::unordered_map<std::string, float> fitted_;  // the sizes chosen for texts that may shrink
   long frame_ = 0;
