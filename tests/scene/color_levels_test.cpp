@@ -19,28 +19,12 @@ class ColorLevels : public ::testing::Test, public testing::SceneWorld {
  protected:
   explicit ColorLevels(std::uint64_t seed = 1) : SceneWorld(seed) {}
 
-  template <class L>
-  L& Load(const std::string& scene) {
-    Open(scene);
-    ui = &Get<GameUI>();
-    return Get<L>();
-  }
-  // From the start panel or between rounds: through the countdown until the level runs. On
-  // return the level's clock stands at 0.
-  template <class L>
-  void StartRound(L& level) {
-    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
-    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
-    ASSERT_TRUE(level.running);
-    ASSERT_EQ(level.time, 0.0f);
-  }
   void Language(const char* code) {
     SettingData s;
     s.language = std::string(code);
     SaveSystem::SaveSettingData(s);
   }
 
-  GameUI* ui = nullptr;
 };
 
 Color ColorOf(const Object* o) { return o->image->color; }

@@ -19,24 +19,14 @@ constexpr Color kRed{1, 0, 0, 1};
 
 class DotGridLevels : public ::testing::Test, public testing::SceneWorld {
  public:
-  template <class L>
-  L& Load(const std::string& scene) {
-    Open(scene);
-    ui = &Get<GameUI>();
-    return Get<L>();
-  }
   // Through the countdown until the round runs; the faces are then on show.
   template <class L>
   void StartRound(L& level) {
-    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
-    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
-    ASSERT_TRUE(level.running);
+    SceneWorld::StartRound(level);
     ASSERT_FALSE(level.covered);
   }
   void Repetitions(int n) {
-    SettingData s = SaveSystem::LoadSettingData();
-    s.repeatTraining = n;
-    SaveSystem::SaveSettingData(s);
+    ChangeSettings([n](SettingData& s) { s.repeatTraining = n; });
   }
   Object& Card(int i) { return Find("Card" + std::to_string(i)); }
   // The cards with and without a dot, as the faces show them while they are on show.
@@ -48,7 +38,6 @@ class DotGridLevels : public ::testing::Test, public testing::SceneWorld {
     }
     return ids;
   }
-  GameUI* ui = nullptr;
 };
 
 // ---- What both levels share ----

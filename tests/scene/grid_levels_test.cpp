@@ -24,24 +24,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class GridLevels : public ::testing::Test, public testing::SceneWorld {
  protected:
-  template <class L>
-  L& Load(const std::string& scene) {
-    Open(scene);
-    ui = &Get<GameUI>();
-    return Get<L>();
-  }
 
-  // From the start panel or between rounds: through the countdown until the level runs. On
-  // return the level's clock stands at 0.
-  template <class L>
-  void StartRound(L& level) {
-    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
-    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
-    ASSERT_TRUE(level.running);
-    ASSERT_EQ(level.time, 0.0f);
-  }
 
-  GameUI* ui = nullptr;
 };
 
 std::set<std::pair<float, float>> Cells(const std::vector<Object*>& buttons) {

@@ -27,32 +27,14 @@ using Results = std::vector<std::int32_t>;
 
 class NumberLevels : public ::testing::Test, public testing::SceneWorld {
  protected:
-  template <class L>
-  L& Load(const std::string& scene) {
-    Open(scene);
-    ui = &Get<GameUI>();
-    return Get<L>();
-  }
-  // From the start panel or between rounds: through the countdown until the level runs. On
-  // return the level's clock stands at 0.
-  template <class L>
-  void StartRound(L& level) {
-    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
-    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
-    ASSERT_TRUE(level.running);
-    ASSERT_EQ(level.time, 0.0f);
-  }
   void Countdown(bool on) {
-    SettingData s = SaveSystem::LoadSettingData();
-    s.countdown = on;
-    SaveSystem::SaveSettingData(s);
+    ChangeSettings([on](SettingData& s) { s.countdown = on; });
   }
   // A key in a frame of `dt`.
   void KeyIn(const std::string& key, float dt = kDt) {
     rt.input().QueueKey(key);
     rt.Step(dt);
   }
-  GameUI* ui = nullptr;
 };
 
 int Label(const Object* label) { return std::stoi(label->text->text); }

@@ -18,28 +18,10 @@ namespace {
 
 class SensoryLevels : public ::testing::Test, public testing::SceneWorld {
  protected:
-  template <class L>
-  L& Load(const std::string& scene) {
-    Open(scene);
-    ui = &Get<GameUI>();
-    return Get<L>();
-  }
-  // From the start panel or between rounds: through the countdown until the level runs. On
-  // return the level's clock stands at 0.
-  template <class L>
-  void StartRound(L& level) {
-    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
-    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
-    ASSERT_TRUE(level.running);
-    ASSERT_EQ(level.time, 0.0f);
-  }
   void StoreLanguage(const std::string& code) {
-    SettingData s = SaveSystem::LoadSettingData();
-    s.language = code;
-    SaveSystem::SaveSettingData(s);
+    ChangeSettings([&code](SettingData& s) { s.language = code; });
   }
   int Calls(const std::string& prefix) const { return platform.recorder.CountCalls(prefix); }
-  GameUI* ui = nullptr;
 };
 
 // ---- Sound and Vibration: one set of cases for both ----

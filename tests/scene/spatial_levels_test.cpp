@@ -18,31 +18,13 @@ namespace {
 
 class SpatialLevels : public ::testing::Test, public testing::SceneWorld {
  protected:
-  template <class L>
-  L& Load(const std::string& scene) {
-    Open(scene);
-    ui = &Get<GameUI>();
-    return Get<L>();
-  }
-  // From the start panel or between rounds: through the countdown until the level runs.
-  template <class L>
-  void StartRound(L& level) {
-    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
-    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
-    ASSERT_TRUE(level.running);
-  }
   void Repetitions(int n) {
-    SettingData s = SaveSystem::LoadSettingData();
-    s.repeatTraining = n;
-    SaveSystem::SaveSettingData(s);
+    ChangeSettings([n](SettingData& s) { s.repeatTraining = n; });
   }
-  GameUI* ui = nullptr;
 };
 
 void StoreLanguage(const std::string& code) {
-  SettingData s = SaveSystem::LoadSettingData();
-  s.language = code;
-  SaveSystem::SaveSettingData(s);
+  testing::SceneWorld::ChangeSettings([&code](SettingData& s) { s.language = code; });
 }
 
 // ---- Rotated ----

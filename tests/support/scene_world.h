@@ -12,6 +12,7 @@
 
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
+#include "levelflow/game_ui.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
@@ -110,9 +111,34 @@ class SceneWorld {
     return static_cast<int>(std::count(platform.recorder.logLines.begin(), platform.recorder.logLines.end(), line));
   }
 
+  // A level scene: opens it, keeps its controller in `ui` and returns its level.
+  template <class L>
+  L& Load(const std::string& scene) {
+    Open(scene);
+    ui = &Get<GameUI>();
+    return Get<L>();
+  }
+  // From the start panel or between rounds: through the countdown until the level runs. On
+  // return the level's clock stands at 0.
+  template <class L>
+  void StartRound(L& level) {
+    if (ui->startPanel->shownSelf()) Tap(Find("StartButton"));
+    for (int i = 0; i < 400 && !level.running; ++i) rt.Step(0.05f);
+    ASSERT_TRUE(level.running);
+    ASSERT_EQ(level.time, 0.0f);
+  }
+  // Changes the stored settings record and saves it, as the settings page would.
+  template <class Change>
+  static void ChangeSettings(Change change) {
+    SettingData s = SaveSystem::LoadSettingData();
+    change(s);
+    SaveSystem::SaveSettingData(s);
+  }
+
   TempDir dir;
   HeadlessPlatform platform;
   Runtime rt;
+  GameUI* ui = nullptr;  // the level controller of the scene Load opened
 
  private:
   Services MakeServices(const std::function<void(Services&)>& adjust) {
