@@ -27,10 +27,12 @@ struct Layer {
 // settings; those know nothing of the screens. Nothing but the app knows a back-end.
 const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = {
-      {"app", {"app"}, {"scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "platform", "util"}},
-      // The browser page is its own app: its entry point and the page's services over the SDL back-end.
-      {"web app", {"platform/web"},
-       {"app", "scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "platform", "util"}},
+      {"app", {"app"},
+       {"scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "web platform", "platform",
+        "util"}},
+      // The page's services over the SDL back-end (the page's entry point is the app's): they also
+      // hand the record files over as one archive.
+      {"web platform", {"platform/web"}, {"persistence", "engine hosts", "engine", "platform", "util"}},
       {"scenes", {"scenes"}, {"game", "game base", "ui", "persistence", "engine", "util"}},
       {"game",
        {"levelflow", "levels", "menu", "daily", "settings", "ads"},
