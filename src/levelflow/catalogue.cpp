@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "levelflow/level_script.h"
-
 namespace tav {
 
 std::string ResultText(int value) {
@@ -23,6 +21,15 @@ std::array<std::string, 2 + kLevelAmount> SceneBuildList() {
 int ResultOfTime(float seconds) {
   volatile float product = seconds * 100.0f;  // single precision, as the result rule asks
   return static_cast<int>(std::floor(product));
+}
+
+std::int32_t AttemptAverage(const std::vector<std::int32_t>& rounds, std::int32_t repetitions) {
+  std::uint32_t sum = 0;
+  for (std::int32_t v : rounds) sum += static_cast<std::uint32_t>(v);
+  std::int32_t wrapped = static_cast<std::int32_t>(sum);
+  std::int32_t divisor = repetitions < 1 ? 1 : repetitions;
+  // INT32_MIN / -1 cannot happen: the divisor is positive.
+  return wrapped / divisor;
 }
 
 }  // namespace tav

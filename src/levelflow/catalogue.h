@@ -1,10 +1,13 @@
 #pragma once
-// The 26 training levels: id, scene, class, target, break rule and fail penalty, in id order.
-// The menu, the level scenes and the tests all read this one table.
+// The 26 training levels: id, scene, class, target, break rule and fail penalty, in id order,
+// and the rules of a result. The menu, the level scenes, the score server and the tests all read
+// this one table; it needs nothing of the level flow, so a program without scenes links it.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -52,6 +55,14 @@ inline const LevelInfo& Level(int id) { return kLevels.at(static_cast<size_t>(id
 
 // v / 100, ":", and the rest with a leading "0" when at most 9: 45 is 0:45, 1234 is 12:34.
 std::string ResultText(int value);
+
+// floor(t * 100) with the product in single precision: the result of a time in hundredths.
+int ResultOfTime(float seconds);
+
+// The attempt's result: the rounds' sum as 32-bit integers add (wrapping, never overflowing)
+// divided by the repetitions, truncating toward zero. The repetitions equal the rounds' count
+// when the attempt ends; below 1 counts as 1.
+std::int32_t AttemptAverage(const std::vector<std::int32_t>& rounds, std::int32_t repetitions);
 
 // "Menu", "DailyReactionTest", "Level1" ... "Level26": the scenes in build order.
 std::array<std::string, 2 + kLevelAmount> SceneBuildList();

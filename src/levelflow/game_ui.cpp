@@ -21,13 +21,6 @@ void SetLabel(Object* o, std::string_view s) {
   if (o) o->SetText(std::string(s));
 }
 bool Contains(const std::vector<std::int32_t>& v, std::int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-
-// Sums as 32-bit integers do, wrapping instead of overflowing.
-std::int32_t WrappingSum(const std::vector<std::int32_t>& values) {
-  std::uint32_t sum = 0;
-  for (std::int32_t v : values) sum += static_cast<std::uint32_t>(v);
-  return static_cast<std::int32_t>(sum);
-}
 }  // namespace
 
 const std::vector<const Localized*>& LevelFlowTexts() {
@@ -159,10 +152,8 @@ void GameUI::PauseEnd() {
 }
 
 void GameUI::PrepareEnd(int levelId) {
-  std::int32_t sum = WrappingSum(roundAchievements);
   // The settings page keeps repetitions within 3..20, and so does the record's loader.
-  std::int32_t repeat = std::max<std::int32_t>(1, SaveSystem::LoadSettingData().repeatTraining);
-  std::int32_t average = sum / repeat;
+  std::int32_t average = AttemptAverage(roundAchievements, SaveSystem::LoadSettingData().repeatTraining);
   std::string text = ResultText(average);
   Show(endPanel, true);
   SetLabel(endPanelInfoText, text);

@@ -92,7 +92,4 @@ class TimedLevel : public LevelScript {
   std::uint64_t leftOutAtStart_ = 0;
 };
 
-// floor(t * 100) with the product in single precision: the result of a time in hundredths.
-int ResultOfTime(float seconds);
-
 }  // namespace tav
