@@ -70,7 +70,7 @@ class Input {
   std::vector<std::string> keys_;
   std::vector<std::string> pendingKeys_;
   bool dropped_ = false;
-  const std::vector<std::string> none_;
+  const std::vector<std::string> none_{};
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, AxisKeys, std::less<>> axisKeys_;
   friend class Runtime;
