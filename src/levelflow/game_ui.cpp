@@ -71,13 +71,9 @@ void GameUI::Start() {
 }
 
 void GameUI::Update(float dt) {
-  if (!failActive) return;
-  failTime += dt;
-  if (failTime >= 1.0f) {
-    failActive = false;
-    Show(fail, false);
-    CheckEnd(failLevelId);
-  }
+  if (!attempt.TickFailNotice(dt)) return;
+  Show(fail, false);
+  CheckEnd(attempt.failLevelId());
 }
 
 void GameUI::StartLevel() {
@@ -102,31 +98,26 @@ void GameUI::AfterCountdown() {
 void GameUI::ReportRound(int achievement, int levelId) {
   RoundReport* report = rt().services().rounds;
   if (!report) return;
-  RoundLine line{levelId, absolvedRounds, achievement, levelScript ? levelScript->roundSeconds() : 0.0,
+  RoundLine line{levelId, attempt.absolvedRounds(), achievement, levelScript ? levelScript->roundSeconds() : 0.0,
                  levelScript && levelScript->roundInterrupted()};
   report->Round(line);
 }
 
 void GameUI::EndRound(int achievement, int levelId) {
-  ++absolvedRounds;
-  roundAchievements.push_back(achievement);
+  attempt.EndRound(achievement);
   ReportRound(achievement, levelId);
   CheckEnd(levelId);
 }
 
 void GameUI::Fail(int achievement, int levelId) {
-  ++absolvedRounds;
-  roundAchievements.push_back(achievement);
+  attempt.Fail(achievement, levelId);
   ReportRound(achievement, levelId);
   Show(fail, true);
-  failActive = true;
-  failTime = 0;
-  failLevelId = levelId;
 }
 
 void GameUI::CheckEnd(int levelId) {
   SettingData settings = SaveSystem::LoadSettingData();
-  if (absolvedRounds < settings.repeatTraining) {
+  if (attempt.RoundsLeft(settings.repeatTraining)) {
     StartLevel();
   } else {
     PrepareEnd(levelId);
@@ -153,23 +144,26 @@ void GameUI::PauseEnd() {
 
 void GameUI::PrepareEnd(int levelId) {
   // The settings page keeps repetitions within 3..20, and so does the record's loader.
-  std::int32_t average = AttemptAverage(roundAchievements, SaveSystem::LoadSettingData().repeatTraining);
-  std::string text = ResultText(average);
+  const std::int32_t average = attempt.Average(SaveSystem::LoadSettingData().repeatTraining);
+  const std::string text = ResultText(average);
   Show(endPanel, true);
   SetLabel(endPanelInfoText, text);
   SaveAchievementsData(text, average, levelId);
-  if (average <= achievementToReach) {
-    bool newlyUnlocked = UnlockNewLevel(levelId + 1);
-    SetLabel(achievementInfo, newlyUnlocked ? newLevelReached : completedLevelButNotNewLevelUnlocked);
-  } else {
-    SetLabel(achievementInfo, newLevelNotReachedPart1 + ResultText(achievementToReach) + newLevelNotReachedPart2);
+  const bool reached = Attempt::Reached(average, achievementToReach);
+  const bool newlyUnlocked = reached && UnlockNewLevel(levelId + 1);
+  switch (Attempt::Judge(average, achievementToReach, newlyUnlocked)) {
+    case Attempt::Verdict::NewLevelReached: SetLabel(achievementInfo, newLevelReached); break;
+    case Attempt::Verdict::Completed: SetLabel(achievementInfo, completedLevelButNotNewLevelUnlocked); break;
+    case Attempt::Verdict::NotReached:
+      SetLabel(achievementInfo, newLevelNotReachedPart1 + ResultText(achievementToReach) + newLevelNotReachedPart2);
+      break;
   }
   CheckNextBtnInteractable(levelId + 1);
 }
 
 void GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
   AchievementsData data = SaveSystem::LoadAchievementsData();
-  data.achievementsTexts.push_back(achievementsText);
+  data.achievementsTexts = AddItemToArray(data.achievementsTexts, achievementsText);
   data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
   data.levelIds = AddItemToArray(data.levelIds, levelId);
   SaveSystem::SaveAchievementsData(data);
@@ -177,12 +171,7 @@ void GameUI::SaveAchievementsData(const std::string& achievementsText, int achie
 
 bool GameUI::UnlockNewLevel(int newLevelId) {
   MenuData data = SaveSystem::LoadMenuData();
-  if (!Contains(data.levelsDone, newLevelId - 1)) data.levelsDone.push_back(newLevelId - 1);
-  bool result = false;
-  if (!Contains(data.levelsUnlocked, newLevelId) && newLevelId < levelAmount) {
-    data.levelsUnlocked.push_back(newLevelId);
-    result = true;
-  }
+  const bool result = Attempt::Unlock(data.levelsDone, data.levelsUnlocked, newLevelId - 1, levelAmount);
   SaveSystem::SaveMenuData(data);
   return result;
 }
@@ -244,8 +233,8 @@ void GameUI::CheckLanguage() {
   newLevelNotReachedPart2 = kNotReached2[l];
 }
 
-std::vector<std::string> GameUI::AddItemToArray(const std::vector<std::string>& array, const std::string& item) {
-  std::vector<std::string> list(array.begin(), array.end());
+std::vector<NullableString> GameUI::AddItemToArray(const std::vector<NullableString>& array, const NullableString& item) {
+  std::vector<NullableString> list(array.begin(), array.end());
   list.push_back(item);
   return list;
 }

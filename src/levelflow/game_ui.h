@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "levelflow/attempt.h"
+#include "persistence/records.h"
 
 namespace tav {
 
@@ -54,13 +56,9 @@ class GameUI : public Component {
   AdManager* adManager = nullptr;
   Object* fail = nullptr;
 
-  // The attempt.
-  bool failActive = false;
-  float failTime = 0;
-  int failLevelId = 0;
+  // The attempt: its rounds, its fail notice and its rules.
+  Attempt attempt;
   int achievementToReach = 0;
-  int absolvedRounds = 0;
-  std::vector<std::int32_t> roundAchievements;
   std::string breakNotPossibleText;
   std::string newLevelReached;
   std::string completedLevelButNotNewLevelUnlocked;
@@ -94,7 +92,8 @@ class GameUI : public Component {
   void CheckNextBtnInteractable(int nextLevelId);
   void CheckInterstitialBeforeReturnToMenu();
   void CheckLanguage();
-  static std::vector<std::string> AddItemToArray(const std::vector<std::string>& array, const std::string& item);
+  // The history's string array holds nullable strings, as its file may.
+  static std::vector<NullableString> AddItemToArray(const std::vector<NullableString>& array, const NullableString& item);
   static std::vector<std::int32_t> AddItemToArray(const std::vector<std::int32_t>& array, std::int32_t item);
 
  private:

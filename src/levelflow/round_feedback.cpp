@@ -54,21 +54,21 @@ void RoundFeedback::ShowDots() {
   for (const auto& d : dots->children()) {
     Color c = style::kCover;
     if (i < static_cast<int>(failed_.size())) c = failed_[static_cast<size_t>(i)] ? style::kDanger : style::kSuccess;
-    else if (i == gameUI->absolvedRounds && !Shown(gameUI->startPanel)) c = style::kPrimary;
+    else if (i == gameUI->attempt.absolvedRounds() && !Shown(gameUI->startPanel)) c = style::kPrimary;
     d->SetColor(c);
-    d->rect.size = i == gameUI->absolvedRounds ? Vec2{kDot * 1.4f, kDot * 1.4f} : Vec2{kDot, kDot};
+    d->rect.size = i == gameUI->attempt.absolvedRounds() ? Vec2{kDot * 1.4f, kDot * 1.4f} : Vec2{kDot, kDot};
     ++i;
   }
 }
 
 void RoundFeedback::Update(float dt) {
   if (!gameUI) return;
-  const auto& all = gameUI->roundAchievements;
+  const auto& all = gameUI->attempt.roundAchievements();
   // A round that has just ended: its result goes up, large under a countdown or a fail notice,
   // small in the top bar when the next round follows at once.
   if (static_cast<int>(all.size()) > seen_) {
     seen_ = static_cast<int>(all.size());
-    bool failed = gameUI->failActive;
+    bool failed = gameUI->attempt.failActive();
     failed_.push_back(failed);
     std::string text = RoundText(all.back(), failed);
     Color color = failed ? style::kDangerText : style::kText;
@@ -91,12 +91,12 @@ void RoundFeedback::Update(float dt) {
   // The large result stays for the fail notice's second and the countdown after a round, and
   // never into a round.
   if (Shown(result)) {
-    bool between = gameUI->failActive || Shown(&gameUI->countdown->object());
+    bool between = gameUI->attempt.failActive() || Shown(&gameUI->countdown->object());
     if (!between || Shown(gameUI->endPanel)) ShowResult(false);
   }
   if (Shown(barResult)) {
     barTime_ += dt;
-    bool failShown = failed_.back() && gameUI->failActive;
+    bool failShown = failed_.back() && gameUI->attempt.failActive();
     if ((!failShown && barTime_ >= kBarSeconds) || Shown(gameUI->endPanel)) Show(barResult, false);
   }
   if (Shown(gameUI->endPanel) && listed_ != all.size() && !all.empty()) {

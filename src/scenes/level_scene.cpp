@@ -80,6 +80,8 @@ void BuildLevelScene(Scene& scene, int levelId,
                      const std::function<LevelScript&(Scene&, LevelSceneParts&)>& content) {
   using namespace style;
   const LevelInfo& info = Level(levelId);
+  // Every text of the frame is built in the stored language, English for a code that is none of
+  // the ten; GameUI's CheckLanguage writes its labels again in the same language, and its messages.
   int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
   // Reactions are timed in real frames: a stall after a stimulus counts as the time it took.
   scene.realTimeFrames = true;
@@ -117,7 +119,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   // Panels are created now and bound below, once GameUI exists.
   GameUI& gameUI = scene.Add<GameUI>(root);
   Object& breakBtn = ui::Button(top, "BreakButton",
-                                {.label = std::string(flowtext::kBreak[kEn]),
+                                {.label = std::string(flowtext::kBreak[lang]),
                                  .position = {kCanvasWidth / 2 - kEdge - kBreakWidth / 2, 0},
                                  .onPress = [&gameUI] { gameUI.Pause(); },
                                  .kind = ui::ButtonKind::Secondary,
@@ -176,10 +178,10 @@ void BuildLevelScene(Scene& scene, int levelId,
                               .color = kTextMuted,
                               .box = {820, 50}});
   Object& startBtn = ui::Button(startCard, "StartButton",
-                                {.label = std::string(flowtext::kStart[kEn]),
+                                {.label = std::string(flowtext::kStart[lang]),
                                  .onPress = [&gameUI] { gameUI.StartLevel(); }});
   Object& startMenu = ui::Button(startCard, "MenuButton",
-                                 {.label = std::string(flowtext::kMenu[kEn]),
+                                 {.label = std::string(flowtext::kMenu[lang]),
                                   .onPress = [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); },
                                   .kind = ui::ButtonKind::Secondary});
 
@@ -198,9 +200,9 @@ void BuildLevelScene(Scene& scene, int levelId,
   // Two lines: the longest verdict, the target missed, takes that in some languages.
   Object& verdict = ui::Label(endCard, "AchievementInfo", {.box = {820, 120}});
   Object& retry = ui::Button(endCard, "RetryButton",
-                             {.label = std::string(flowtext::kRetry[kEn]), .onPress = [&gameUI] { gameUI.Retry(); }});
+                             {.label = std::string(flowtext::kRetry[lang]), .onPress = [&gameUI] { gameUI.Retry(); }});
   Object& next = ui::Button(endCard, "NextButton",
-                            {.label = std::string(flowtext::kNext[kEn]),
+                            {.label = std::string(flowtext::kNext[lang]),
                              .onPress = [&gameUI] { gameUI.Next(); },
                              .kind = ui::ButtonKind::Secondary});
   // The cover dims the locked control, whose label stays readable beside the lock.
@@ -216,7 +218,7 @@ void BuildLevelScene(Scene& scene, int levelId,
                .size = {70, 70},
                .position = {-kButtonWidth / 2 + kSpaceL + 35, 0}});
   Object& endMenu = ui::Button(endCard, "MenuButton",
-                               {.label = std::string(flowtext::kMenu[kEn]),
+                               {.label = std::string(flowtext::kMenu[lang]),
                                 .onPress = [&gameUI] { gameUI.Menu(); },
                                 .kind = ui::ButtonKind::Secondary});
   Stack(endPanel,
@@ -238,9 +240,9 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& notPossible =
       ui::Label(pauseCard, "BreakNotPossible", {.color = kDangerText, .box = {820, kButtonHeight}});
   Object& cont = ui::Button(pauseCard, "ContinueButton",
-                            {.label = std::string(flowtext::kContinue[kEn]), .onPress = [&gameUI] { gameUI.PauseEnd(); }});
+                            {.label = std::string(flowtext::kContinue[lang]), .onPress = [&gameUI] { gameUI.PauseEnd(); }});
   Object& pauseMenu = ui::Button(pauseCard, "MenuButton",
-                                 {.label = std::string(flowtext::kMenu[kEn]),
+                                 {.label = std::string(flowtext::kMenu[lang]),
                                   .onPress = [&gameUI] { gameUI.Menu(); },
                                   .kind = ui::ButtonKind::Secondary});
   Stack(pause, {{{&pauseTitle}}, {{&cont, &notPossible}, kSpaceM}, {{&pauseMenu}, kSpaceS}}, kSpaceL);
@@ -250,7 +252,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   // menu control may be the way out.
   Object& redirect = ui::Modal(root, "RedirectPanel", {.card = {kDialogWidth, 420}});
   Object& redirectText = ui::Label(ui::CardOf(redirect), "RedirectionPanelInfoText",
-                                   {.text = std::string(flowtext::kRedirect[kEn]), .box = {820, 300}});
+                                   {.text = std::string(flowtext::kRedirect[lang]), .box = {820, 300}});
 
   gameUI.pauseModal = &pause;
   gameUI.breakNotPossible = &notPossible;

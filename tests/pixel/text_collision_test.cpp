@@ -51,8 +51,7 @@ void AuditLevel(TextAudit& audit, LanguageWorld& world, const std::string& scene
     int result;
   } ends[] = {{"missed", 9999}, {"reached", 0}, {"reached again", 0}};
   for (const End& end : ends) {
-    ui.roundAchievements.assign(static_cast<size_t>(repeat), end.result);
-    ui.absolvedRounds = repeat;
+    ui.attempt = Attempt(std::vector<std::int32_t>(static_cast<size_t>(repeat), end.result));
     ui.PrepareEnd(id);
     rt.Step(0);
     audit.CheckAll(root, where + " end panel, target " + end.name);
@@ -68,8 +67,7 @@ void AuditLevel(TextAudit& audit, LanguageWorld& world, const std::string& scene
   SaveSystem::SaveSettingData(most);
   world.Open(scene);
   GameUI& twenty = *rt.activeScene()->FindComponent<GameUI>();
-  twenty.roundAchievements.assign(20, 9999);
-  twenty.absolvedRounds = 20;
+  twenty.attempt = Attempt(std::vector<std::int32_t>(20, 9999));
   twenty.PrepareEnd(id);
   rt.Step(0);
   audit.CheckAll(rt.activeScene()->root(), where + " end panel, twenty rounds");

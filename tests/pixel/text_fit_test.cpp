@@ -27,8 +27,7 @@ TEST(TextFitTest, EveryTextOfEveryBuiltSceneFitsItsBoxInEveryLanguage) {
       // A level's longest messages: the verdict of a missed target and the pause dialog.
       if (GameUI* ui = rt.activeScene()->FindComponent<GameUI>()) {
         int repeat = SaveSystem::LoadSettingData().repeatTraining;
-        ui->roundAchievements.assign(static_cast<size_t>(repeat), 9999);
-        ui->absolvedRounds = repeat;
+        ui->attempt = Attempt(std::vector<std::int32_t>(static_cast<size_t>(repeat), 9999));
         ui->PrepareEnd(0);
         ui->Pause();
         audit.CheckFit(rt.activeScene()->root(), scene + " [" + lang + "] at the end");

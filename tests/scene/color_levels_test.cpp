@@ -98,7 +98,7 @@ TEST_F(ColorLevels, TheRoundReportsTheAverageReactionRoundedDown) {
     EXPECT_EQ(ColorOf(level.dots[i]), ColorDot::kTapped);
   }
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{38}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{38}));
   EXPECT_EQ(LogCount("click"), 6);
 }
 
@@ -122,7 +122,7 @@ TEST_F(ColorLevels, TheAverageIsRoundedDown) {
     level.clickTimes = c.times;
     level.DotClick(5);
     EXPECT_FALSE(level.running);
-    EXPECT_EQ(ui->roundAchievements.back(), c.result);
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), c.result);
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(ColorLevels, GreyDotsPausedTapsAndSecondTapsCostNothing) {
   EXPECT_EQ(LogCount("click"), 2);
   EXPECT_FLOAT_EQ(level.clickTimes[0], 0.25f);
   EXPECT_TRUE(level.running);
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
   level.DotClick(-1);  // no such dot
   level.DotClick(6);
   EXPECT_EQ(LogCount("click"), 2);
@@ -174,8 +174,8 @@ TEST_F(ColorLevels, ColorDotAttemptPlaysToTheEndPanel) {
     }
   }
   EXPECT_TRUE(ui->endPanel->shownSelf());
-  ASSERT_EQ(ui->roundAchievements.size(), 5u);
-  for (int r : ui->roundAchievements) EXPECT_LE(r, 2);
+  ASSERT_EQ(ui->attempt.roundAchievements().size(), 5u);
+  for (int r : ui->attempt.roundAchievements()) EXPECT_LE(r, 2);
   EXPECT_EQ(TextOf("EndPanel/Card/AchievementInfo"), "A new level was unlocked!");
 }
 
@@ -245,24 +245,24 @@ TEST_F(ColorLevels, ATapCountsFromTheMatchAndATapBeforeItFails) {
       EXPECT_EQ(level.differentVariations, 1);
       rt.Step(0.3f);
       Tap(Find("Play/Screen"));
-      EXPECT_EQ(ui->roundAchievements.back(), 30);
+      EXPECT_EQ(ui->attempt.roundAchievements().back(), 30);
     } else if (!sawEarlyTap) {
       sawEarlyTap = true;
       rt.Step(0.5f);
       Tap(Find("Play/Screen"));
-      EXPECT_EQ(ui->roundAchievements.back(), 125);
-      EXPECT_TRUE(ui->failActive);
+      EXPECT_EQ(ui->attempt.roundAchievements().back(), 125);
+      EXPECT_TRUE(ui->attempt.failActive());
       Tap(Find("Play/Screen"));  // during the fail notice
-      EXPECT_EQ(ui->absolvedRounds, round + 1);
+      EXPECT_EQ(ui->attempt.absolvedRounds(), round + 1);
     } else {
       while (!level.showedRightCombination) rt.Step(0.1f);
       sawLateMatch = sawLateMatch || level.differentVariations > 2;
       rt.Step(0.5f);
       Tap(Find("Play/Screen"));
-      EXPECT_EQ(ui->roundAchievements.back(), 50);
+      EXPECT_EQ(ui->attempt.roundAchievements().back(), 50);
     }
     EXPECT_FALSE(level.running);
-    EXPECT_EQ(ui->absolvedRounds, round + 1);
+    EXPECT_EQ(ui->attempt.absolvedRounds(), round + 1);
   }
   EXPECT_TRUE(sawFirstMatch);
   EXPECT_TRUE(sawEarlyTap);
@@ -282,7 +282,7 @@ TEST_F(ColorLevels, ColorTextHoldsWhilePaused) {
   EXPECT_EQ(level.differentVariations, shown);
   EXPECT_FLOAT_EQ(level.time, 0.2f);
   EXPECT_TRUE(level.running);
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
 }
 
 // The colour words of every language, in the order green, red, black, blue, grey; a code that is

@@ -135,10 +135,10 @@ TYPED_TEST(BothLevels, TheFourthRedDotEndsTheRoundAndNoCardCountsTwice) {
   this->rt.Step(1.237f);
   this->Tap(this->Card(red[3]));  // the press comes before the frame's clock step
   EXPECT_FALSE(level.running);
-  ASSERT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>{123}));
+  ASSERT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>{123}));
   // After the round nothing counts, and the cards stay as they are until the next one.
   this->Tap(this->Card(red[3]));
-  EXPECT_EQ(this->ui->roundAchievements.size(), 1u);
+  EXPECT_EQ(this->ui->attempt.roundAchievements().size(), 1u);
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(level.images[static_cast<size_t>(i)]->ShownInHierarchy());
 }
 
@@ -172,7 +172,7 @@ TYPED_TEST(BothLevels, AnAttemptPlaysToTheEndPanel) {
     for (int id : red) this->Tap(this->Card(id), 0);
   }
   EXPECT_TRUE(this->ui->endPanel->shownSelf());
-  EXPECT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>(5, 40)));
+  EXPECT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>(5, 40)));
 }
 
 // ---- The turning board ----
@@ -236,7 +236,7 @@ TEST_F(TurningBoard, EveryTurnIsSmoothIgnoresTapsAndCarriesTheCards) {
     float after = level.time;  // what the clock had passed 0 by
     for (int id : red) EXPECT_TRUE(TapIfOnTop(Card(id), 0)) << id;
     EXPECT_FALSE(level.running);
-    EXPECT_EQ(ui->roundAchievements.back(), ResultOfTime(after));
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), ResultOfTime(after));
   }
   EXPECT_EQ(turns, (std::set<int>{90, 180, 270}));
 }

@@ -109,14 +109,14 @@ TYPED_TEST(SearchLevels, RightTapReportsTheTimeInHundredths) {
   this->rt.Step(0.8549f);
   this->Tap(TargetButton(level), 0.1f);  // the press comes before the frame's clock step
   EXPECT_FALSE(level.running);
-  ASSERT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>{85}));
-  EXPECT_FALSE(this->ui->failActive);
+  ASSERT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>{85}));
+  EXPECT_FALSE(this->ui->attempt.failActive());
 
   this->StartRound(level);
   EXPECT_EQ(Cells(ButtonsOf(level)), Expected(kSearchGridValues));
   this->rt.Step(1.0f);
   this->Tap(TargetButton(level));
-  EXPECT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>{85, 100}));
+  EXPECT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>{85, 100}));
 }
 
 // A wrong tap is the level's penalty however fast it was; a second tap in the same round, also
@@ -128,20 +128,20 @@ TYPED_TEST(SearchLevels, WrongTapIsThePenaltyAndLaterTapsDoNothing) {
   Object& right = TargetButton(level);
   this->Tap(WrongButton(level));
   EXPECT_FALSE(level.running);
-  EXPECT_TRUE(this->ui->failActive);
-  ASSERT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>{PenaltyOf(static_cast<TypeParam*>(nullptr))}));
+  EXPECT_TRUE(this->ui->attempt.failActive());
+  ASSERT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>{PenaltyOf(static_cast<TypeParam*>(nullptr))}));
   this->Tap(right);  // during the fail notice
   this->Tap(WrongButton(level));
-  EXPECT_EQ(this->ui->absolvedRounds, 1);
-  EXPECT_EQ(this->ui->roundAchievements.size(), 1u);
+  EXPECT_EQ(this->ui->attempt.absolvedRounds(), 1);
+  EXPECT_EQ(this->ui->attempt.roundAchievements().size(), 1u);
 
   // After a right answer too.
   this->StartRound(level);
   this->Tap(TargetButton(level));
   this->Tap(TargetButton(level));
   this->Tap(WrongButton(level));
-  EXPECT_EQ(this->ui->absolvedRounds, 2);
-  EXPECT_FALSE(this->ui->failActive);
+  EXPECT_EQ(this->ui->attempt.absolvedRounds(), 2);
+  EXPECT_FALSE(this->ui->attempt.failActive());
 }
 
 // A tap while paused does nothing; the round then goes on with the time before the pause.
@@ -156,12 +156,12 @@ TYPED_TEST(SearchLevels, PausedTapDoesNothingAndTheClockHolds) {
   level.ButtonClick(TargetOf(level));
   level.ButtonClick(TargetOf(level) % 9 + 1);
   EXPECT_TRUE(level.running);
-  EXPECT_TRUE(this->ui->roundAchievements.empty());
+  EXPECT_TRUE(this->ui->attempt.roundAchievements().empty());
   EXPECT_FLOAT_EQ(level.time, 0.3f);
   this->ui->PauseEnd();
   this->rt.Step(0.2f);
   this->Tap(TargetButton(level));
-  EXPECT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>{50}));
+  EXPECT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>{50}));
 }
 
 // Five rounds, each answered by the button that shows the target, end on the end panel.
@@ -173,7 +173,7 @@ TYPED_TEST(SearchLevels, AttemptPlaysToTheEndPanel) {
     this->Tap(TargetButton(level));
   }
   EXPECT_TRUE(this->ui->endPanel->shownSelf());
-  EXPECT_EQ(this->ui->roundAchievements, (std::vector<std::int32_t>(5, 30)));
+  EXPECT_EQ(this->ui->attempt.roundAchievements(), (std::vector<std::int32_t>(5, 30)));
   EXPECT_EQ(this->Find("EndPanelInfoText").text->text, "0:30");
 }
 
@@ -187,9 +187,8 @@ TEST_F(GridLevels, EveryGridButtonAnswersWithItsOwnValue) {
     EXPECT_EQ(b.FindPath("Face/Swatch")->image->color, ColorSearch::kColors[static_cast<size_t>(i)]);
     EXPECT_TRUE(b.control->actOnPress);
     Tap(b);
-    ASSERT_FALSE(ui->failActive) << "colour " << i;
-    ui->roundAchievements.clear();
-    ui->absolvedRounds = 0;
+    ASSERT_FALSE(ui->attempt.failActive()) << "colour " << i;
+    ui->attempt = Attempt{};
   }
   auto& numbers = Load<NumberSearch>("Level4");
   for (int n = 1; n <= 9; ++n) {
@@ -198,9 +197,8 @@ TEST_F(GridLevels, EveryGridButtonAnswersWithItsOwnValue) {
     Object& b = *numbers.numberButtons[static_cast<size_t>(n - 1)];
     EXPECT_EQ(b.FindPath("Face/Label")->text->text, std::to_string(n));
     Tap(b);
-    ASSERT_FALSE(ui->failActive) << "number " << n;
-    ui->roundAchievements.clear();
-    ui->absolvedRounds = 0;
+    ASSERT_FALSE(ui->attempt.failActive()) << "number " << n;
+    ui->attempt = Attempt{};
   }
   auto& shapes = Load<ShapeSearch>("Level26");
   std::set<Picture> distinct(shapes.shapes.begin(), shapes.shapes.end());
@@ -211,9 +209,8 @@ TEST_F(GridLevels, EveryGridButtonAnswersWithItsOwnValue) {
     Object& b = *shapes.buttons[static_cast<size_t>(n - 1)];
     EXPECT_EQ(b.FindPath("Face/Picture")->image->picture, shapes.shapes[static_cast<size_t>(n - 1)]);
     Tap(b);
-    ASSERT_FALSE(ui->failActive) << "shape " << n;
-    ui->roundAchievements.clear();
-    ui->absolvedRounds = 0;
+    ASSERT_FALSE(ui->attempt.failActive()) << "shape " << n;
+    ui->attempt = Attempt{};
   }
 }
 
@@ -249,13 +246,13 @@ TEST_F(GridLevels, DigitKeysPressTheNumberButtons) {
   rt.Step(0.8549f);
   rt.input().QueueKey(std::to_string(level.numberToSearch));
   rt.Step(0.1f);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{85}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{85}));
 
   StartRound(level);
   rt.input().QueueKey(std::to_string(level.numberToSearch % 9 + 1));  // a wrong digit
   rt.Step(kFrame);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{85, 100}));
-  EXPECT_TRUE(ui->failActive);
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{85, 100}));
+  EXPECT_TRUE(ui->attempt.failActive());
 
   // Keys that name no button, and keys while paused, do nothing.
   StartRound(level);
@@ -266,7 +263,7 @@ TEST_F(GridLevels, DigitKeysPressTheNumberButtons) {
   rt.input().QueueKey(std::to_string(level.numberToSearch));
   rt.Step(kFrame);
   EXPECT_TRUE(level.running);
-  EXPECT_EQ(ui->roundAchievements.size(), 2u);
+  EXPECT_EQ(ui->attempt.roundAchievements().size(), 2u);
 }
 
 // ---- The counting levels ----
@@ -290,13 +287,13 @@ TEST_F(GridLevels, CountingTakesTheNumbersInAscendingOrder) {
   Tap(Find("Number3"));  // already gone: hidden buttons take no presses
   EXPECT_EQ(level.nextNumber, 16);
   EXPECT_TRUE(level.running);
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
 
   level.time = 0;
   rt.Step(8.456f);
   Tap(Find("Number16"));
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{845}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{845}));
   for (Object* b : level.numberButtons) EXPECT_FALSE(b->shownSelf());
 
   // The next round brings every button back, on a new arrangement.
@@ -328,7 +325,7 @@ TEST_F(GridLevels, CountingBackwardsStartsAtSixteenAndLogsEveryTap) {
   float before = level.time;
   Tap(Find("Number1"));
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{ResultOfTime(before)}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{ResultOfTime(before)}));
   EXPECT_EQ(platform.recorder.logLines.back(), "1, hihi, 1");
 }
 
@@ -383,7 +380,7 @@ TEST_F(GridLevels, CountingAttemptsPlayToTheEndPanel) {
     }
     ASSERT_TRUE(ui->endPanel->shownSelf());
     // Fifteen frames of 0.25 s before the last tap.
-    EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>(5, 375)));
+    EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>(5, 375)));
     EXPECT_EQ(Find("EndPanelInfoText").text->text, "3:75");
   }
 }

@@ -60,8 +60,7 @@ TEST_F(LevelFlowTest, EvaluationOfAnAttempt) {
     Open("Level2");
     GameUI& g = ui();
     g.achievementToReach = c.levelId == 25 ? 90 : 45;
-    g.roundAchievements = c.rounds;
-    g.absolvedRounds = static_cast<int>(c.rounds.size());
+    g.attempt = Attempt(c.rounds);
     g.PrepareEnd(c.levelId);
     EXPECT_TRUE(Find("EndPanel").shownSelf());
     EXPECT_EQ(TextOf("EndPanel/Card/EndPanelInfoText"), c.resultText);
@@ -82,7 +81,7 @@ TEST_F(LevelFlowTest, TheVerdictSpeaksTheStoredLanguageAndAnUnknownCodeChangesNo
   EXPECT_EQ(TextOf("TopBar/BreakButton/Label"), "Pause");
   EXPECT_EQ(TextOf("StartPanel/Card/Description"),
             "Klicke so schnell wie möglich auf den Rahmen, sobald sich die Farbe ändert!");
-  ui().roundAchievements = {90, 90, 90, 90, 90};
+  ui().attempt = Attempt({90, 90, 90, 90, 90});
   ui().PrepareEnd(1);
   EXPECT_EQ(TextOf("EndPanel/Card/AchievementInfo"), "Du musst ein besseres Ergebnis als 0:45 erreichen!");
 
@@ -93,7 +92,7 @@ TEST_F(LevelFlowTest, TheVerdictSpeaksTheStoredLanguageAndAnUnknownCodeChangesNo
     // The texts the scene was built with stay, and the messages are empty.
     EXPECT_EQ(TextOf("StartPanel/Card/Description"), "Click on the frame as soon as the colour changes!");
     EXPECT_EQ(TextOf("EndPanel/Card/RetryButton/Label"), "Retry");
-    ui().roundAchievements = {90, 90, 90, 90, 90};
+    ui().attempt = Attempt({90, 90, 90, 90, 90});
     ui().PrepareEnd(1);
     EXPECT_EQ(TextOf("EndPanel/Card/AchievementInfo"), "0:45");
   }
@@ -144,16 +143,16 @@ TEST_F(LevelFlowTest, AnEarlyTapFailsAndTheNextRoundWaitsForTheFailNotice) {
   Open("Level2");
   PressAndRelease("StartPanel/Card/StartButton");
   PressAndRelease("Play/Frame");  // long before any change
-  EXPECT_EQ(ui().roundAchievements, std::vector<std::int32_t>{100});
+  EXPECT_EQ(ui().attempt.roundAchievements(), std::vector<std::int32_t>{100});
   EXPECT_TRUE(Find("Fail").shownSelf());
   PressAndRelease("Play/Frame");  // the round is over: nothing
-  EXPECT_EQ(ui().roundAchievements.size(), 1u);
+  EXPECT_EQ(ui().attempt.roundAchievements().size(), 1u);
   Frames(50);  // 2 frames of the tap + 50 = 0.87 s of notice
   EXPECT_FALSE(Get<ColorChange>().running);
   Frames(10);
   EXPECT_FALSE(Find("Fail").shownSelf());
   EXPECT_TRUE(Get<ColorChange>().running);
-  EXPECT_EQ(ui().absolvedRounds, 1);
+  EXPECT_EQ(ui().attempt.absolvedRounds(), 1);
 }
 
 TEST_F(LevelFlowTest, ATapAfterTheChangeReportsTheFramesBeforeIt) {
@@ -165,10 +164,10 @@ TEST_F(LevelFlowTest, ATapAfterTheChangeReportsTheFramesBeforeIt) {
   EXPECT_TRUE(Find("Play/Frame").image->color.Near(ColorChange::kChanged));
   Frames(30);
   PressAndRelease("Play/Frame");
-  ASSERT_EQ(ui().roundAchievements.size(), 1u);
+  ASSERT_EQ(ui().attempt.roundAchievements().size(), 1u);
   // 30 frames of 1/60 s: 0.5 s, give or take the float sum.
-  EXPECT_GE(ui().roundAchievements[0], 49);
-  EXPECT_LE(ui().roundAchievements[0], 50);
+  EXPECT_GE(ui().attempt.roundAchievements()[0], 49);
+  EXPECT_LE(ui().attempt.roundAchievements()[0], 50);
   // Without the countdown the next round starts with the tap, and recolours the frame.
   EXPECT_TRUE(Get<ColorChange>().running);
   EXPECT_TRUE(Find("Play/Frame").image->color.Near(ColorChange::kWaiting));
@@ -178,13 +177,13 @@ TEST_F(LevelFlowTest, ResultsAreFlooredInSinglePrecision) {
   Open("Level2");
   ColorChange& l = Get<ColorChange>();
   for (auto [t, want] : {std::pair{0.237f, 23}, {0.8549f, 85}, {0.0f, 0}, {1.0f, 100}}) {
-    ui().roundAchievements.clear();
+    ui().attempt = Attempt{};
     l.running = true;
     l.switched = true;
     l.time = t;
     l.ButtonClick();
-    ASSERT_EQ(ui().roundAchievements.size(), 1u);
-    EXPECT_EQ(ui().roundAchievements[0], want) << t;
+    ASSERT_EQ(ui().attempt.roundAchievements().size(), 1u);
+    EXPECT_EQ(ui().attempt.roundAchievements()[0], want) << t;
   }
 }
 
@@ -222,22 +221,22 @@ TEST_F(LevelFlowTest, FastClickFailsAnEarlyTapOnTheRightFieldAndALateTapOnAWrong
   FastClick& l = Get<FastClick>();
   int right = l.btnIndex;
   PressAndRelease("Play/Field" + std::to_string(right));
-  EXPECT_EQ(ui().roundAchievements, std::vector<std::int32_t>{100});
+  EXPECT_EQ(ui().attempt.roundAchievements(), std::vector<std::int32_t>{100});
 
   Frames(61);  // past the fail notice: the next round
   ASSERT_TRUE(l.running);
   while (!l.showed) rt.Step(kDt);
   EXPECT_TRUE(Find("Play/Field" + std::to_string(l.btnIndex)).image->color.Near(FastClick::kShown));
   PressAndRelease("Play/Field" + std::to_string((l.btnIndex + 1) % 4));
-  EXPECT_EQ(ui().roundAchievements, (std::vector<std::int32_t>{100, 100}));
+  EXPECT_EQ(ui().attempt.roundAchievements(), (std::vector<std::int32_t>{100, 100}));
 
   Frames(61);
   while (!l.showed) rt.Step(kDt);
   Frames(12);
   PressAndRelease("Play/Field" + std::to_string(l.btnIndex));
-  ASSERT_EQ(ui().roundAchievements.size(), 3u);
-  EXPECT_GE(ui().roundAchievements[2], 19);
-  EXPECT_LE(ui().roundAchievements[2], 20);
+  ASSERT_EQ(ui().attempt.roundAchievements().size(), 3u);
+  EXPECT_GE(ui().attempt.roundAchievements()[2], 19);
+  EXPECT_LE(ui().attempt.roundAchievements()[2], 20);
 }
 
 TEST_F(LevelFlowTest, APauseHoldsTheWaitButNotTheCountdown) {
@@ -330,7 +329,7 @@ TEST_F(LevelFlowTest, RetryStartsAFreshAttemptAndEscapeIsTheBreakControl) {
   rt.Step(0);
   EXPECT_EQ(rt.activeSceneName(), "Level2");
   EXPECT_TRUE(Find("StartPanel").shownSelf());
-  EXPECT_TRUE(ui().roundAchievements.empty());
+  EXPECT_TRUE(ui().attempt.roundAchievements().empty());
 }
 
 TEST(Languages, CodesMatchWholeAndCaseSensitive) {
@@ -379,7 +378,7 @@ namespace tav {
 namespace {
 TEST_F(LevelFlowTest, TheSumOfRoundsWrapsAsThirtyTwoBitArithmeticDoes) {
   Open("Level2");
-  ui().roundAchievements = {std::numeric_limits<std::int32_t>::max(), 1, 0, 0, 0};
+  ui().attempt = Attempt({std::numeric_limits<std::int32_t>::max(), 1, 0, 0, 0});
   ui().PrepareEnd(1);
   AchievementsData history = SaveSystem::LoadAchievementsData();
   ASSERT_EQ(history.achievementsSortingIds.size(), 1u);

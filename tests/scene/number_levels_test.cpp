@@ -88,15 +88,15 @@ TEST_F(NumberLevels, MemorizeNumbersTimesTheWholeRoundAndIgnoresWrongDigits) {
   Tap(Find("Digit" + std::to_string(digits[1])));
   EXPECT_EQ(level.numberText->text->text, std::to_string(digits[0]) + " " + std::to_string(digits[1]));
   for (size_t i = 2; i < 8; ++i) Tap(Find("Digit" + std::to_string(digits[i])));
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
 
   // The clock kept the 3.20 s of memorising; the last digit lands when it reads 6.05.
   EXPECT_GT(level.time, 3.20f);
   level.time = 6.05f;
   Tap(Find("Digit" + std::to_string(digits[8])));
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (Results{605}));
-  EXPECT_FALSE(ui->failActive);
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{605}));
+  EXPECT_FALSE(ui->attempt.failActive());
   for (Object* b : level.buttons) EXPECT_FALSE(b->ShownInHierarchy());
   std::string whole;
   for (int d : digits) whole += (whole.empty() ? "" : " ") + std::to_string(d);
@@ -122,7 +122,7 @@ TEST_F(NumberLevels, MemorizeNumbersPlaysByKeyboard) {
   level.time = 0;
   for (size_t i = 1; i < 8; ++i) KeyIn(std::to_string(digits[i]));
   KeyIn(std::to_string(digits[8]), 0.5f);  // taken before the frame's time, as a tap is
-  EXPECT_EQ(ui->roundAchievements, (Results{ResultOfTime(7 * kDt)}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{ResultOfTime(7 * kDt)}));
 }
 
 // With the countdown off, Enter on the start panel starts the round, and the same press does
@@ -192,11 +192,11 @@ TEST_F(NumberLevels, NumberSequenceTakesTheShownDigitsInOrder) {
   EXPECT_FALSE(Shown("Digit3"));
   EXPECT_EQ(level.currentIndex, 1);
   for (int d : {1, 6, 2, 5}) Tap(Find("Digit" + std::to_string(d)));
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
   level.time = 2.0f;
   Tap(Find("Digit4"), 0.2f);
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (Results{200}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{200}));
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_FALSE(level.numberTexts[i]->shownSelf());
     EXPECT_FALSE(level.numberButtons[i]->shownSelf());
@@ -222,7 +222,7 @@ TEST_F(NumberLevels, NumberSequenceDigitKeysAndPause) {
   ui->PauseEnd();
   level.time = 0;
   for (size_t i = 1; i < 6; ++i) KeyIn(std::to_string(digits[i]));
-  EXPECT_EQ(ui->roundAchievements, (Results{ResultOfTime(4 * kDt)}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{ResultOfTime(4 * kDt)}));
 }
 
 // ---- Maths ----
@@ -308,14 +308,14 @@ TEST_F(NumberLevels, MathsRightIsTheTimeWrongIsThePenalty) {
   StartRound(level);
   rt.Step(2.349f);
   Tap(Find("Answer" + std::to_string(level.rightAnswer)), 0.3f);
-  EXPECT_EQ(ui->roundAchievements, (Results{234}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{234}));
   StartRound(level);
   Tap(Find("Answer" + std::to_string((level.rightAnswer + 1) % 4)));
-  EXPECT_TRUE(ui->failActive);
+  EXPECT_TRUE(ui->attempt.failActive());
   Tap(Find("Answer" + std::to_string(level.rightAnswer)));
   level.ButtonClick(level.rightAnswer);
-  EXPECT_EQ(ui->roundAchievements, (Results{234, 225}));
-  EXPECT_EQ(ui->absolvedRounds, 2);
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{234, 225}));
+  EXPECT_EQ(ui->attempt.absolvedRounds(), 2);
 }
 
 // A digit key takes the candidate that reads it, wherever it stands this round; a digit that no
@@ -332,12 +332,12 @@ TEST_F(NumberLevels, MathsDigitKeysTakeTheCandidateTheyRead) {
     level.time = 0;
     KeyIn(std::to_string(right), 0.4f);
     ASSERT_FALSE(level.running);
-    EXPECT_EQ(ui->roundAchievements.back(), 0);
-    EXPECT_FALSE(ui->failActive);
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), 0);
+    EXPECT_FALSE(ui->attempt.failActive());
   }
   StartRound(level);
   KeyIn(std::to_string(Label(level.answerBtns[static_cast<size_t>((level.rightAnswer + 1) % 4)])));
-  EXPECT_EQ(ui->roundAchievements.back(), 225);
+  EXPECT_EQ(ui->attempt.roundAchievements().back(), 225);
 }
 
 // ---- Compare ----
@@ -418,27 +418,26 @@ TEST_F(NumberLevels, CompareAnswersByButtonAndByKey) {
   StartRound(level);
   rt.Step(1.25f);
   Tap(Find(button.at(level.compare)));
-  EXPECT_EQ(ui->roundAchievements, (Results{125}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{125}));
   StartRound(level);
   std::string wrong = level.compare == "=" ? ">" : "=";
   Tap(Find(button.at(wrong)));
-  EXPECT_TRUE(ui->failActive);
+  EXPECT_TRUE(ui->attempt.failActive());
   Tap(Find(button.at(level.compare)));  // during the fail notice
-  EXPECT_EQ(ui->roundAchievements, (Results{125, 250}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{125, 250}));
 
   // Each sign by its own key and by its arrow.
   for (int round = 0; round < 6; ++round) {
     StartRound(level);
     level.time = 0;
     KeyIn(round % 2 == 0 ? level.compare : arrow.at(level.compare), 0.5f);
-    ASSERT_FALSE(ui->failActive);
-    EXPECT_EQ(ui->roundAchievements.back(), 0);
-    ui->roundAchievements.clear();
-    ui->absolvedRounds = 0;
+    ASSERT_FALSE(ui->attempt.failActive());
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), 0);
+    ui->attempt = Attempt{};
   }
   StartRound(level);
   KeyIn(arrow.at(level.compare == "<" ? ">" : "<"));
-  EXPECT_EQ(ui->roundAchievements.back(), 250);
+  EXPECT_EQ(ui->attempt.roundAchievements().back(), 250);
 }
 
 // A pool with a number below 40 is a fault of the scene, named by the binding check.
@@ -487,13 +486,13 @@ TEST_F(NumberLevels, HighestNumberShowsFiveNumbersAndTheLargestIsRight) {
   for (size_t i = 0; i < 5; ++i) level.numberBtns[i]->SetText(std::to_string(numbers[i]));
   level.highestNumberId = 1;
   Tap(Find("Number4"));
-  EXPECT_EQ(ui->roundAchievements, (Results{150}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{150}));
   Tap(Find("Number2"));  // during the fail notice
-  EXPECT_EQ(ui->roundAchievements.size(), 1u);
+  EXPECT_EQ(ui->attempt.roundAchievements().size(), 1u);
   StartRound(level);
   rt.Step(0.995f);
   Tap(Find("Number" + std::to_string(level.highestNumberId + 1)), 0.2f);
-  EXPECT_EQ(ui->roundAchievements, (Results{150, 99}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{150, 99}));
 }
 
 // The keys 1 to 5 press the buttons in reading order, top to bottom.
@@ -508,7 +507,7 @@ TEST_F(NumberLevels, HighestNumberKeysOneToFiveInReadingOrder) {
     ASSERT_TRUE(level.running);
     int key = round % 2 == 0 ? level.highestNumberId + 1 : (level.highestNumberId + 1) % 5 + 1;
     KeyIn(std::to_string(key));
-    EXPECT_EQ(ui->failActive, round % 2 == 1) << round;
+    EXPECT_EQ(ui->attempt.failActive(), round % 2 == 1) << round;
     Frames(70);
   }
 }
@@ -574,12 +573,12 @@ TEST_F(NumberLevels, CountDotsRightIsTheTimeWrongIsThePenaltyKeysReadTheLabels) 
   StartRound(level);
   rt.Step(0.77f);
   Tap(Find("Answer" + std::to_string(level.dotButtonId)), 0.1f);
-  EXPECT_EQ(ui->roundAchievements, (Results{77}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{77}));
   StartRound(level);
   KeyIn(std::to_string(Label(level.answerButtons[static_cast<size_t>((level.dotButtonId + 2) % 4)])));
-  EXPECT_EQ(ui->roundAchievements, (Results{77, 200}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (Results{77, 200}));
   Tap(Find("Answer" + std::to_string(level.dotButtonId)));  // during the fail notice
-  EXPECT_EQ(ui->roundAchievements.size(), 2u);
+  EXPECT_EQ(ui->attempt.roundAchievements().size(), 2u);
   StartRound(level);
   ui->Pause();
   KeyIn(std::to_string(Label(level.answerButtons[static_cast<size_t>(level.dotButtonId)])));
@@ -662,11 +661,11 @@ TEST_F(NumberLevels, EveryLevelPlaysToTheEndPanelByKeyboard) {
     for (int round = 0; round < 5; ++round) {
       for (int i = 0; i < 400 && !level->running; ++i) rt.Step(0.05f);
       for (const std::string& k : c.keys(*this)) KeyIn(k);
-      EXPECT_FALSE(ui->failActive) << c.scene;
+      EXPECT_FALSE(ui->attempt.failActive()) << c.scene;
     }
     EXPECT_TRUE(ui->endPanel->shownSelf()) << c.scene;
-    EXPECT_EQ(ui->roundAchievements.size(), 5u) << c.scene;
-    for (int r : ui->roundAchievements) EXPECT_LT(r, 100) << c.scene;
+    EXPECT_EQ(ui->attempt.roundAchievements().size(), 5u) << c.scene;
+    for (int r : ui->attempt.roundAchievements()) EXPECT_LT(r, 100) << c.scene;
   }
 }
 

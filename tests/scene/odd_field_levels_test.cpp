@@ -85,16 +85,16 @@ TEST_F(OddFieldLevels, TheOddBoxReportsTheTimeAndEveryOtherBoxThePenalty) {
   StartRound(level);
   rt.Step(1.234f);
   Tap(Find("Play/Box" + std::to_string(OddBox(level))));
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{123}));
-  EXPECT_FALSE(ui->failActive);
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{123}));
+  EXPECT_FALSE(ui->attempt.failActive());
   for (int wrong = 0; wrong < 16; ++wrong) {
     StartRound(level);
     if (wrong == OddBox(level)) wrong = (wrong + 1) % 16;
     rt.Step(0.1f);
     Tap(Find("Play/Box" + std::to_string(wrong)));
     EXPECT_FALSE(level.running);
-    EXPECT_TRUE(ui->failActive);
-    EXPECT_EQ(ui->roundAchievements.back(), 150) << "box " << wrong;
+    EXPECT_TRUE(ui->attempt.failActive());
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), 150) << "box " << wrong;
   }
 }
 
@@ -110,7 +110,7 @@ TEST_F(OddFieldLevels, DifferentColorIgnoresTapsWhilePaused) {
   level.ButtonClick(level.differentColorIndex);
   EXPECT_TRUE(level.running);
   EXPECT_FLOAT_EQ(level.time, 0.4f);
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
 }
 
 // ---- Undyed ----
@@ -200,7 +200,7 @@ TEST_F(OddFieldLevels, TapsCountOnlyAfterTheLastFlashAndFromItsEnd) {
   Tap(Find("Play/Field" + std::to_string(wrong)), kStep);
   EXPECT_TRUE(level.running);
   EXPECT_FALSE(level.showedAll);
-  EXPECT_TRUE(ui->roundAchievements.empty());
+  EXPECT_TRUE(ui->attempt.roundAchievements().empty());
   while (level.time < 3.1875f) rt.Step(kStep);
   EXPECT_FALSE(level.showedAll);
   rt.Step(kStep);  // 3.25: the last flash has ended
@@ -208,7 +208,7 @@ TEST_F(OddFieldLevels, TapsCountOnlyAfterTheLastFlashAndFromItsEnd) {
   EXPECT_EQ(level.time, 0.0f);
   rt.Step(0.65f);
   Tap(Find("Play/Field" + std::to_string(right)));
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{65}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{65}));
 }
 
 // Each of the eight fields that flashed is a wrong answer: the penalty 100.
@@ -224,8 +224,8 @@ TEST_F(OddFieldLevels, EveryFlashedFieldIsTheWrongAnswer) {
       if (i != right && !wrongTried.count((i - right + 9) % 9)) wrong = i;
     wrongTried.insert((wrong - right + 9) % 9);
     Tap(Find("Play/Field" + std::to_string(wrong)));
-    EXPECT_TRUE(ui->failActive);
-    EXPECT_EQ(ui->roundAchievements.back(), 100) << "field " << wrong << ", right " << right;
+    EXPECT_TRUE(ui->attempt.failActive());
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), 100) << "field " << wrong << ", right " << right;
   }
   EXPECT_EQ(wrongTried.size(), 8u);
 }
@@ -280,7 +280,7 @@ TEST_F(OddFieldLevels, AFlashInsideOneLongFrameStillShowsForThatFrame) {
   EXPECT_EQ(level.time, 0.0f);
   // The next frame's tap comes before the field turns back, and counts from the end of the flash.
   Tap(Find("Play/Field" + std::to_string(level.undyedBtnIndex)));
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{0}));
   for (Object* f : level.buttonImages) EXPECT_EQ(ColorOf(f), Undyed::kRest);
 }
 

@@ -75,7 +75,7 @@ TEST_F(RoundFeedbackTest, EachResultShowsForTheNextCountdownAndAFailForItsNotice
   EXPECT_EQ(TextOf("RoundResultCard/Value"), "\u2716 +1:00");
   EXPECT_EQ(Find("RoundResultCard/Value").text->color, style::kDangerText);
   int noticeFrames = 0;
-  while (ui().failActive && noticeFrames < 200) {
+  while (ui().attempt.failActive() && noticeFrames < 200) {
     EXPECT_TRUE(CardShown());
     Frames(1);
     ++noticeFrames;
@@ -111,7 +111,7 @@ TEST_F(RoundFeedbackTest, WithoutTheCountdownTheResultStandsInTheTopBarAndNeverO
   ui().Fail(100, 1);
   Frames(1);
   EXPECT_EQ(TextOf("TopBar/RoundResult"), "\u2716 +1:00");
-  while (ui().failActive) {
+  while (ui().attempt.failActive()) {
     EXPECT_TRUE(BarShown());
     EXPECT_FALSE(CardShown());
     Frames(1);
@@ -128,7 +128,7 @@ TEST_F(RoundFeedbackTest, DotsShowTheRoundsOfTheAttemptAndTheEndPanelListsThem) 
   ui().Fail(100, 1);
   Frames(1);
   EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDanger, style::kPrimary, style::kCover}));
-  while (ui().failActive || Find("Countdown").shownSelf()) Frames(1);
+  while (ui().attempt.failActive() || Find("Countdown").shownSelf()) Frames(1);
   ui().EndRound(40, 1);
   while (Find("Countdown").shownSelf()) Frames(1);
   EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDanger, style::kSuccess, style::kPrimary}));

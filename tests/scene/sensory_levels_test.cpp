@@ -103,8 +103,8 @@ TEST_P(StimulusLevels, AnEarlyTapFailsAndALaterOneReportsTheTime) {
   rt.Step(1.9f);
   Tap(Find("TapField"));
   EXPECT_FALSE(level.running);
-  EXPECT_TRUE(ui->failActive);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{100}));
+  EXPECT_TRUE(ui->attempt.failActive());
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{100}));
   Frames(50);  // the fail notice
   EXPECT_EQ(Calls(GetParam().stimulusCall), before);
 
@@ -113,9 +113,9 @@ TEST_P(StimulusLevels, AnEarlyTapFailsAndALaterOneReportsTheTime) {
   rt.Step(0.25f);
   Tap(Find("TapField"), 0.1f);  // the press comes before the frame's clock step
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{100, 25}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{100, 25}));
   Tap(Find("TapField"));  // once the round is over, taps do nothing
-  EXPECT_EQ(ui->roundAchievements.size(), 2u);
+  EXPECT_EQ(ui->attempt.roundAchievements().size(), 2u);
 }
 
 // Paused, the wait and the clock stand still and taps do nothing.
@@ -296,9 +296,9 @@ TEST_F(SwipeTest, AWrongSwipeIsIgnoredAndTheRightOneReportsTheTime) {
   float before = level.time;
   QuickSwipe({540, 900}, ways[level.directionToSwipe]);
   EXPECT_FALSE(level.running);
-  ASSERT_EQ(ui->roundAchievements.size(), 1u);
+  ASSERT_EQ(ui->attempt.roundAchievements().size(), 1u);
   // The swipe ends in the second of its three frames, after that frame's time is counted.
-  EXPECT_EQ(ui->roundAchievements[0], ResultOfTime(before + 2 * kDt));
+  EXPECT_EQ(ui->attempt.roundAchievements()[0], ResultOfTime(before + 2 * kDt));
 }
 
 // Many rounds: every direction comes up, and each is read from the four words in order.
@@ -390,7 +390,7 @@ TEST_F(StopwatchTest, ThePressReportsTheDistanceFromTenSeconds) {
     EXPECT_FALSE(level.running) << c.how;
     expected.push_back(c.result);
   }
-  EXPECT_EQ(ui->roundAchievements, expected);
+  EXPECT_EQ(ui->attempt.roundAchievements(), expected);
 }
 
 }  // namespace

@@ -107,10 +107,10 @@ TEST_F(RotatedTest, ATurnedCopyIsAlwaysTurnedAndTheAnswersCount) {
     bool right = round % 2 == 0;
     Tap(Find((level.equal == right) ? "MatchButton" : "NoMatchButton"));
     EXPECT_FALSE(level.running);
-    EXPECT_EQ(ui->roundAchievements.back(), right ? 60 : 150);
-    EXPECT_EQ(ui->failActive, !right);
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), right ? 60 : 150);
+    EXPECT_EQ(ui->attempt.failActive(), !right);
     Tap(Find("MatchButton"));  // after the answer nothing counts
-    EXPECT_EQ(ui->absolvedRounds, round + 1);
+    EXPECT_EQ(ui->attempt.absolvedRounds(), round + 1);
     for (int i = 0; i < 30; ++i) rt.Step(0.05f);
   }
   EXPECT_GE(equalRounds, 3);
@@ -201,8 +201,8 @@ TEST_F(ExcessCellsTest, TheRoundEndsWithTheSecondOddCell) {
   rt.Step(1.25f);
   Tap(Find("Cell" + std::to_string(odd[1])));
   EXPECT_FALSE(level.running);
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{125}));
-  EXPECT_FALSE(ui->failActive);
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{125}));
+  EXPECT_FALSE(ui->attempt.failActive());
   // The next round shows every cell again.
   StartRound(level);
   for (Object* c : level.cells) EXPECT_TRUE(c->ShownInHierarchy());
@@ -264,8 +264,8 @@ TEST_F(PeripheralViewTest, NumbersComeAfterTheWaitDifferAndTheLargerReportsTheTi
     rt.Step(0.5f);
     Tap(Larger(), 0.1f);  // the press comes before the frame's clock step
     EXPECT_FALSE(level.running);
-    EXPECT_EQ(ui->roundAchievements.back(), 50);
-    EXPECT_FALSE(ui->failActive);
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), 50);
+    EXPECT_FALSE(ui->attempt.failActive());
     // Both fields are empty again once answered.
     EXPECT_EQ(TextOf("Number1"), "");
     EXPECT_EQ(TextOf("Number2"), "");
@@ -283,8 +283,8 @@ TEST_F(PeripheralViewTest, AnEarlyTapOrTheSmallerNumberIsAFail) {
     rt.Step(2.4f);
     Tap(Find(side));
     EXPECT_FALSE(level.running);
-    EXPECT_TRUE(ui->failActive);
-    EXPECT_EQ(ui->roundAchievements.back(), 100);
+    EXPECT_TRUE(ui->attempt.failActive());
+    EXPECT_EQ(ui->attempt.roundAchievements().back(), 100);
     rt.Step(0.5f);
     EXPECT_EQ(TextOf("Number1"), "");
     EXPECT_FALSE(level.showedNumbers);
@@ -294,10 +294,10 @@ TEST_F(PeripheralViewTest, AnEarlyTapOrTheSmallerNumberIsAFail) {
   UntilNumbers(level);
   Object& larger = Larger();
   Tap(Smaller());
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{100, 100, 100}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{100, 100, 100}));
   EXPECT_EQ(TextOf("Number1"), "");
   Tap(larger);
-  EXPECT_EQ(ui->absolvedRounds, 3);
+  EXPECT_EQ(ui->attempt.absolvedRounds(), 3);
 }
 
 // A break stops the wait and the reaction clock and lets no tap through; after it the round
@@ -323,7 +323,7 @@ TEST_F(PeripheralViewTest, TheBreakHoldsTheWaitAndTheClock) {
   level.PauseEnd();
   rt.Step(0.1f);
   Tap(Larger());
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{30}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{30}));
 }
 
 // On a keyboard the arrow keys answer for the two sides, with a tap's timing.
@@ -333,11 +333,11 @@ TEST_F(PeripheralViewTest, ArrowKeysAnswerForTheirSides) {
   UntilNumbers(level);
   rt.Step(0.25f);
   Key(level.isNumber1Greater ? "Left" : "Right");
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{25}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{25}));
   StartRound(level);
   UntilNumbers(level);
   Key(level.isNumber1Greater ? "Right" : "Left");
-  EXPECT_EQ(ui->roundAchievements, (std::vector<std::int32_t>{25, 100}));
+  EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{25, 100}));
 }
 
 TEST_F(PeripheralViewTest, DescriptionFollowsTheStoredLanguage) {
