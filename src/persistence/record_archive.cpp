@@ -7,6 +7,7 @@
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/save_system.h"
+#include "util/span_bounds.h"
 
 namespace tav {
 namespace {
@@ -154,32 +155,41 @@ ZipRead ReadStoredZip(std::string_view b) {
   if (Get16(b, end + 4) != 0 || Get16(b, end + 6) != 0 || Get16(b, end + 8) != count)
     return fail(ZipRead::Status::Unsupported, "the archive spans several disks");
   if (count == 0xFFFF || centralAt == 0xFFFFFFFFu) return fail(ZipRead::Status::Unsupported, "a ZIP64 archive");
-  if (static_cast<std::uint64_t>(centralAt) + centralSize > end)
+  // Every offset and size below is checked as "fits in what is left", never as a sum, so that a
+  // value near 4 GiB cannot wrap round in the page's 32-bit arithmetic.
+  if (!SpanFits<std::size_t>(centralAt, centralSize, end))
     return fail(ZipRead::Status::Damaged, "the directory lies outside the archive");
+  const std::size_t centralEnd = static_cast<std::size_t>(centralAt) + centralSize;
   std::size_t at = centralAt;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (at + kCentralSize > end || Get32(b, at) != kCentralSig)
+    if (!SpanFits(at, kCentralSize, centralEnd) || Get32(b, at) != kCentralSig)
       return fail(ZipRead::Status::Damaged, "entry " + std::to_string(i + 1) + " of the directory is damaged");
     std::uint32_t flags = Get16(b, at + 8), method = Get16(b, at + 10), crc = Get32(b, at + 16);
-    std::uint32_t packed = Get32(b, at + 20), size = Get32(b, at + 24);
+    std::size_t packed = Get32(b, at + 20), size = Get32(b, at + 24);
     std::size_t nameLen = Get16(b, at + 28), extraLen = Get16(b, at + 30), commentLen = Get16(b, at + 32);
     std::size_t localAt = Get32(b, at + 42);
-    if (at + kCentralSize + nameLen + extraLen + commentLen > end)
+    // Each of the three lengths is at most 64 KiB, so their sum cannot wrap.
+    if (!SpanFits(at + kCentralSize, nameLen + extraLen + commentLen, centralEnd))
       return fail(ZipRead::Status::Damaged, "entry " + std::to_string(i + 1) + " of the directory is cut short");
     std::string name(b.substr(at + kCentralSize, nameLen));
     at += kCentralSize + nameLen + extraLen + commentLen;
     if (flags & 1) return fail(ZipRead::Status::Unsupported, "\"" + name + "\" is encrypted");
     if (method != 0 || packed != size) return fail(ZipRead::Status::Unsupported, "\"" + name + "\" is compressed");
-    if (localAt + kLocalSize > centralAt || Get32(b, localAt) != kLocalSig)
-      return fail(ZipRead::Status::Damaged, "the header of \"" + name + "\" is missing");
-    std::size_t dataAt = localAt + kLocalSize + Get16(b, localAt + 26) + Get16(b, localAt + 28);
-    if (dataAt + size > centralAt) return fail(ZipRead::Status::Damaged, "\"" + name + "\" is cut short");
+    // The files lie before the directory.
+    if (!SpanFits(localAt, kLocalSize, static_cast<std::size_t>(centralAt)))
+      return fail(ZipRead::Status::Damaged, "the header of \"" + name + "\" lies outside the archive");
+    if (Get32(b, localAt) != kLocalSig) return fail(ZipRead::Status::Damaged, "the header of \"" + name + "\" is missing");
+    std::size_t localExtra = std::size_t{Get16(b, localAt + 26)} + Get16(b, localAt + 28);
+    if (!SpanFits(localAt + kLocalSize, localExtra, static_cast<std::size_t>(centralAt)))
+      return fail(ZipRead::Status::Damaged, "the header of \"" + name + "\" is cut short");
+    std::size_t dataAt = localAt + kLocalSize + localExtra;
+    if (!SpanFits(dataAt, size, static_cast<std::size_t>(centralAt)))
+      return fail(ZipRead::Status::Damaged, "\"" + name + "\" is cut short");
     std::string bytes(b.substr(dataAt, size));
     if (Crc32(bytes) != crc) return fail(ZipRead::Status::Damaged, "\"" + name + "\" fails its checksum");
     r.files.push_back({std::move(name), std::move(bytes)});
   }
-  if (at != static_cast<std::size_t>(centralAt) + centralSize)
-    return fail(ZipRead::Status::Damaged, "the directory's size does not match its entries");
+  if (at != centralEnd) return fail(ZipRead::Status::Damaged, "the directory's size does not match its entries");
   r.status = ZipRead::Status::Ok;
   return r;
 }

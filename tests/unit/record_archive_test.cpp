@@ -3,7 +3,9 @@
 // refused with nothing replaced.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "persistence/record_codec.h"
 #include "persistence/save_system.h"
 #include "support/test_support.h"
+#include "util/span_bounds.h"
 
 namespace tav {
 namespace {
@@ -120,6 +123,66 @@ TEST(RecordArchive, AnArchiveThatIsTooLargeForeignOrDamagedReplacesNothing) {
     std::string detail;
     EXPECT_EQ(RestoreRecords(c.bytes, &detail), c.expected) << c.what << ": " << detail;
     EXPECT_FALSE(detail.empty()) << c.what;
+    EXPECT_EQ(p.Files(), before) << c.what << " replaced something";
+  }
+}
+
+// The page's sizes are 32 bits wide: a stretch near 4 GiB must not wrap round into the buffer.
+TEST(RecordArchive, BoundsCannotWrapAtAnyWidth) {
+  constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
+  struct Case {
+    std::uint32_t at, length, limit;
+    bool fits;
+  } cases[] = {
+      {0, 0, 0, true},          {0, 100, 100, true},       {100, 0, 100, true},   {99, 1, 100, true},
+      {99, 2, 100, false},      {101, 0, 100, false},      {0, 101, 100, false},  {0xFFFFFFF0u, 30, 100, false},
+      {10, 0xFFFFFFF0u, 100, false}, {kTop, 1, kTop, false}, {1, kTop, kTop, false}, {kTop, 0, kTop, true},
+      {0, kTop, kTop, true},    {0x80000000u, 0x80000000u, kTop, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SpanFits<std::uint32_t>(c.at, c.length, c.limit), c.fits) << c.at << " + " << c.length << " in " << c.limit;
+    EXPECT_EQ(SpanFits<std::uint64_t>(c.at, c.length, c.limit), c.fits) << c.at << " + " << c.length << " in " << c.limit;
+  }
+  constexpr std::uint64_t kTop64 = std::numeric_limits<std::uint64_t>::max();
+  EXPECT_FALSE(SpanFits<std::uint64_t>(kTop64 - 4, 8, kTop64));
+  EXPECT_TRUE(SpanFits<std::uint64_t>(kTop64 - 8, 8, kTop64));
+}
+
+// Little-endian fields written into an archive at a known place.
+void Poke32(std::string& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+TEST(RecordArchive, HostileSizesAndOffsetsAreRefusedForWhatTheyAre) {
+  Played p;
+  const std::string good = PackRecords();
+  const std::size_t central = good.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  // menu.data comes first: its header at 0, its bytes after the header and its 9-byte name.
+  const auto pastData = static_cast<std::uint32_t>(central - 30 - 9 + 1);
+  const auto pastHeader = static_cast<std::uint32_t>(central - 30 + 1);
+  const char* cutShort = "\"menu.data\" is cut short";
+  const char* outside = "the header of \"menu.data\" lies outside the archive";
+  struct Case {
+    const char* what;
+    std::size_t field;  // in the first directory entry
+    std::uint32_t value;
+    const char* detail;
+  } cases[] = {
+      {"a size near 4 GiB", 24, 0xFFFFFFF0u, cutShort},
+      {"a size one byte past the files", 24, pastData, cutShort},
+      {"an offset near 4 GiB", 42, 0xFFFFFFF0u, outside},
+      {"an offset at the very top", 42, 0xFFFFFFFEu, outside},
+      {"an offset whose header runs into the directory", 42, pastHeader, outside},
+  };
+  const std::vector<std::string> before = p.Files();
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    Poke32(bytes, central + c.field, c.value);
+    if (c.field == 24) Poke32(bytes, central + 20, c.value);  // stored: the packed size is the size
+    std::string detail;
+    EXPECT_EQ(RestoreRecords(bytes, &detail), RestoreResult::Damaged) << c.what;
+    EXPECT_EQ(detail, c.detail) << c.what;
     EXPECT_EQ(p.Files(), before) << c.what << " replaced something";
   }
 }
