@@ -101,6 +101,11 @@ class HeadlessHost final : public ScriptHost {
 };
 }  // namespace
 
+std::unique_ptr<TimeZone> MakeTimeZone(const Options& options) {
+  if (options.tz) return std::make_unique<FixedTimeZone>(*options.tz);
+  return std::make_unique<SystemTimeZone>();
+}
+
 void StreamRoundReport::Round(const RoundLine& line) { out_ << FormatRoundLine(line) << std::endl; }
 
 bool OpenScript(const std::string& path, std::ifstream& file, std::string& error) {
@@ -139,6 +144,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   Services services = platform.services();
   StreamRoundReport rounds(out);
   if (options.reportRounds) services.rounds = &rounds;
+  std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
+  services.timeZone = zone.get();
   EchoNotice notices(*services.notice, err);
   services.notice = &notices;
   Runtime rt(services);

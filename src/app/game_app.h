@@ -59,6 +59,9 @@ class StreamRoundReport final : public RoundReport {
   std::ostream& out_;
 };
 
+// The player's time zone for a run: --tz, or the platform's own.
+std::unique_ptr<TimeZone> MakeTimeZone(const Options& options);
+
 // Opens the script of --script; false with one line for the player when it is no file to read
 // (missing, a directory, unreadable).
 bool OpenScript(const std::string& path, std::ifstream& file, std::string& error);

@@ -50,6 +50,8 @@ int RunWindow(tav::Options options) {
   services.ads = ads.get();
   StreamRoundReport rounds(std::cout);
   if (options.reportRounds) services.rounds = &rounds;
+  std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
+  services.timeZone = zone.get();
   Runtime rt(services);
   ads->Attach(rt);
   AdSdkStop stopAds{*ads};

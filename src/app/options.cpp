@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "persistence/round_log.h"
+
 namespace tav {
 namespace {
 bool ParseInt(const std::string& s, long long& out) {
@@ -28,6 +30,7 @@ std::string UsageText() {
          "  --data-dir DIR          keep the record files in DIR\n"
          "  --seed N                fix every random draw, so a run repeats exactly\n"
          "  --now ISO-8601-UTC      the time the game's clock starts at (e.g. 2026-12-23T10:00:00Z)\n"
+         "  --tz +HH:MM|-HH:MM      the player's offset from UTC (default: the system's time zone)\n"
          "  --scene NAME            open NAME first instead of \"Menu\"\n"
          "  --lang CODE             store the language CODE (en us sp fr de da nl pl pt pt-br) first\n"
          "  --screenshot FILE       render offscreen and write a PNG to FILE, then exit\n"
@@ -83,6 +86,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--now") {
       if (!value(v)) return std::nullopt;
       o.now = v;
+    } else if (a == "--tz") {
+      if (!value(v)) return std::nullopt;
+      o.tz = ParseUtcOffset(v);
+      if (!o.tz) {
+        error = "--tz needs an offset from UTC such as +02:00 or -05:30 (at most 18 hours), not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       o.scene = v;

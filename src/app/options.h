@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<std::uint64_t> seed;
   std::optional<std::string> now;         // ISO-8601 UTC, the clock the game sees
+  std::optional<int> tz;                  // the player's offset from UTC in minutes (--tz +02:00)
   std::optional<std::string> scene;       // the scene to open first (default "Menu")
   std::optional<std::string> lang;        // a language code to store before the first scene
   std::optional<std::string> screenshot;  // render offscreen and write a PNG

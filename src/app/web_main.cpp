@@ -89,6 +89,7 @@ struct PageGame {
   PageRecords transfer{records};
   PageClipboard clipboard;
   PageUrlOpener urls{platform.log()};
+  std::unique_ptr<TimeZone> zone;
   sdl::FrameTimer timer{static_cast<double>(SDL_GetPerformanceFrequency())};
   std::unique_ptr<PagePlay> play;
 };
@@ -235,6 +236,8 @@ int main(int argc, char** argv) {
   services.keyboard = PageHasKeyboard();
   services.ads = g->ads.get();
   services.records = &g->transfer;
+  g->zone = MakeTimeZone(g->options);
+  services.timeZone = g->zone.get();
   g->rt = std::make_unique<Runtime>(services);
   g->ads->Attach(*g->rt);
   g->transfer.Attach(*g->rt);

@@ -1,6 +1,7 @@
 #include "engine/runtime.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include <algorithm>
 #include <cmath>
@@ -421,6 +422,15 @@ void Runtime::Step(float dt) {
   scene.RemoveDestroyed();
   ++frameCount_;
   gameTime_ += dt;
+}
+
+int SystemTimeZone::UtcOffsetMinutes(UtcTime at) {
+  const std::time_t t = static_cast<std::time_t>(at.time_since_epoch().count());
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  const long minutes = local.tm_gmtoff / 60;
+  // No zone is further than 18 hours from UTC.
+  return static_cast<int>(std::clamp(minutes, -18L * 60, 18L * 60));
 }
 
 std::string FormatRoundLine(const RoundLine& line) {

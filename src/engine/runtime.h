@@ -78,6 +78,7 @@ struct Services {
   Notice* notice = nullptr;
   Clipboard* clipboard = nullptr;
   RoundReport* rounds = nullptr;  // only when asked for
+  TimeZone* timeZone = nullptr;   // unset: UTC
   // The platform has a keyboard (a desktop): screens may tell the keys that play them.
   bool keyboard = false;
   RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files

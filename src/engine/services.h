@@ -20,6 +20,27 @@ class Clock {
   virtual UtcTime NowUtc() = 0;
 };
 
+// The player's local time: the offset from UTC in minutes (east positive) at a moment.
+class TimeZone {
+ public:
+  virtual ~TimeZone() = default;
+  virtual int UtcOffsetMinutes(UtcTime at) = 0;
+};
+// The platform's own zone, as the C library knows it (the desktop's setting, the browser's).
+class SystemTimeZone final : public TimeZone {
+ public:
+  int UtcOffsetMinutes(UtcTime at) override;
+};
+// One offset always (--tz, the tests).
+class FixedTimeZone final : public TimeZone {
+ public:
+  explicit FixedTimeZone(int minutes) : minutes_(minutes) {}
+  int UtcOffsetMinutes(UtcTime) override { return minutes_; }
+
+ private:
+  int minutes_;
+};
+
 class Log {
  public:
   virtual ~Log() = default;

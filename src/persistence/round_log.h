@@ -1,0 +1,194 @@
+#pragma once
+// The round log: every round of every attempt, kept in an SQLite database beside the records
+// (rounds.sqlite). The five records stay what they were and remain what progress and the history
+// are made of; the log only adds what they drop (each round, when it was played, how).
+//
+// Tables (the schema's version is PRAGMA user_version, kSchemaVersion now):
+//   attempts    one row per attempt: finished (it made a history entry), abandoned (left with
+//               some rounds done) or imported (a history entry from before the log, no rounds,
+//               no time). `history_index` links an attempt to its entry in the history.
+//   rounds      one row per finished round of an attempt.
+//   daily_runs  one row per daily test run.
+//
+// Writing: WAL with synchronous=NORMAL. An attempt is one transaction, written after its last
+// round (or when it is left), so a killed process loses at most the attempt being written and a
+// power cut at most the attempts of the last moments (those whose commits were not yet on disk
+// when the WAL was last synced), never the database itself. A write that cannot happen (locked,
+// disk full, read-only) keeps the attempt in memory and tries again with the next write; play
+// and the records never wait for it or fail with it.
+//
+// Damage: a file that is not an SQLite database, or not ours, or damaged inside, is moved aside
+// as rounds.sqlite.corrupt (then .corrupt.1, ...) and a new log is started. A newer schema than
+// this game knows, or a link, a directory or another special file where the database belongs,
+// is left as it is and nothing is written in this run. Every problem is logged once per cause.
+//
+// Reconciling with the history (which a restore, `tavrindo-save write` or a damaged history set
+// aside can replace under the log): an attempt stays linked to history entry i while entry i has
+// the attempt's level and result; otherwise it is kept, unlinked and marked as gone from the
+// history (`left_history`). Every history entry that no attempt is linked to is imported as an
+// attempt without rounds. So the log holds every entry of the history exactly once, in order,
+// and never loses a round.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/records.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tav {
+
+enum class InputKind { Touch, Mouse, Key };
+const char* InputKindName(InputKind kind);  // "touch", "mouse", "key"
+
+struct LoggedRound {
+  int round = 1;            // 1 for the attempt's first
+  std::int32_t result = 0;  // hundredths, as reported (a failed round: the penalty)
+  double seconds = 0;       // the round's clock, unrounded
+  bool failed = false;
+  bool interrupted = false;  // time was left out while the round ran
+  std::optional<std::int32_t> penalty;  // the penalty counted, for a failed round
+};
+
+struct LoggedAttempt {
+  int levelId = 0;
+  std::int64_t startedUtc = 0;  // seconds since 1970, UTC
+  std::int64_t endedUtc = 0;
+  int utcOffsetMinutes = 0;     // the player's offset from UTC when the attempt began
+  int roundsAskedFor = 5;
+  std::optional<std::int32_t> result;  // the average; none for an abandoned attempt
+  std::int32_t target = 0;
+  bool passed = false;
+  bool abandoned = false;
+  bool countdown = true;
+  InputKind input = InputKind::Touch;
+  std::string gameVersion;
+  std::optional<std::int64_t> historyIndex;  // the history entry it made (0 for the first)
+  std::vector<LoggedRound> rounds;
+};
+
+struct LoggedDailyRun {
+  std::int64_t atUtc = 0;
+  int utcOffsetMinutes = 0;
+  std::int32_t seconds = 0;  // the run's whole seconds
+  bool record = false;       // it set a new record
+  std::string gameVersion;
+};
+
+// One round as the export reads it, with its attempt.
+struct RoundRow {
+  std::int64_t attemptId = 0;
+  LoggedAttempt attempt;  // without its rounds
+  LoggedRound round;
+};
+
+class RoundLog {
+ public:
+  using LogSink = std::function<void(std::string_view)>;
+  static constexpr const char* kFileName = "rounds.sqlite";
+  static constexpr int kSchemaVersion = 2;
+
+  // The steps of an attempt's write, for the test that kills the game at each of them.
+  enum class Step { Begin, Attempt, Round, Commit, Checkpoint };
+
+  struct Options {
+    LogSink log;
+    // Checkpoints the WAL into the database once it holds this many pages (SQLite's default).
+    int checkpointPages = 1000;
+    std::function<void(Step)> step;  // tests only
+    // Tests only: build the schema up to this version and no further.
+    int schemaVersion = kSchemaVersion;
+  };
+
+  // Opens (or creates) DIR/rounds.sqlite for writing. Never fails: a log that cannot be opened
+  // logs why and keeps what it is given in memory, trying again at the next write.
+  RoundLog(std::string directory, Options options);
+  // Writes what is still waiting, checkpoints the WAL and closes.
+  ~RoundLog();
+  RoundLog(const RoundLog&) = delete;
+  RoundLog& operator=(const RoundLog&) = delete;
+
+  // The game that owns the data directory sets its log here; nothing else writes one.
+  static RoundLog* Active();
+  static void SetActive(RoundLog* log);
+
+  // True when the attempt (and everything waiting before it) is in the database.
+  bool Write(LoggedAttempt attempt);
+  bool Write(LoggedDailyRun run);
+  // Attempts and runs not yet written (a locked or full disk).
+  std::size_t waiting() const { return waiting_.size(); }
+  // False when nothing is written in this run (a newer schema, a link or directory in its place).
+  bool writable() const { return !off_; }
+
+  struct Reconciled {
+    int imported = 0;  // history entries that became attempts without rounds
+    int marked = 0;    // attempts the history no longer holds
+    bool ok = false;
+  };
+  Reconciled Reconcile(const AchievementsData& history);
+
+  // Moves what the WAL holds into the database file (and empties the WAL): a consistent file.
+  bool Checkpoint();
+  // A consistent copy of the database at `path` (VACUUM INTO).
+  bool CopyTo(const std::string& path, std::string* error);
+
+  const std::string& path() const { return path_; }
+
+  // Reading, for the export and for the tests: opens DIR's log read-only.
+  struct Read {
+    bool ok = false;
+    bool missing = false;
+    std::string error;
+    std::int64_t leftOut = 0;  // rows whose values are out of range
+  };
+  static Read ReadRounds(const std::string& directory, std::optional<int> level,
+                         const std::function<void(const RoundRow&)>& row);
+  // Checks a database file before a restore puts it in place: SQLite's integrity check, our
+  // tables, a schema version this game knows.
+  static bool CheckFile(const std::string& path, std::string* error);
+
+ private:
+  struct Waiting {
+    std::optional<LoggedAttempt> attempt;
+    std::optional<LoggedDailyRun> run;
+  };
+  bool EnsureOpen();
+  void OpenDatabase();
+  void Close();
+  void SetAside(const std::string& why);
+  bool Migrate(int from);
+  bool Prepare();
+  bool Flush();
+  int WriteOne(const Waiting& w);
+  int WriteAttempt(const LoggedAttempt& a);
+  int WriteRun(const LoggedDailyRun& r);
+  void Problem(const std::string& cause, const std::string& line);
+  void StepHook(Step s) {
+    if (options_.step) options_.step(s);
+  }
+  static int OnWal(void* self, sqlite3* db, const char* name, int pages);
+
+  std::string directory_;
+  std::string path_;
+  Options options_;
+  sqlite3* db_ = nullptr;
+  bool off_ = false;  // nothing is written in this run
+  std::vector<std::string> problemsLogged_;
+  std::vector<Waiting> waiting_;
+  struct Statements;
+  std::unique_ptr<Statements> st_;
+};
+
+// The log's own time texts: "2026-12-25T12:00:00Z" and "+02:00".
+std::string UtcText(std::int64_t secondsSince1970);
+std::string OffsetText(int minutes);
+// Parses "+02:00", "-05:30", "Z" or "+00:00" into minutes east of UTC (within ±18 hours).
+std::optional<int> ParseUtcOffset(std::string_view text);
+
+}  // namespace tav
