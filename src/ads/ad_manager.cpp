@@ -6,6 +6,7 @@
 
 #include "common/daily_allowance.h"
 #include "persistence/save_system.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -80,9 +81,7 @@ void AdManager::HandleUnlockLevelAdLoaded() {
 
 void AdManager::HandleUserEarnedUnlockLevelReward() {
   RequireMainThread("HandleUserEarnedUnlockLevelReward");
-  MenuData data = SaveSystem::LoadMenuData();
-  data.levelsUnlocked.push_back(newLevelId);
-  SaveSystem::SaveMenuData(data);
+  Profile::UnlockLevel(newLevelId);
   if (menu) menu->UpdateLevelBtns();
 }
 
@@ -115,9 +114,7 @@ void AdManager::HandleReturnToMenuAdLoaded() {
 
 void AdManager::HandleReturnToMenuAdClosed() {
   RequireMainThread("HandleReturnToMenuAdClosed");
-  InterstitialData data = SaveSystem::LoadInterstitialData();
-  data.menuVisitsFromGameSinceLastInterstitial = 0;
-  SaveSystem::SaveInterstitialData(data);
+  Profile::ResetMenuVisits();
   rt().LoadScene("Menu");
 }
 
@@ -156,10 +153,7 @@ void AdManager::HandleRechargeDailyReactionPlatformerAdLoaded() {
 
 void AdManager::HandleUserEarnedRechargeDailyReactionPlatformerReward() {
   RequireMainThread("HandleUserEarnedRechargeDailyReactionPlatformerReward");
-  DailyReactionPlatformerData data = SaveSystem::LoadDailyReactionPlatformerData();
-  RechargeRunsLeft(data);  // the runs are refilled; the window's start stays where it is
-  data.canRechargeRuns = false;
-  SaveSystem::SaveDailyReactionPlatformerData(data);
+  Profile::RechargeDailyRuns();  // the runs are refilled; the window's start stays where it is
   if (dailyReactionTestUI) {
     dailyReactionTestUI->ReloadDailyReactionPlatformerData();
     dailyReactionTestUI->OpenStartModal();

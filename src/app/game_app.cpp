@@ -13,6 +13,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "util/printable.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -27,7 +28,7 @@ std::string DefaultDataDirectory() {
 void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem) {
   Notice* notice = rt.services().notice;
   if (!notice) return;
-  const int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  const int lang = Profile::LanguageOrEnglish();
   notice->Show(problem == SaveSystem::SaveProblem::NotOwner ? kRecordsInUse[lang] : kRecordsNotSaved[lang]);
 }
 
@@ -52,9 +53,7 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
       error = "--lang is one of en, us, sp, fr, de, da, nl, pl, pt, pt-br, not \"" + *options.lang + "\"";
       return false;
     }
-    SettingData s = SaveSystem::LoadSettingData();
-    s.language = *options.lang;
-    SaveSystem::SaveSettingData(s);
+    Profile::SetLanguage(*options.lang);
   }
   return true;
 }
@@ -70,7 +69,7 @@ std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, boo
   // anything from the game's seeds.
   ads.seed = options.seed ? static_cast<std::uint32_t>(*options.seed * 0x9e3779b9u + 0x7f4a7c15u)
                           : std::random_device{}();
-  ads.language = [] { return LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn); };
+  ads.language = [] { return Profile::LanguageOrEnglish(); };
   return std::make_unique<OfflineAdSdk>(std::move(ads));
 }
 

@@ -23,6 +23,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "settings/records_texts.h"
+#include "common/profile.h"
 
 extern "C" void tav_page_keep();
 
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
   if (!PrepareData(g->options, *g->rt, std::cerr, error)) return Fail(error);
   if (g->records.readOnly()) {
     // A second tab of the game: it says so for as long as it is open.
-    int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+    int lang = Profile::LanguageOrEnglish();
     std::string text(recordstext::kNotStored[lang]);
     EM_ASM({ if (Module.tavBanner) Module.tavBanner(UTF8ToString($0)); }, text.c_str());
   }

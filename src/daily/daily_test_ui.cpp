@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "common/daily_allowance.h"
 #include "persistence/save_system.h"
+#include "common/profile.h"
 
 namespace tav {
 namespace {
@@ -161,7 +162,7 @@ void DailyReactionTestUI::StartGame() {
     return;
   }
   RemoveRunLeft(drpData, now);
-  SaveSystem::SaveDailyReactionPlatformerData(drpData);
+  Profile::SaveDailyRecord(drpData);
   if (game) game->StartGame();
   ShowOnly(nullptr);
 }
@@ -201,7 +202,7 @@ void DailyReactionTestUI::Menu() { rt().LoadScene("Menu"); }
 void DailyReactionTestUI::ReloadDailyReactionPlatformerData() { drpData = LoadDailyRecord(rt().log(), rt().services().clock->NowUtc()); }
 
 void DailyReactionTestUI::CheckLanguage() {
-  auto lang = LanguageIndex(SaveSystem::LoadSettingData().language);
+  auto lang = Profile::Language();
   if (!lang) return;
   int l = *lang;
   for (Object* o : menuTexts) SetLabel(o, kMenu[l]);

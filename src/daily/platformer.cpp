@@ -6,6 +6,7 @@
 #include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
 #include "persistence/save_system.h"
+#include "common/profile.h"
 
 namespace tav {
 namespace {
@@ -82,7 +83,7 @@ void Game::EndGame() {
   bool newRecord = false;
   if (result > oldRecord) {
     data.recordInSeconds = result;
-    SaveSystem::SaveDailyReactionPlatformerData(data);
+    Profile::SaveDailyRecord(data);
     newRecord = true;
   }
   if (dailyReactionTestUI) dailyReactionTestUI->EndGame(newRecord, oldRecord);

@@ -9,7 +9,7 @@
 #include "levelflow/catalogue.h"
 #include "levelflow/level_script.h"
 #include "levelflow/texts.h"
-#include "persistence/save_system.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -20,7 +20,6 @@ void Show(Object* o, bool shown) {
 void SetLabel(Object* o, std::string_view s) {
   if (o) o->SetText(std::string(s));
 }
-bool Contains(const std::vector<std::int32_t>& v, std::int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
 
 const std::vector<const Localized*>& LevelFlowTexts() {
@@ -77,8 +76,7 @@ void GameUI::Update(float dt) {
 }
 
 void GameUI::StartLevel() {
-  SettingData settings = SaveSystem::LoadSettingData();
-  if (!settings.countdown) {
+  if (!Profile::Settings().countdown) {
     AfterCountdown();
     return;
   }
@@ -116,8 +114,7 @@ void GameUI::Fail(int achievement, int levelId) {
 }
 
 void GameUI::CheckEnd(int levelId) {
-  SettingData settings = SaveSystem::LoadSettingData();
-  if (attempt.RoundsLeft(settings.repeatTraining)) {
+  if (attempt.RoundsLeft(Profile::Settings().repeatTraining)) {
     StartLevel();
   } else {
     PrepareEnd(levelId);
@@ -144,7 +141,7 @@ void GameUI::PauseEnd() {
 
 void GameUI::PrepareEnd(int levelId) {
   // The settings page keeps repetitions within 3..20, and so does the record's loader.
-  const std::int32_t average = attempt.Average(SaveSystem::LoadSettingData().repeatTraining);
+  const std::int32_t average = attempt.Average(Profile::Settings().repeatTraining);
   const std::string text = ResultText(average);
   Show(endPanel, true);
   SetLabel(endPanelInfoText, text);
@@ -162,23 +159,21 @@ void GameUI::PrepareEnd(int levelId) {
 }
 
 void GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
-  AchievementsData data = SaveSystem::LoadAchievementsData();
-  data.achievementsTexts = AddItemToArray(data.achievementsTexts, achievementsText);
-  data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
-  data.levelIds = AddItemToArray(data.levelIds, levelId);
-  SaveSystem::SaveAchievementsData(data);
+  Profile::ChangeHistory([&](AchievementsData& data) {
+    data.achievementsTexts = AddItemToArray(data.achievementsTexts, achievementsText);
+    data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
+    data.levelIds = AddItemToArray(data.levelIds, levelId);
+  });
 }
 
 bool GameUI::UnlockNewLevel(int newLevelId) {
-  MenuData data = SaveSystem::LoadMenuData();
-  const bool result = Attempt::Unlock(data.levelsDone, data.levelsUnlocked, newLevelId - 1, levelAmount);
-  SaveSystem::SaveMenuData(data);
-  return result;
+  return Profile::ChangeProgress([&](MenuData& data) {
+    return Attempt::Unlock(data.levelsDone, data.levelsUnlocked, newLevelId - 1, levelAmount);
+  });
 }
 
 void GameUI::CheckNextBtnInteractable(int nextLevelId) {
-  MenuData data = SaveSystem::LoadMenuData();
-  bool unlocked = Contains(data.levelsUnlocked, nextLevelId);
+  const bool unlocked = Profile::LevelUnlocked(nextLevelId);
   if (nextButton && nextButton->control) nextButton->control->enabled = unlocked;
   Show(nextButtonPanel, !unlocked);
 }
@@ -192,14 +187,9 @@ void GameUI::Menu() { CheckInterstitialBeforeReturnToMenu(); }
 void GameUI::MenuWithoutAdvertisementLogic() { rt().LoadScene("Menu"); }
 
 void GameUI::CheckInterstitialBeforeReturnToMenu() {
-  InterstitialData data = SaveSystem::LoadInterstitialData();
-  // A counter stored at its limit stays there: the advert is due either way.
-  if (data.menuVisitsFromGameSinceLastInterstitial < std::numeric_limits<std::int32_t>::max())
-    data.menuVisitsFromGameSinceLastInterstitial += 1;
-  SaveSystem::SaveInterstitialData(data);
-  rt().log().Write(std::to_string(data.adFrequency));
-  // 9 is "never" on the settings page, and so is any larger value a file may hold.
-  if (data.menuVisitsFromGameSinceLastInterstitial < data.adFrequency || data.adFrequency >= 9) {
+  const Profile::MenuVisit visit = Profile::CountMenuVisit();
+  rt().log().Write(std::to_string(visit.adFrequency));
+  if (!visit.advertDue) {
     rt().LoadScene("Menu");
     return;
   }
@@ -215,7 +205,7 @@ void GameUI::CheckInterstitialBeforeReturnToMenu() {
 }
 
 void GameUI::CheckLanguage() {
-  auto lang = LanguageIndex(SaveSystem::LoadSettingData().language);
+  const std::optional<int> lang = Profile::Language();
   if (!lang) return;
   int l = *lang;
   using namespace flowtext;

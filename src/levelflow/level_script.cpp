@@ -1,7 +1,7 @@
 #include "levelflow/level_script.h"
 
 #include "levelflow/game_ui.h"
-#include "persistence/save_system.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -38,7 +38,7 @@ void TimedLevel::EndRoundWith(int result) {
 }
 
 std::optional<int> TimedLevel::ApplyDescription() {
-  std::optional<int> lang = LanguageIndex(SaveSystem::LoadSettingData().language);
+  std::optional<int> lang = Profile::Language();
   if (lang) levelDescription = std::string((*description_)[*lang]);
   return lang;
 }

@@ -7,6 +7,7 @@
 #include "persistence/save_system.h"
 #include "ui/style.h"
 #include "ui/widgets.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -25,7 +26,7 @@ std::string RoundFeedback::RoundText(int achievement, bool failed) {
 }
 
 void RoundFeedback::Start() {
-  SettingData settings = SaveSystem::LoadSettingData();
+  const SettingData settings = Profile::Settings();
   countdownOn_ = settings.countdown;
   rounds_ = settings.repeatTraining;
   ShowResult(false);

@@ -11,6 +11,7 @@
 #include "menu/history_csv.h"
 #include "menu/menu_texts.h"
 #include "persistence/save_system.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -77,13 +78,7 @@ void Menu::Update(float) {
 }
 
 void Menu::CheckUnlockNewLevelBecauseOfNewRelease() {
-  MenuData data = SaveSystem::LoadMenuData();
-  for (int i = 0; i < static_cast<int>(levelBtns.size()); ++i) {
-    if (Contains(data.levelsDone, i - 1) && !Contains(data.levelsUnlocked, i)) {
-      data.levelsUnlocked.push_back(i);
-      SaveSystem::SaveMenuData(data);
-    }
-  }
+  Profile::CatchUpUnlocks(static_cast<int>(levelBtns.size()));
 }
 
 void Menu::UpdateLevelBtns() {
@@ -113,7 +108,7 @@ void Menu::UpdateDailyReactionPlatformerTexts() {
 }
 
 void Menu::CheckLanguage() {
-  NullableString language = SaveSystem::LoadSettingData().language;
+  NullableString language = Profile::Settings().language;
   if (std::optional<int> lang = LanguageIndex(language)) {
     // "pt" and "pt-br" share the dialog's texts.
     int set = *lang == kPtBr ? kPt : *lang;
@@ -328,7 +323,7 @@ void Menu::CopyHistory() {
   std::string csv = HistoryCsv(SaveSystem::LoadAchievementsData(), historyLevelId_);
   Clipboard* clipboard = rt().services().clipboard;
   bool copied = clipboard && clipboard->SetText(csv);
-  int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  int lang = Profile::LanguageOrEnglish();
   if (Notice* notice = rt().services().notice)
     notice->Show(copied ? menutext::kHistoryCopied[lang] : menutext::kHistoryCopyFailed[lang]);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <set>
 #include <utility>
@@ -17,6 +18,7 @@ namespace {
 
 struct Paths {
   bool fixed = false;
+  bool configured = false;  // a data directory was given: without one nothing is read or saved
   std::string directory;
   std::string menu, achievements, setting, interstitial, daily;
   SaveSystem::LogSink log;
@@ -45,10 +47,16 @@ void FixPaths(const std::string& directory) {
   p.daily = directory + "/dailyReactionPlatformer.data";
 }
 
-// The first use fixes the paths; without a configured directory that is the working directory.
+// Without a configured data directory there is nowhere to keep the records: loads give the
+// defaults, saves do nothing, and the first use says so on stderr (a test or a benchmark that
+// forgot to configure it leaves no record files wherever it was started).
 Paths& Ready() {
-  if (!State().fixed) FixPaths(".");
-  return State();
+  Paths& p = State();
+  if (!p.fixed) {
+    p.fixed = true;
+    std::cerr << "tavrindo: the records have no data directory; nothing is read from or saved to disk\n";
+  }
+  return p;
 }
 
 // Names and texts from files and the command line reach the log with their control characters
@@ -146,6 +154,7 @@ AchievementsData Finish(const std::string& path, const std::string& bytes, Achie
 
 template <class T>
 T Load(const std::string& path) {
+  if (!State().configured) return T{};
   try {
     FileRead file = ReadWholeFile(path);
     switch (file.status) {
@@ -175,6 +184,7 @@ T Load(const std::string& path) {
 template <class T>
 void Save(const std::string& path, const T& data) {
   Paths& p = State();
+  if (!p.configured) return;  // said once, at the first use
   if (!p.saving) {
     Report(path, "not the owner", "not saving " + path + ": " + p.notSaving);
     Tell(SaveSystem::SaveProblem::NotOwner);
@@ -212,8 +222,10 @@ void Save(const std::string& path, const T& data) {
 
 void SaveSystem::Configure(const std::string& dataDirectory, LogSink damageLog) {
   Paths& p = State();
-  if (!p.fixed) {
+  // Before a data directory was given nothing was read or saved, so the paths can still be set.
+  if (!p.fixed || !p.configured) {
     FixPaths(dataDirectory);
+    p.configured = true;
     p.log = std::move(damageLog);
     return;
   }
@@ -233,12 +245,19 @@ void SaveSystem::ResetForTests(const std::string& dataDirectory, LogSink damageL
   p.told.clear();
   p.problemSink = nullptr;
   FixPaths(dataDirectory);
+  p.configured = true;
   p.log = std::move(damageLog);
 }
+
+void SaveSystem::UnconfigureForTests() { State() = Paths{}; }
 
 SaveSystem::Claim SaveSystem::ClaimDataDirectory(std::chrono::milliseconds wait) {
   Paths& p = Ready();
   Claim claim;
+  if (!p.configured) {
+    claim.message = "no data directory was given; nothing is saved";
+    return claim;
+  }
   if (p.lock.status() == DirectoryLock::Status::Owned) {
     claim.ownership = Ownership::Owner;
     return claim;

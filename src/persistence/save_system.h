@@ -36,8 +36,11 @@ class SaveSystem {
   static void Configure(const std::string& dataDirectory, LogSink damageLog);
   // Test-only: points every path at a new directory, whatever was used before, and forgets the
   // ownership, the problems reported and the problem sink.
-  // Without either call, the first use fixes the paths under the working directory.
+  // Without either call there is no data directory: loads give the defaults, saves do nothing,
+  // the paths are empty, and the first use says so once on stderr.
   static void ResetForTests(const std::string& dataDirectory, LogSink damageLog = {});
+  // Test-only: back to the state before any use, with no data directory.
+  static void UnconfigureForTests();
 
   enum class Ownership { Owner, OtherOwner, Unlocked };
   struct Claim {

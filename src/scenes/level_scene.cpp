@@ -8,6 +8,7 @@
 #include "persistence/save_system.h"
 #include "scenes/scene_texts.h"
 #include "ui/widgets.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -82,7 +83,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   const LevelInfo& info = Level(levelId);
   // Every text of the frame is built in the stored language, English for a code that is none of
   // the ten; GameUI's CheckLanguage writes its labels again in the same language, and its messages.
-  int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  int lang = Profile::LanguageOrEnglish();
   // Reactions are timed in real frames: a stall after a stimulus counts as the time it took.
   scene.realTimeFrames = true;
   Object& root = scene.root();
@@ -193,7 +194,7 @@ void BuildLevelScene(Scene& scene, int levelId,
                               {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 60}});
   Object& endInfo = ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 240}, .bold = true});
   // The rounds that made the average, in the order played: a line for every five.
-  int rounds = std::max(1, SaveSystem::LoadSettingData().repeatTraining);
+  int rounds = std::max(1, Profile::Settings().repeatTraining);
   float listLines = static_cast<float>((rounds + 4) / 5);
   Object& roundList = ui::Label(endCard, "RoundList",
                                 {.size = kCaption, .color = kTextMuted, .box = {820, listLines * kCaptionLine + 8}});

@@ -4,11 +4,12 @@
 #include "persistence/save_system.h"
 #include "ui/widgets.h"
 #include "settings/records_texts.h"
+#include "common/profile.h"
 
 namespace tav {
 
 int RecordsPanel::Language() const {
-  return LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  return Profile::LanguageOrEnglish();
 }
 
 void RecordsPanel::Open() {

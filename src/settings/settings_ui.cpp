@@ -6,6 +6,7 @@
 #include "i18n/language.h"
 #include "persistence/save_system.h"
 #include "settings/settings_texts.h"
+#include "common/profile.h"
 
 namespace tav {
 
@@ -30,8 +31,8 @@ void SettingsUI::Start() { StartPage(); }
 void SettingsUI::StartPage() {
   if (pageStarted_) return;
   pageStarted_ = true;
-  settingData = SaveSystem::LoadSettingData();
-  interstitialData = SaveSystem::LoadInterstitialData();
+  settingData = Profile::Settings();
+  interstitialData = Profile::AdvertPolicy();
   CheckLanguage();
   ShowAll();
 }
@@ -90,13 +91,13 @@ void SettingsUI::ChangeRepetitions(std::int32_t number) {
   std::int64_t n = std::int64_t{settingData.repeatTraining} + number;
   if (n < 3 || n > 20) return;
   settingData.repeatTraining = static_cast<std::int32_t>(n);
-  SaveSystem::SaveSettingData(settingData);
+  Profile::SaveSettings(settingData);
   SetLabel(repetitions, std::to_string(n));
 }
 
 void SettingsUI::ChangeCountdown() {
   settingData.countdown = !settingData.countdown;
-  SaveSystem::SaveSettingData(settingData);
+  Profile::SaveSettings(settingData);
   ShowCountdown();
 }
 
@@ -111,7 +112,7 @@ void SettingsUI::ChangeLanguage() {
     int index = languageDropdown->dropdown->value;
     if (index >= 0 && index < kLanguageCount) settingData.language = std::string(kLanguageCodes[index]);
   }
-  SaveSystem::SaveSettingData(settingData);
+  Profile::SaveSettings(settingData);
   CheckLanguage();
   ShowLanguageCaption();
   ShowAdFrequencyValue();
@@ -133,7 +134,7 @@ void SettingsUI::ChangeAdFrequency() {
   }
   auto v = static_cast<std::int32_t>(std::floor(adFrequencySlider->slider->value));
   interstitialData.adFrequency = v;
-  SaveSystem::SaveInterstitialData(interstitialData);
+  Profile::SaveAdvertPolicy(interstitialData);
   ShowAdFrequencyValue();
   if (v == 9 && adConscienceModal) adConscienceModal->SetShown(true);
 }
@@ -143,7 +144,7 @@ void SettingsUI::CloseAdConscienceModalWithSettingAdFrequencyTo8() {
   // Moved without reporting a change: the value is saved right here.
   if (adFrequencySlider && adFrequencySlider->slider) adFrequencySlider->slider->value = 8;
   ShowAdFrequencyValue();
-  SaveSystem::SaveInterstitialData(interstitialData);
+  Profile::SaveAdvertPolicy(interstitialData);
   CloseAdConscienceModal();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,52 @@ TEST_F(SaveSystemTest, AFailedSaveKeepsTheOldRecordAndSaysSoOnce) {
   EXPECT_EQ(Files(), std::vector<std::string>{"interstitial.data"}) << "no temporary file is left behind";
   SaveSystem::SaveInterstitialData(InterstitialData{7, 7});
   EXPECT_EQ(SaveSystem::LoadInterstitialData(), (InterstitialData{7, 7}));
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// A program that never gives the records a data directory (a test or a benchmark that forgot)
+// leaves no record file where it was started, reads none from there, and says so once.
+TEST(SaveSystemUnconfigured, SavesNothingReadsNothingAndSaysSoOnce) {
+  namespace fs = std::filesystem;
+  testing::TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  // A record a program started here might have found.
+  SettingData stray;
+  stray.repeatTraining = 17;
+  { std::ofstream(dir.path() / "setting.data", std::ios::binary) << EncodeRecord(stray); }
+  SaveSystem::UnconfigureForTests();
+  ::testing::internal::CaptureStderr();
+  SettingData s;
+  s.repeatTraining = 9;
+  SaveSystem::SaveSettingData(s);
+  SaveSystem::SaveMenuData(MenuData{{0, 1}, {0}});
+  SaveSystem::SaveAchievementsData(AchievementsData{{"0:45"}, {45}, {1}});
+  SaveSystem::SaveInterstitialData(InterstitialData{3, 1});
+  SaveSystem::SaveDailyReactionPlatformerData(DailyReactionPlatformerData{});
+  EXPECT_EQ(SaveSystem::LoadSettingData(), SettingData{}) << "the file in the working directory is not read";
+  EXPECT_EQ(SaveSystem::LoadMenuData(), MenuData{});
+  EXPECT_EQ(SaveSystem::ClaimDataDirectory().ownership, SaveSystem::Ownership::Unlocked);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir.path())) files.push_back(e.path().filename().string());
+  fs::current_path(before);
+  EXPECT_EQ(files, std::vector<std::string>{"setting.data"}) << "nothing written beside the stray record";
+  EXPECT_NE(said.find("no data directory"), std::string::npos) << said;
+  EXPECT_EQ(said.find("no data directory"), said.rfind("no data directory")) << "said once: " << said;
+  EXPECT_TRUE(SaveSystem::settingDataPath().empty());
+
+  // Given a directory now, the records go there (nothing was read or written before).
+  SaveSystem::Configure(dir.str() + "/records", {});
+  SaveSystem::SaveSettingData(s);
+  EXPECT_EQ(SaveSystem::LoadSettingData().repeatTraining, 9);
+  EXPECT_TRUE(fs::exists(dir.path() / "records" / "setting.data"));
+  SaveSystem::ResetForTests(dir.str());
 }
 
 }  // namespace
