@@ -1,7 +1,12 @@
 # Tavrindo: the two commands of the README, and the rest of the workflow.
 PRESET ?= default
 BUILD  := build/$(PRESET)
-JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+# One compile job per core, but no more than the memory now free holds (about 1 GB a job with
+# the tests' headers), so a busy shared machine slows the build down instead of killing compilers.
+JOBS   ?= $(shell cores=$$(nproc 2>/dev/null || echo 2); \
+            mem=$$(awk '/^MemAvailable:/ { print int($$2 / 1048576) }' /proc/meminfo 2>/dev/null); \
+            [ -n "$$mem" ] && [ "$$mem" -lt "$$cores" ] && cores=$$mem; \
+            [ "$$cores" -lt 1 ] && cores=1; echo $$cores)
 ARGS   ?=
 
 .PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install web serve web-test clean
