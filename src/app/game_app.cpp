@@ -43,7 +43,8 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
   Log* log = rt.services().log;
   SaveSystem::Configure(dir, [log](std::string_view line) { log->Write(line); });
   SaveSystem::OnSaveProblem([&rt](SaveSystem::SaveProblem problem) { ShowRecordNotice(rt, problem); });
-  // One game writes a data directory's records; a second one started on it plays without saving.
+  // One game writes a data directory's records; a second one started on it plays without saving,
+  // and so does a game that cannot hold the lock (the player hears of it at the first save).
   // A moment's wait lets a save tool that is writing a record finish first.
   const SaveSystem::Claim claim = SaveSystem::ClaimDataDirectory(std::chrono::milliseconds{500});
   if (claim.ownership != SaveSystem::Ownership::Owner) err << "tavrindo: " << Printable(claim.message) << "\n";

@@ -262,39 +262,102 @@ void RemoveLeftoverTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
+namespace {
+
+// Why the lock file at `path` cannot be opened for locking, in words that name what is there.
+std::string LockOpenProblem(const std::string& path, int err) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return path + " is " + KindOf(st.st_mode) + ", not a lock file";
+    if (err == EACCES && st.st_uid != ::geteuid()) {
+      return "cannot open " + path + ": it belongs to another user (" + Reason(err) + ")";
+    }
+  }
+  return "cannot open " + path + ": " + Reason(err);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
 DirectoryLock DirectoryLock::Acquire(const std::string& directory, std::chrono::milliseconds wait) {
   DirectoryLock lock;
+  lock.directory_ = directory;
   lock.path_ = directory + "/" + kFileName;
-  const int fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-  if (fd < 0) {
-    lock.error_ = "cannot open " + lock.path_ + ": " + Reason(errno);
-    return lock;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    lock.error_ = lock.path_ + " is not a regular file";
-    ::close(fd);
-    return lock;
-  }
   const auto end = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      lock.error_ = "cannot lock " + lock.path_ + ": " + Reason(errno);
+  // Each pass opens the file at the name and locks it; a pass whose file is no longer the one at
+  // the name when it holds the lock (removed or replaced meanwhile) starts again.
+  for (int pass = 0;; ++pass) {
+    // No link is followed, and a FIFO put at the name does not hold the open.
+    const int fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+      lock.error_ = LockOpenProblem(lock.path_, errno);
+      return lock;
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0) {
+      lock.error_ = "cannot examine " + lock.path_ + ": " + Reason(errno);
       ::close(fd);
       return lock;
     }
-    if (std::chrono::steady_clock::now() >= end) {
-      lock.status_ = Status::Busy;
+    if (!S_ISREG(held.st_mode)) {
+      lock.error_ = lock.path_ + " is " + KindOf(held.st_mode) + ", not a lock file";
       ::close(fd);
       return lock;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        lock.error_ = "cannot lock " + lock.path_ + ": " + Reason(errno);
+        ::close(fd);
+        return lock;
+      }
+      if (std::chrono::steady_clock::now() >= end) {
+        lock.status_ = Status::Busy;
+        ::close(fd);
+        return lock;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    struct stat named {};
+    if (::lstat(lock.path_.c_str(), &named) == 0 && SameFile(named, held)) {
+      lock.fd_ = fd;
+      lock.device_ = static_cast<std::uint64_t>(held.st_dev);
+      lock.inode_ = static_cast<std::uint64_t>(held.st_ino);
+      lock.status_ = Status::Owned;
+      return lock;
+    }
+    ::close(fd);
+    if (pass >= 100) {
+      lock.error_ = lock.path_ + " keeps being replaced while it is locked";
+      return lock;
+    }
   }
-  lock.fd_ = fd;
-  lock.status_ = Status::Owned;
-  return lock;
+}
+
+DirectoryLock::Status DirectoryLock::Recheck(bool* retaken) {
+  if (retaken) *retaken = false;
+  if (status_ != Status::Owned) return status_;
+  struct stat named {};
+  if (::lstat(path_.c_str(), &named) == 0 && static_cast<std::uint64_t>(named.st_dev) == device_ &&
+      static_cast<std::uint64_t>(named.st_ino) == inode_) {
+    return status_;
+  }
+  DirectoryLock again = Acquire(directory_, std::chrono::milliseconds{0});
+  if (again.status() == Status::Owned) {
+    *this = std::move(again);
+    if (retaken) *retaken = true;
+    return status_;
+  }
+  // What we held is no lock on the directory any more: let it go.
+  const Status now = again.status();
+  std::string error = again.status() == Status::Busy ? path_ + " was removed or replaced, and another process holds the one there now"
+                                                      : again.error();
+  *this = std::move(again);
+  status_ = now;
+  error_ = std::move(error);
+  return status_;
 }
 
 DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept { *this = std::move(other); }
@@ -304,8 +367,11 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     status_ = other.status_;
+    directory_ = std::move(other.directory_);
     path_ = std::move(other.path_);
     error_ = std::move(other.error_);
+    device_ = other.device_;
+    inode_ = other.inode_;
     other.fd_ = -1;
     other.status_ = Status::Failed;
   }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,8 +56,16 @@ std::optional<std::string> CopyAside(const std::string& path, const std::string&
 // Only the owner of the directory calls it, when no save of its own is under way.
 void RemoveLeftoverTemporaries(const std::string& path);
 
-// An advisory lock on a lock file of its own in a data directory, held until this goes away.
-// The owner of a data directory is the one process that writes its records.
+// An advisory lock on a lock file of its own in a data directory, held on an open descriptor until
+// this goes away. The owner of a data directory is the one process that writes its records.
+//
+// The lock file is opened without following a link and must be a regular file; whatever else is
+// at its name (a directory, a link, a FIFO, a file this user may not open) is a lock nobody can
+// hold, and the caller then writes nothing. Someone may remove the file, or put another in its
+// place, while the owner runs: a new game would then lock the new file and a second owner would
+// be born. So the owner keeps the identity of the file it locked and checks it before it writes
+// (`Recheck`); the same identity check follows every lock taken, for a file removed between the
+// open and the lock.
 class DirectoryLock {
  public:
   enum class Status { Owned, Busy, Failed };
@@ -72,15 +81,25 @@ class DirectoryLock {
   DirectoryLock& operator=(const DirectoryLock&) = delete;
   ~DirectoryLock();
 
+  // For an owned lock: whether the file it holds is still the one at its name. When it is not
+  // (removed, replaced), the lock is taken again at the name, at once: Owned when that worked
+  // (`retaken` is then set), Busy when another process holds the new file, Failed when the name
+  // holds no usable lock file now. A lock that is no longer Owned stays as it was left.
+  Status Recheck(bool* retaken = nullptr);
+
   Status status() const { return status_; }
   const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }  // for Failed
+  const std::string& error() const { return error_; }  // for Failed, and after a Recheck that failed
 
  private:
   int fd_ = -1;
   Status status_ = Status::Failed;
+  std::string directory_;
   std::string path_;
   std::string error_;
+  // The identity of the locked file (device and inode).
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
 };
 
 }  // namespace tav

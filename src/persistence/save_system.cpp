@@ -24,8 +24,9 @@ struct Paths {
   SaveSystem::LogSink log;
   SaveSystem::ProblemSink problemSink;
   DirectoryLock lock;
-  bool saving = true;       // false while another process owns the directory
+  bool saving = true;       // false while another process owns the directory, or nobody can
   std::string notSaving;    // why, for the log
+  SaveSystem::SaveProblem notSavingProblem = SaveSystem::SaveProblem::NotOwner;  // what the player is told
   std::set<std::string> blocked;   // records that could not be read: never saved over in this run
   std::set<std::string> reported;  // record and cause of every line logged in this run
   std::set<SaveSystem::SaveProblem> told;
@@ -79,6 +80,32 @@ void Tell(SaveSystem::SaveProblem problem) {
   sink(problem);
 }
 
+// Whether this process may change files in the data directory now. The owner checks first that
+// the lock file it holds is still the one at its name: when someone removed it, a game started
+// since then may have locked a new one and own the directory now.
+bool MayWrite() {
+  Paths& p = State();
+  if (!p.saving) return false;
+  if (p.lock.status() != DirectoryLock::Status::Owned) return true;  // never claimed: a test, a tool
+  bool retaken = false;
+  const DirectoryLock::Status now = p.lock.Recheck(&retaken);
+  if (now == DirectoryLock::Status::Owned) {
+    if (retaken) Log(p.lock.path() + " was removed or replaced while the game ran; it is locked again");
+    return true;
+  }
+  p.saving = false;
+  if (now == DirectoryLock::Status::Busy) {
+    p.notSaving = "another game took over the records in " + p.directory + " after " + p.lock.path() +
+                  " was removed or replaced";
+    p.notSavingProblem = SaveSystem::SaveProblem::NotOwner;
+  } else {
+    p.notSaving = "the records in " + p.directory + " cannot be locked any more (" + p.lock.error() + ")";
+    p.notSavingProblem = SaveSystem::SaveProblem::Failed;
+  }
+  Log(p.notSaving + "; this game goes on without saving");
+  return false;
+}
+
 std::string NotARecordLine(const std::string& path, const std::string& what) {
   return path + ": " + what + ", not a record file; it is left as it is, the game uses the defaults and does not save this record";
 }
@@ -93,9 +120,9 @@ InterstitialData Sound(InterstitialData d) { return d; }
 DailyReactionPlatformerData Sound(DailyReactionPlatformerData d) { return d; }
 
 void ReportDamage(const std::string& path, const std::string& what) {
-  if (!State().saving) {
+  if (!MayWrite()) {
     // The owner of the directory deals with it; this process changes nothing there.
-    Report(path, "damaged", path + " is damaged (" + what + "); using the defaults and leaving it to the game that owns the records");
+    Report(path, "damaged", path + " is damaged (" + what + "); using the defaults and leaving it as it is: " + State().notSaving);
     return;
   }
   std::string error;
@@ -123,9 +150,9 @@ AchievementsData Repaired(const std::string& path, const std::string& bytes, Ach
   d.levelIds.resize(n);
   const std::string what = "its history arrays differ in length: " + std::to_string(texts) + " texts, " +
                            std::to_string(ids) + " results, " + std::to_string(levels) + " level ids";
-  if (!State().saving) {
+  if (!MayWrite()) {
     Report(path, "unequal", path + " is damaged (" + what + "); going on with the common length " +
-                                std::to_string(n) + " and leaving it to the game that owns the records");
+                                std::to_string(n) + " and leaving it as it is: " + State().notSaving);
     return d;
   }
   std::string error;
@@ -185,9 +212,9 @@ template <class T>
 void Save(const std::string& path, const T& data) {
   Paths& p = State();
   if (!p.configured) return;  // said once, at the first use
-  if (!p.saving) {
+  if (!MayWrite()) {
     Report(path, "not the owner", "not saving " + path + ": " + p.notSaving);
-    Tell(SaveSystem::SaveProblem::NotOwner);
+    Tell(p.notSavingProblem);
     return;
   }
   if (p.blocked.count(path) != 0) {
@@ -240,6 +267,7 @@ void SaveSystem::ResetForTests(const std::string& dataDirectory, LogSink damageL
   p.lock = DirectoryLock();
   p.saving = true;
   p.notSaving.clear();
+  p.notSavingProblem = SaveProblem::NotOwner;
   p.blocked.clear();
   p.reported.clear();
   p.told.clear();
@@ -277,12 +305,18 @@ SaveSystem::Claim SaveSystem::ClaimDataDirectory(std::chrono::milliseconds wait)
     case DirectoryLock::Status::Busy:
       p.saving = false;
       p.notSaving = "another game is using the records in " + p.directory;
+      p.notSavingProblem = SaveProblem::NotOwner;
       claim.ownership = Ownership::OtherOwner;
       claim.message = p.notSaving + ": this one plays without saving";
       break;
     case DirectoryLock::Status::Failed:
+      // Without the lock nothing keeps a second game from writing the same records at the same
+      // time: a game that cannot hold it writes nothing, as a second game does.
+      p.saving = false;
+      p.notSaving = "the records in " + p.directory + " cannot be locked (" + lock.error() + ")";
+      p.notSavingProblem = SaveProblem::Failed;
       claim.ownership = Ownership::Unlocked;
-      claim.message = lock.error() + "; saving without the lock";
+      claim.message = p.notSaving + ": this one plays without saving";
       break;
   }
   return claim;

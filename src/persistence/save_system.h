@@ -49,9 +49,11 @@ class SaveSystem {
   };
   // Takes the data directory's lock for the rest of the process, waiting up to `wait` for another
   // owner to let it go. The owner removes what saves cut short left behind. Another owner: this
-  // process saves nothing. No lock to be had (a read-only place): saves go on without it.
+  // process saves nothing. No lock to be had (something else at the lock file's name, a file of
+  // another user, a read-only place): this process saves nothing either. Before every write the
+  // owner checks that its lock file is still the one at the name (see DirectoryLock::Recheck).
   static Claim ClaimDataDirectory(std::chrono::milliseconds wait = std::chrono::milliseconds{0});
-  // False when another process owns the data directory.
+  // False when another process owns the data directory, or its lock cannot be held.
   static bool Saving();
   // Told once per problem and run, when a save does not happen.
   static void OnSaveProblem(ProblemSink sink);

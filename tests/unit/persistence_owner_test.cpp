@@ -54,6 +54,142 @@ TEST_F(RecordOwnerTest, OneProcessAtATimeOwnsADataDirectory) {
   EXPECT_EQ(DirectoryLock::Acquire(dir.str(), std::chrono::milliseconds{0}).status(), DirectoryLock::Status::Owned);
 }
 
+// Whatever stands at the lock file's name that no game can lock (a directory, a link to a file, a
+// link to nothing, a FIFO) keeps no second game out: a game that finds one plays without saving,
+// as a second game does, says why once, and tells the player at the first save that does not
+// happen. Nothing waits on the FIFO and nothing is created through a link.
+TEST_F(RecordOwnerTest, ALockNobodyCanHoldMeansNoGameSaves) {
+  testing::TempDir elsewhere;
+  const fs::path target = elsewhere.path() / "target";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* says;
+  } cases[] = {
+      {"directory", [](const std::string& p) { fs::create_directory(p); }, "is a directory"},
+      {"link to a file",
+       [&](const std::string& p) {
+         testing::WriteFile(target, "");
+         fs::create_symlink(target, p);
+       },
+       "is a symbolic link"},
+      {"link to nothing", [&](const std::string& p) { fs::create_symlink(elsewhere.path() / "nothing", p); },
+       "is a symbolic link"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "is a FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir data;
+    SaveSystem::ResetForTests(data.str(), [this](std::string_view line) { log.emplace_back(line); });
+    SaveSystem::OnSaveProblem([this](Problem p) { told.push_back(p); });
+    log.clear();
+    told.clear();
+    const std::string lockPath = data.str() + "/tavrindo.lock";
+    c.make(lockPath);
+    const auto kindBefore = fs::symlink_status(lockPath).type();
+
+    const SaveSystem::Claim claim = SaveSystem::ClaimDataDirectory(std::chrono::milliseconds{50});
+    EXPECT_EQ(claim.ownership, SaveSystem::Ownership::Unlocked);
+    EXPECT_NE(claim.message.find(c.says), std::string::npos) << claim.message;
+    EXPECT_NE(claim.message.find("this one plays without saving"), std::string::npos) << claim.message;
+    EXPECT_FALSE(SaveSystem::Saving());
+    for (int i = 0; i < 5; ++i) {
+      SaveSystem::SaveSettingData(SettingData{7, false, "de"});
+      SaveSystem::SaveAchievementsData(AchievementsData{{"0:45"}, {45}, {1}});
+    }
+    EXPECT_FALSE(fs::exists(SaveSystem::settingDataPath()));
+    EXPECT_FALSE(fs::exists(SaveSystem::achievementsDataPath()));
+    EXPECT_EQ(told, std::vector<Problem>{Problem::Failed});
+    EXPECT_EQ(log.size(), 2u) << "one line for each record not saved";
+    EXPECT_EQ(fs::symlink_status(lockPath).type(), kindBefore) << "left as it is";
+    EXPECT_FALSE(fs::exists(target) && fs::file_size(target) != 0);
+    // The save tool's lock, and a second game's, fail the same way.
+    const DirectoryLock second = DirectoryLock::Acquire(data.str(), std::chrono::milliseconds{0});
+    EXPECT_EQ(second.status(), DirectoryLock::Status::Failed);
+    EXPECT_NE(second.error().find(c.says), std::string::npos) << second.error();
+  }
+}
+
+// A lock file of another user cannot be opened for locking by this one: that game plays without
+// saving too. Root opens every file, so the game plays as an ordinary user here.
+TEST_F(RecordOwnerTest, ALockFileOfAnotherUserMeansThisGameDoesNotSave) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  const std::string lockPath = dir.str() + "/tavrindo.lock";
+  testing::WriteFile(lockPath, "");
+  ASSERT_EQ(chmod(lockPath.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.str().c_str(), 0777), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+    int problems = 0;
+    SaveSystem::ResetForTests(dir.str());
+    SaveSystem::OnSaveProblem([&](Problem p) { problems += p == Problem::Failed ? 1 : 100; });
+    const SaveSystem::Claim claim = SaveSystem::ClaimDataDirectory();
+    if (claim.ownership != SaveSystem::Ownership::Unlocked) _exit(11);
+    if (claim.message.find("belongs to another user") == std::string::npos) _exit(12);
+    for (int i = 0; i < 3; ++i) SaveSystem::SaveMenuData(MenuData{{0, 1}, {0}});
+    _exit(problems == 1 ? 0 : 13);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no user to play as, 11: not unlocked, 12: not said why, 13: not one notice";
+  EXPECT_FALSE(fs::exists(SaveSystem::menuDataPath())) << "the game of the other user saved";
+}
+
+// The owner keeps its lock on an open descriptor and checks, before it writes, that the file it
+// locked is still the one at the name. Removed or replaced while it ran, with a new game holding
+// the new file, the owner stops saving; with nobody holding one, it locks the name again.
+TEST_F(RecordOwnerTest, ARemovedLockFileNeverMakesTwoOwners) {
+  const std::string lockPath = dir.str() + "/tavrindo.lock";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"removed", [&] { fs::remove(lockPath); }},
+      {"replaced", [&] {
+         testing::WriteFile(lockPath + ".new", "");
+         fs::rename(lockPath + ".new", lockPath);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Another game starts after the change and owns the new file.
+    SetUp();
+    log.clear();
+    told.clear();
+    fs::remove(SaveSystem::settingDataPath());
+    ASSERT_EQ(SaveSystem::ClaimDataDirectory().ownership, SaveSystem::Ownership::Owner);
+    SaveSystem::SaveSettingData(SettingData{4, true, "en"});
+    const std::string before = testing::ReadFile(SaveSystem::settingDataPath());
+    c.change();
+    DirectoryLock newGame = DirectoryLock::Acquire(dir.str(), std::chrono::milliseconds{0});
+    ASSERT_EQ(newGame.status(), DirectoryLock::Status::Owned) << newGame.error();
+    SaveSystem::SaveSettingData(SettingData{9, false, "fr"});
+    SaveSystem::SaveSettingData(SettingData{9, false, "fr"});
+    EXPECT_EQ(testing::ReadFile(SaveSystem::settingDataPath()), before) << "the old owner wrote after it lost the lock";
+    EXPECT_FALSE(SaveSystem::Saving());
+    EXPECT_EQ(told, std::vector<Problem>{Problem::NotOwner});
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("another game took over the records in " + dir.str()), std::string::npos) << log[0];
+    newGame = DirectoryLock();
+
+    // Nobody took it: the owner locks the name again at its next save and goes on saving.
+    SetUp();
+    log.clear();
+    told.clear();
+    ASSERT_EQ(SaveSystem::ClaimDataDirectory().ownership, SaveSystem::Ownership::Owner);
+    c.change();
+    SaveSystem::SaveSettingData(SettingData{6, true, "nl"});
+    EXPECT_EQ(SaveSystem::LoadSettingData(), (SettingData{6, true, "nl"}));
+    EXPECT_TRUE(SaveSystem::Saving());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(DirectoryLock::Acquire(dir.str(), std::chrono::milliseconds{0}).status(), DirectoryLock::Status::Busy)
+        << "the name is locked again";
+  }
+}
+
 // The second game on a directory reads the records and changes nothing there: no save, no damaged
 // file moved aside, no history kept aside; it says so once, and tells the player once.
 TEST_F(RecordOwnerTest, ASecondGameReadsTheRecordsButNeverWritesThem) {

@@ -42,8 +42,9 @@ constexpr const char* kUsage =
     "         (through a temporary file, so FILE holds the old or the new record, never part of\n"
     "         one). Every field of the class must be given once, no other key, integers within\n"
     "         int32, and the record no larger than the game reads. While the game runs on FILE's\n"
-    "         directory, write waits two seconds for it to end, then refuses. On any error\n"
-    "         nothing is written and the exit status is 1.\n"
+    "         directory, write waits two seconds for it to end, then refuses; it refuses as well\n"
+    "         when the directory's lock file cannot be held. On any error nothing is written and\n"
+    "         the exit status is 1.\n"
     "\n"
     "  csv    prints the result history kept in DIR/achievements.data as CSV: a header row, then\n"
     "         one row per finished attempt in the order played (level id, the level's English\n"
@@ -130,8 +131,18 @@ int Write(const std::string& path) {
           " is locked); close it and try again; nothing written");
     return 1;
   }
+  // A lock nobody can hold (something else at its name, a file of another user) keeps no game
+  // out either: refuse rather than write beside one that may be running.
+  if (lock.status() != tav::DirectoryLock::Status::Owned) {
+    Error(path + ": the records in " + dir + " cannot be locked (" + lock.error() + "); nothing written");
+    return 1;
+  }
   if (std::optional<std::string> kind = tav::SpecialFileKind(path)) {
     Error(path + ": it is " + *kind + ", not a record file; it is left as it is; nothing written");
+    return 1;
+  }
+  if (lock.Recheck() != tav::DirectoryLock::Status::Owned) {
+    Error(path + ": the records in " + dir + " cannot be locked (" + lock.error() + "); nothing written");
     return 1;
   }
   const tav::WriteResult written = tav::WriteFileAtomically(path, *bytes.value);
