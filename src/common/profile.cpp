@@ -30,6 +30,10 @@ SettingData Settings() { return SaveSystem::LoadSettingData(); }
 
 void SaveSettings(const SettingData& data) { SaveSystem::SaveSettingData(data); }
 
+PreferenceData Preferences() { return SaveSystem::LoadPreferenceData(); }
+
+void SavePreferences(const PreferenceData& data) { SaveSystem::SavePreferenceData(data); }
+
 bool ChangeProgress(const std::function<bool(MenuData&)>& change) {
   MenuData data = SaveSystem::LoadMenuData();
   const bool result = change(data);

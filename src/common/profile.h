@@ -25,6 +25,10 @@ void SetLanguage(const std::string& code);
 SettingData Settings();
 void SaveSettings(const SettingData& data);
 
+// The game's own settings (accessibility, comparing, sound and vibration), in their own record.
+PreferenceData Preferences();
+void SavePreferences(const PreferenceData& data);
+
 // ---- the progress ----
 // Loads the progress record, lets `change` change it, saves it at once (also when nothing
 // changed) and returns what `change` returned.

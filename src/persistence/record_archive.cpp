@@ -49,6 +49,9 @@ struct RecordSlot {
   std::function<const std::string&()> path;
   std::function<bool(std::string_view, std::string&)> check;  // the game's own reader
   std::function<std::string()> defaults;
+  // The game's own record: packed where its file exists, and an archive made before it may lack
+  // it (a restore then leaves the record as it is).
+  bool optional = false;
 };
 
 template <class T>
@@ -70,6 +73,8 @@ const std::vector<RecordSlot>& Slots() {
        [] { return EncodeRecord(SaveSystem::LoadInterstitialData()); }},
       {"dailyReactionPlatformer.data", &SaveSystem::dailyReactionPlatformerDataPath,
        &Reads<DailyReactionPlatformerData>, [] { return EncodeRecord(SaveSystem::LoadDailyReactionPlatformerData()); }},
+      {"preferences.data", &SaveSystem::preferenceDataPath, &Reads<PreferenceData>,
+       [] { return EncodeRecord(SaveSystem::LoadPreferenceData()); }, true},
   };
   return slots;
 }
@@ -198,6 +203,7 @@ std::string PackRecords() {
   std::vector<ArchiveFile> files;
   for (const RecordSlot& slot : Slots()) {
     FileRead read = ReadWholeFile(slot.path());
+    if (slot.optional && read.status == FileRead::Status::Missing) continue;
     std::string error;
     if (read.status == FileRead::Status::Ok && slot.check(read.bytes, error))
       files.push_back({slot.name, std::move(read.bytes)});
@@ -225,7 +231,7 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
     why(zip.detail);
     return RestoreResult::Damaged;
   }
-  // Exactly the five records, each once; then each read by the game's own reader.
+  // Exactly the five records, each once, and the game's own at most once; then each read by the game's own reader.
   const auto& slots = Slots();
   std::vector<const ArchiveFile*> bySlot(slots.size(), nullptr);
   for (const ArchiveFile& f : zip.files) {
@@ -242,19 +248,20 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
     bySlot[i] = &f;
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (!bySlot[i]) {
+    if (!bySlot[i] && !slots[i].optional) {
       why(std::string("\"") + slots[i].name + "\" is missing");
       return RestoreResult::Foreign;
     }
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
     std::string error;
-    if (!slots[i].check(bySlot[i]->bytes, error)) {
+    if (bySlot[i] && !slots[i].check(bySlot[i]->bytes, error)) {
       why(std::string("\"") + slots[i].name + "\" cannot be read: " + error);
       return RestoreResult::Damaged;
     }
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!bySlot[i]) continue;  // an older archive without the game's own record
     WriteResult written = WriteFileAtomically(slots[i].path(), bySlot[i]->bytes);
     if (!written.ok && !written.replaced) {
       why(std::string("\"") + slots[i].name + "\" could not be written: " + written.error);

@@ -1,8 +1,9 @@
 #pragma once
-// The five records as one file a player can keep: an uncompressed ZIP archive of the five record
-// files, under their own names, in their own bytes. Reading one back checks everything before
-// anything is replaced: the archive's form and checksums, the five names and nothing else, and
-// each record through the game's own reader.
+// The records as one file a player can keep: an uncompressed ZIP archive of the five record
+// files and, where the player has one, the game's own preferences.data, under their own names, in
+// their own bytes. Reading one back checks everything before anything is replaced: the archive's
+// form and checksums, the five names (and preferences.data, which an older archive lacks) and
+// nothing else, and each record through the game's own reader.
 
 #include <cstddef>
 #include <optional>
@@ -33,12 +34,13 @@ struct ZipRead {
 // Reads an archive whose files are stored without compression; anything else is refused.
 ZipRead ReadStoredZip(std::string_view bytes);
 
-// The five records under the data directory as one archive: each file's own bytes, and the
-// record's defaults where there is no file or it cannot be read.
+// The records under the data directory as one archive: each file's own bytes, and the record's
+// defaults where there is no file or it cannot be read (the game's own record goes only where its
+// file exists).
 std::string PackRecords();
 
 enum class RestoreResult { Restored, TooLarge, Foreign, Damaged, Failed };
-// Replaces the five records with those in `archive`, or replaces nothing when the archive is too
+// Replaces the records with those in `archive` (an archive without preferences.data leaves it), or replaces nothing when the archive is too
 // large, not an archive of the five records, or damaged. `detail` says why, for the log.
 RestoreResult RestoreRecords(std::string_view archive, std::string* detail = nullptr);
 

@@ -192,6 +192,31 @@ std::string EncodeRecord(const DailyReactionPlatformerData& d) {
   return w.take();
 }
 
+std::string EncodeRecord(const PreferenceData& d) {
+  nrbf::Writer w = StartMessage();
+  w.ClassHeader(kRootId, RecordClassName<PreferenceData>(),
+                {{"colourAssist", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"reducedMotion", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"largeText", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"effectsVolume", BinaryType::Primitive, PrimitiveType::Int32},
+                 {"effectsMuted", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"vibration", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"compareWithOthers", BinaryType::Primitive, PrimitiveType::Boolean},
+                 {"installId", BinaryType::String}},
+                kLibraryId);
+  std::int32_t nextId = 3;
+  w.Bool(d.colourAssist);
+  w.Bool(d.reducedMotion);
+  w.Bool(d.largeText);
+  w.Int32(d.effectsVolume);
+  w.Bool(d.effectsMuted);
+  w.Bool(d.vibration);
+  w.Bool(d.compareWithOthers);
+  NullableStringMember(w, d.installId, nextId);
+  w.End();
+  return w.take();
+}
+
 std::string EncodeRecord(const AnyRecord& record) {
   return std::visit([](const auto& r) { return EncodeRecord(r); }, record);
 }
@@ -258,6 +283,10 @@ class RecordView {
       return {};
     }
     return Ints(lv.Target(items, "_items"), name, size);
+  }
+
+  bool Has(std::string_view name) const {
+    return std::find(info_.memberNames.begin(), info_.memberNames.end(), name) != info_.memberNames.end();
   }
 
   static bool IsInt32List(std::string_view className) { return className.substr(0, kListPrefix.size()) == kListPrefix; }
@@ -354,6 +383,24 @@ DailyReactionPlatformerData Read(RecordView& v, DailyReactionPlatformerData*) {
   d.lastTimeWhenPlayerGot2RunsLeft = v.String("lastTimeWhenPlayerGot2RunsLeft");
   d.recordInSeconds = v.Int32("recordInSeconds");
   d.canRechargeRuns = v.Bool("canRechargeRuns");
+  return d;
+}
+
+// The game's own record: a member an older file lacks keeps its default, one it does not know is
+// passed over; a member of the wrong type is damage as in the five.
+PreferenceData Read(RecordView& v, PreferenceData*) {
+  PreferenceData d;
+  auto flag = [&v](const char* name, bool& field) {
+    if (v.Has(name)) field = v.Bool(name);
+  };
+  flag("colourAssist", d.colourAssist);
+  flag("reducedMotion", d.reducedMotion);
+  flag("largeText", d.largeText);
+  if (v.Has("effectsVolume")) d.effectsVolume = v.Int32("effectsVolume");
+  flag("effectsMuted", d.effectsMuted);
+  flag("vibration", d.vibration);
+  flag("compareWithOthers", d.compareWithOthers);
+  if (v.Has("installId")) d.installId = v.String("installId");
   return d;
 }
 
@@ -549,6 +596,7 @@ template Decoded<MenuData> DecodeRecord<MenuData>(std::string_view);
 template Decoded<AchievementsData> DecodeRecord<AchievementsData>(std::string_view);
 template Decoded<InterstitialData> DecodeRecord<InterstitialData>(std::string_view);
 template Decoded<DailyReactionPlatformerData> DecodeRecord<DailyReactionPlatformerData>(std::string_view);
+template Decoded<PreferenceData> DecodeRecord<PreferenceData>(std::string_view);
 
 namespace {
 template <class T>
@@ -574,7 +622,8 @@ Decoded<AnyRecord> DecodeAnyRecord(std::string_view bytes) {
   const nrbf::Message& m = *r.message;
   const std::string& name = m.classes[m.root()->classInfo].name;
   if (TryAs<SettingData>(m, name, out) || TryAs<MenuData>(m, name, out) || TryAs<AchievementsData>(m, name, out) ||
-      TryAs<InterstitialData>(m, name, out) || TryAs<DailyReactionPlatformerData>(m, name, out)) {
+      TryAs<InterstitialData>(m, name, out) || TryAs<DailyReactionPlatformerData>(m, name, out) ||
+      TryAs<PreferenceData>(m, name, out)) {
     return out;
   }
   out.error = "the file holds a " + name + ", which is none of the game's records";

@@ -1,5 +1,5 @@
 #pragma once
-// The five records as [MS-NRBF] messages: encoding in the exact form the .NET runtime writes for
+// The records as [MS-NRBF] messages: encoding in the exact form the .NET runtime writes for
 // the game's record classes, and decoding of any well-formed message that holds the record's class.
 // Decoding gives the raw values of the file (no clamping); a null array or list reads as empty,
 // a null string as nullopt. Damage comes back as an error text.
@@ -21,7 +21,8 @@ inline constexpr std::string_view kInt32ListClassName =
     "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
     "PublicKeyToken=b77a5c561934e089]]";
 
-using AnyRecord = std::variant<SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData>;
+using AnyRecord =
+    std::variant<SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData, PreferenceData>;
 
 template <class T>
 struct Decoded {
@@ -39,6 +40,7 @@ template <> constexpr std::string_view RecordClassName<InterstitialData>() { ret
 template <> constexpr std::string_view RecordClassName<DailyReactionPlatformerData>() {
   return "DailyReactionPlatformerData";
 }
+template <> constexpr std::string_view RecordClassName<PreferenceData>() { return "PreferenceData"; }
 std::string_view RecordClassName(const AnyRecord& record);
 
 std::string EncodeRecord(const SettingData& data);
@@ -46,6 +48,7 @@ std::string EncodeRecord(const MenuData& data);
 std::string EncodeRecord(const AchievementsData& data);
 std::string EncodeRecord(const InterstitialData& data);
 std::string EncodeRecord(const DailyReactionPlatformerData& data);
+std::string EncodeRecord(const PreferenceData& data);
 std::string EncodeRecord(const AnyRecord& record);
 
 // Decodes a message whose root object must be of class RecordClassName<T>().
@@ -55,7 +58,7 @@ Decoded<T> DecodeRecord(std::string_view bytes);
 // alone (none for a file in any other layout); DecodeRecord tries the second, then the first.
 Decoded<AchievementsData> DecodeHistoryInGeneral(std::string_view bytes);
 std::optional<AchievementsData> ReadHistoryDirectly(std::string_view bytes);
-// Decodes a message holding any of the five records, told apart by the root's class name.
+// Decodes a message holding any of the records, told apart by the root's class name.
 Decoded<AnyRecord> DecodeAnyRecord(std::string_view bytes);
 
 extern template Decoded<SettingData> DecodeRecord<SettingData>(std::string_view);
@@ -63,5 +66,6 @@ extern template Decoded<MenuData> DecodeRecord<MenuData>(std::string_view);
 extern template Decoded<AchievementsData> DecodeRecord<AchievementsData>(std::string_view);
 extern template Decoded<InterstitialData> DecodeRecord<InterstitialData>(std::string_view);
 extern template Decoded<DailyReactionPlatformerData> DecodeRecord<DailyReactionPlatformerData>(std::string_view);
+extern template Decoded<PreferenceData> DecodeRecord<PreferenceData>(std::string_view);
 
 }  // namespace tav

@@ -69,6 +69,20 @@ ordered_json ToJson(const DailyReactionPlatformerData& d) {
   return j;
 }
 
+ordered_json ToJson(const PreferenceData& d) {
+  ordered_json j;
+  j["class"] = "PreferenceData";
+  j["colourAssist"] = d.colourAssist;
+  j["reducedMotion"] = d.reducedMotion;
+  j["largeText"] = d.largeText;
+  j["effectsVolume"] = d.effectsVolume;
+  j["effectsMuted"] = d.effectsMuted;
+  j["vibration"] = d.vibration;
+  j["compareWithOthers"] = d.compareWithOthers;
+  j["installId"] = Nullable(d.installId);
+  return j;
+}
+
 struct Bad {
   std::string what;
 };
@@ -202,8 +216,21 @@ Decoded<AnyRecord> RecordFromJson(const nlohmann::json& j) {
       d.recordInSeconds = f.Int("recordInSeconds");
       d.canRechargeRuns = f.Bool("canRechargeRuns");
       out.value = d;
+    } else if (cls == "PreferenceData") {
+      Fields f(j, {"colourAssist", "reducedMotion", "largeText", "effectsVolume", "effectsMuted", "vibration",
+                   "compareWithOthers", "installId"});
+      PreferenceData d;
+      d.colourAssist = f.Bool("colourAssist");
+      d.reducedMotion = f.Bool("reducedMotion");
+      d.largeText = f.Bool("largeText");
+      d.effectsVolume = f.Int("effectsVolume");
+      d.effectsMuted = f.Bool("effectsMuted");
+      d.vibration = f.Bool("vibration");
+      d.compareWithOthers = f.Bool("compareWithOthers");
+      d.installId = f.Text("installId");
+      out.value = d;
     } else {
-      throw Bad{"\"class\" \"" + cls + "\" is none of SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData"};
+      throw Bad{"\"class\" \"" + cls + "\" is none of SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData, PreferenceData"};
     }
   } catch (const Bad& b) {
     out.error = b.what;

@@ -1,5 +1,6 @@
 #pragma once
-// The five records that outlive a scene. Plain data with the defaults of a fresh install; the
+// The records that outlive a scene: the five the game has always kept, and its own
+// PreferenceData beside them. Plain data with the defaults of a fresh install; the
 // fields are declared in file order. Strings read from a file may be null, kept as nullopt.
 
 #include <cstdint>
@@ -48,6 +49,21 @@ struct DailyReactionPlatformerData {
   std::int32_t recordInSeconds = 0;
   bool canRechargeRuns = true;
   friend bool operator==(const DailyReactionPlatformerData&, const DailyReactionPlatformerData&) = default;
+};
+
+// The game's own settings beside the five records: accessibility, comparing with other players,
+// sound and vibration. A file from an older game that lacks a field reads it as its default, and a
+// field this game does not know is passed over, so later games can add fields.
+struct PreferenceData {
+  bool colourAssist = false;
+  bool reducedMotion = false;
+  bool largeText = false;
+  std::int32_t effectsVolume = 100;  // 0..100 per cent
+  bool effectsMuted = false;
+  bool vibration = true;             // also the page's haptic ticks
+  bool compareWithOthers = false;
+  NullableString installId = std::string();  // empty until the player opts in
+  friend bool operator==(const PreferenceData&, const PreferenceData&) = default;
 };
 
 }  // namespace tav

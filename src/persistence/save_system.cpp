@@ -20,7 +20,7 @@ struct Paths {
   bool fixed = false;
   bool configured = false;  // a data directory was given: without one nothing is read or saved
   std::string directory;
-  std::string menu, achievements, setting, interstitial, daily;
+  std::string menu, achievements, setting, interstitial, daily, preference;
   SaveSystem::LogSink log;
   SaveSystem::ProblemSink problemSink;
   DirectoryLock lock;
@@ -46,6 +46,7 @@ void FixPaths(const std::string& directory) {
   p.setting = directory + "/setting.data";
   p.interstitial = directory + "/interstitial.data";
   p.daily = directory + "/dailyReactionPlatformer.data";
+  p.preference = directory + "/preferences.data";
 }
 
 // Without a configured data directory there is nowhere to keep the records: loads give the
@@ -118,6 +119,10 @@ SettingData Sound(SettingData d) {
 MenuData Sound(MenuData d) { return d; }
 InterstitialData Sound(InterstitialData d) { return d; }
 DailyReactionPlatformerData Sound(DailyReactionPlatformerData d) { return d; }
+PreferenceData Sound(PreferenceData d) {
+  d.effectsVolume = std::clamp<std::int32_t>(d.effectsVolume, 0, 100);
+  return d;
+}
 
 void ReportDamage(const std::string& path, const std::string& what) {
   if (!MayWrite()) {
@@ -297,7 +302,7 @@ SaveSystem::Claim SaveSystem::ClaimDataDirectory(std::chrono::milliseconds wait)
     case DirectoryLock::Status::Owned:
       p.lock = std::move(lock);
       p.saving = true;
-      for (const std::string* path : {&p.menu, &p.achievements, &p.setting, &p.interstitial, &p.daily}) {
+      for (const std::string* path : {&p.menu, &p.achievements, &p.setting, &p.interstitial, &p.daily, &p.preference}) {
         RemoveLeftoverTemporaries(*path);
       }
       claim.ownership = Ownership::Owner;
@@ -338,11 +343,14 @@ DailyReactionPlatformerData SaveSystem::LoadDailyReactionPlatformerData() {
   return Load<DailyReactionPlatformerData>(Ready().daily);
 }
 void SaveSystem::SaveDailyReactionPlatformerData(const DailyReactionPlatformerData& data) { Save(Ready().daily, data); }
+PreferenceData SaveSystem::LoadPreferenceData() { return Load<PreferenceData>(Ready().preference); }
+void SaveSystem::SavePreferenceData(const PreferenceData& data) { Save(Ready().preference, data); }
 
 const std::string& SaveSystem::menuDataPath() { return Ready().menu; }
 const std::string& SaveSystem::achievementsDataPath() { return Ready().achievements; }
 const std::string& SaveSystem::settingDataPath() { return Ready().setting; }
 const std::string& SaveSystem::interstitialDataPath() { return Ready().interstitial; }
 const std::string& SaveSystem::dailyReactionPlatformerDataPath() { return Ready().daily; }
+const std::string& SaveSystem::preferenceDataPath() { return Ready().preference; }
 
 }  // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
-// Loads and saves the five records under the data directory. Its paths are fixed at the first
+// Loads and saves the five records, and the game's own preferences beside them, under the data
+// directory. Its paths are fixed at the first
 // use. A missing file loads as the record's defaults; a damaged one loads as the defaults too,
 // is moved aside as NAME.corrupt (NAME.corrupt.1, ... never over an older one), and one line goes
 // to the damage log. A save writes a temporary file of its own, flushes it and renames it over the
@@ -68,12 +69,16 @@ class SaveSystem {
   static void SaveInterstitialData(const InterstitialData& data);
   static DailyReactionPlatformerData LoadDailyReactionPlatformerData();
   static void SaveDailyReactionPlatformerData(const DailyReactionPlatformerData& data);
+  // The game's own record, "preferences.data", kept as the five are.
+  static PreferenceData LoadPreferenceData();
+  static void SavePreferenceData(const PreferenceData& data);
 
   static const std::string& menuDataPath();
   static const std::string& achievementsDataPath();
   static const std::string& settingDataPath();
   static const std::string& interstitialDataPath();
   static const std::string& dailyReactionPlatformerDataPath();
+  static const std::string& preferenceDataPath();
 };
 
 }  // namespace tav

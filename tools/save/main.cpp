@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "       tavrindo-save --help | --version\n"
     "\n"
     "Shows and writes the game's record files (setting.data, menu.data, achievements.data,\n"
-    "interstitial.data, dailyReactionPlatformer.data).\n"
+    "interstitial.data, dailyReactionPlatformer.data, and the game's own preferences.data).\n"
     "\n"
     "  dump   prints each FILE as one JSON object on one line: \"class\" first, then every field in\n"
     "         file order, nulls as null. A missing or damaged file is reported on standard error,\n"
