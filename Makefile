@@ -9,7 +9,7 @@ JOBS   ?= $(shell cores=$$(nproc 2>/dev/null || echo 2); \
             [ "$$cores" -lt 1 ] && cores=1; echo $$cores)
 ARGS   ?=
 
-.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install web serve web-test clean
+.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install deb deb-test web serve web-test clean
 
 all: build
 
@@ -60,6 +60,16 @@ screenshots: build
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package: build/deb/tavrindo_VERSION_ARCH.deb, checked by lintian, desktop-file-validate
+# and appstreamcli.
+deb:
+	@scripts/deb.sh $(JOBS)
+
+# The package installed into a clean Debian bookworm (debootstrap, cached in ~/.cache/tavrindo/),
+# played there, removed and purged; needs root for chroot and its mounts.
+deb-test: deb
+	@tests/deb/run.sh build/deb/tavrindo_*.deb
 
 # The game for the browser: build/web/ (index.html, index.js, index.wasm, index.data).
 # emscripten's JavaScript tools need Debian's acorn, which a Node.js from elsewhere does not see.

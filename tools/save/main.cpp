@@ -28,9 +28,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tavrindo-save dump FILE...\n"
-    "       tavrindo-save write FILE < RECORD.json\n"
-    "       tavrindo-save csv DIR [LEVEL]\n"
-    "       tavrindo-save --help | --version\n"
+    "   or: tavrindo-save write FILE < RECORD.json\n"
+    "   or: tavrindo-save csv DIR [LEVEL]\n"
+    "   or: tavrindo-save --help | --version\n"
     "\n"
     "Shows and writes the game's record files (setting.data, menu.data, achievements.data,\n"
     "interstitial.data, dailyReactionPlatformer.data, and the game's own preferences.data).\n"
