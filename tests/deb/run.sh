@@ -52,6 +52,9 @@ sources="deb $mirror $suite main
 deb $mirror $suite-updates main"
 [ -n "$security" ] && sources="$sources
 deb $security $suite-security main"
+# What the cached base is made from; a change here makes it again.
+recipe="minbase 2 (policy-rc.d, player)
+$sources"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrindo-deb-test.XXXXXX")
 root=$work/root
@@ -77,7 +80,7 @@ trap 'exit 143' TERM
 base_kind=warm
 exec 9>"$cache/lock"
 flock 9
-if [ ! -f "$base" ] || [ -n "$(find "$base" -mtime +30)" ] || [ "$(cat "$base.mirror" 2>/dev/null)" != "$sources" ]; then
+if [ ! -f "$base" ] || [ -n "$(find "$base" -mtime +30)" ] || [ "$(cat "$base.recipe" 2>/dev/null)" != "$recipe" ]; then
   base_kind=cold
   echo "deb-test: making a minimal $suite from $mirror (once; cached in $base)"
   fresh=$cache/fresh
@@ -88,11 +91,15 @@ if [ ! -f "$base" ] || [ -n "$(find "$base" -mtime +30)" ] || [ "$(cat "$base.mi
     exit 1
   fi
   printf '%s\n' "$sources" >"$fresh/etc/apt/sources.list"
+  # No service of a package installed in the chroot starts (it would run beside this machine's).
+  printf '#!/bin/sh\nexit 101\n' >"$fresh/usr/sbin/policy-rc.d"
+  chmod 755 "$fresh/usr/sbin/policy-rc.d"
   chroot "$fresh" useradd --create-home --shell /bin/bash player
   rm -rf "$fresh"/var/cache/apt/archives/*.deb "$fresh"/var/lib/apt/lists/*
   tar --zstd -C "$fresh" -cf "$base.tmp" .
   mv "$base.tmp" "$base"
-  printf '%s\n' "$sources" >"$base.mirror"
+  printf '%s\n' "$recipe" >"$base.recipe"
+  rm -f "$base.mirror"
   rm -rf --one-file-system "$fresh"
 fi
 flock -u 9
