@@ -198,8 +198,9 @@ cp "$root/tmp/menu.png" "$(dirname "$deb")/deb-test-menu.png" 2>/dev/null
 step "apt-get remove: the programs go, the player's records stay"
 apt_get remove tavrindo >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove"; }
 for f in $files; do if [ -e "$root/$f" ]; then fail "/$f is left after remove"; fi; done
-kept="menu achievements"
-for r in $kept; do [ -s "$root$records/$r.data" ] || fail "$records/$r.data is gone after remove"; done
+# The records and the round log.
+kept="menu.data achievements.data rounds.sqlite"
+for r in $kept; do [ -s "$root$records/$r" ] || fail "$records/$r is gone after remove"; done
 
 step "installs again and plays on the kept records"
 apt_get install "$package" >"$work/reinstall.log" 2>&1 || { cat "$work/reinstall.log"; fail "apt-get install again"; }
@@ -214,7 +215,7 @@ apt_get purge tavrindo >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail 
 status=$(in_root dpkg-query -W -f '${db:Status-Status}' tavrindo 2>/dev/null)
 case $status in ''|not-installed) ;; *) fail "the package is still $status after purge" ;; esac
 for f in $files; do if [ -e "$root/$f" ]; then fail "/$f is left after purge"; fi; done
-for r in $kept; do [ -s "$root$records/$r.data" ] || fail "$records/$r.data is gone after purge"; done
+for r in $kept; do [ -s "$root$records/$r" ] || fail "$records/$r is gone after purge"; done
 
 took=$(($(date +%s) - start))
 if [ $failures -eq 0 ]; then
