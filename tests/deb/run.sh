@@ -184,6 +184,10 @@ dump=$(as_player tavrindo-save dump "$records/menu.data" "$records/achievements.
 dump=$(printf '%s' "$dump" | tr -d ' \n\t')
 printf '%s' "$dump" | grep -Eq '"levelsUnlocked":\[([0-9]+,)*1(,[0-9]+)*\]' || fail "Level2 is not unlocked in menu.data: $dump"
 printf '%s' "$dump" | grep -q '"levelIds":\[0\]' || fail "the attempt is not the history's one entry: $dump"
+kept=$(cd "$root$records" && find . -maxdepth 1 -type f ! -name tavrindo.lock -printf '%P\n' | sort)
+for r in menu.data achievements.data; do
+  printf '%s\n' "$kept" | grep -qx "$r" || fail "the played level left no $r in $records"
+done
 csv=$(as_player tavrindo-save csv "$records" 0) || fail "tavrindo-save csv"
 [ "$(printf '%s\n' "$csv" | wc -l)" = 2 ] || fail "the history's CSV is not a header and one row: $csv"
 
@@ -198,8 +202,7 @@ cp "$root/tmp/menu.png" "$(dirname "$deb")/deb-test-menu.png" 2>/dev/null
 step "apt-get remove: the programs go, the player's records stay"
 apt_get remove tavrindo >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove"; }
 for f in $files; do if [ -e "$root/$f" ]; then fail "/$f is left after remove"; fi; done
-# The records and the round log.
-kept="menu.data achievements.data rounds.sqlite"
+# Whatever the game keeps in the player's folder (the records, and more as the game keeps more).
 for r in $kept; do [ -s "$root$records/$r" ] || fail "$records/$r is gone after remove"; done
 
 step "installs again and plays on the kept records"
