@@ -91,7 +91,7 @@ struct PageGame {
   PageClipboard clipboard;
   PageUrlOpener urls{platform.log()};
   std::unique_ptr<TimeZone> zone;
-  sdl::FrameTimer timer{static_cast<double>(SDL_GetPerformanceFrequency())};
+  sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
 };
 
@@ -110,13 +110,17 @@ void PlayScriptLines(PageGame& g) {
   std::string text = p.out.str();
   g.play.reset();
   g.timer.Away();
+  g.platform.LoseMoments();
   PagePlayed(status, text.c_str());
 }
 
 void Frame(void* arg) {
   PageGame& g = *static_cast<PageGame*>(arg);
   // The time the page spent hidden is not a frame.
-  if (PageWasAway()) g.timer.Away();
+  if (PageWasAway()) {
+    g.timer.Away();
+    g.platform.LoseMoments();
+  }
   if (g.play) {
     PlayScriptLines(g);
     g.records.AfterFrame();
@@ -125,7 +129,10 @@ void Frame(void* arg) {
   // Advert loads whose delay has passed report now, on this thread, before the frame.
   g.ads->WaitForDueLoads();
   g.platform.PumpEvents(*g.rt, true);
-  bool drew = g.platform.StepAndDraw(*g.rt, g.timer.Next(SDL_GetPerformanceCounter()));
+  // The frame steps at its animation frame's moment; the browser's stamps put each press in it.
+  double now = sdl::MonotonicSeconds();
+  std::optional<FrameMoments> moments = g.platform.MomentsAt(now);
+  bool drew = g.platform.StepAndDraw(*g.rt, g.timer.Next(static_cast<std::uint64_t>(now * 1e9)), moments);
   if (PageWasResized() && !drew) g.platform.Render(*g.rt, true);
   // A record saved in this frame goes to the browser's storage before the next one.
   g.records.AfterFrame();

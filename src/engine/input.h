@@ -3,6 +3,7 @@
 // reference canvas, y up), named axes, named key presses and the screen width.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,16 @@ namespace tav {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// When a press really happened: seconds on the back-end's monotonic clock, the clock its frame
+// moments use (Runtime::FrameMoments). Input that arrives at a frame boundary (a script, a test)
+// has none.
+using Moment = std::optional<double>;
+
 struct Touch {
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
   Vec2 position;  // layout units
+  Moment moment;  // of the event behind this phase
 };
 
 // A pointer event the back-end feeds in; the engine turns it into touches and presses.
@@ -34,22 +41,36 @@ class Input {
   float GetAxis(std::string_view name) const;
   bool KeyPressed(std::string_view name) const;  // pressed in this frame
   const std::vector<std::string>& keysPressed() const { return dropped_ ? none_ : keys_; }
+  // The moment of each of keysPressed(), in its order.
+  const std::vector<Moment>& keyMoments() const { return keyMoments_; }
   // "The screen width in pixels": the reference canvas width, so a bigger window plays the same.
   float screenWidth() const { return kCanvasWidth; }
 
   // Fed by the back-end between frames.
-  void QueuePointer(const PointerEvent& e) { pending_.push_back(e); }
-  void QueueKey(std::string name) { pendingKeys_.push_back(std::move(name)); }
+  // `moment`: when it happened, where the platform says.
+  void QueuePointer(const PointerEvent& e, Moment moment = std::nullopt) {
+    pending_.push_back(e);
+    pendingMoments_.push_back(moment);
+  }
+  void QueueKey(std::string name, Moment moment = std::nullopt) {
+    pendingKeys_.push_back(std::move(name));
+    pendingKeyMoments_.push_back(moment);
+  }
   void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
   // A key behind a named axis goes down or up: the axis reads `direction` (+1 or -1) while the
   // key is held, and a key pressed and let go between two frames still holds it for one frame.
   // Opposite keys held together cancel out.
-  void AxisKey(std::string_view axis, int direction, bool down);
+  void AxisKey(std::string_view axis, int direction, bool down, Moment moment = std::nullopt);
+  // The latest moment of the input this frame took (its touch phase, keys, axis presses): when
+  // a level reads a swipe or an axis in its frame step, that is when the player made it.
+  const Moment& frameMoment() const { return frameMoment_; }
 
   // Engine side: start a frame with the queued events. The first finger's phases come one per
   // frame: a touch that began and ended between two frames gives a frame in which it began (at
   // the point where it went down) and then one in which it ended (where it came up).
   std::vector<PointerEvent> TakePointerEvents();
+  // The moment of each event TakePointerEvents() last gave, in its order.
+  const std::vector<Moment>& pointerMoments() const { return takenMoments_; }
   void BeginFrame();
   // Drops this frame's keys and touches for the rest of it (the scene they were meant for is
   // ending). A handler may be going through the keys when its key ends the scene, so the keys
@@ -63,12 +84,21 @@ class Input {
     bool held[2] = {false, false};     // [0] the negative key, [1] the positive one
     bool pressed[2] = {false, false};  // went down since the last frame
   };
-  void QueueTouchStep(const PointerEvent& e);
+  void Later(const Moment& m) {
+    if (m && (!frameMoment_ || *m > *frameMoment_)) frameMoment_ = m;
+  }
+  void QueueTouchStep(const PointerEvent& e, const Moment& moment);
   std::vector<Touch> touches_;
   std::vector<Touch> touchSteps_;  // phases still to show, one per frame
   std::vector<PointerEvent> pending_;
+  std::vector<Moment> pendingMoments_;
+  std::vector<Moment> takenMoments_;
   std::vector<std::string> keys_;
   std::vector<std::string> pendingKeys_;
+  std::vector<Moment> keyMoments_;
+  std::vector<Moment> pendingKeyMoments_;
+  Moment frameMoment_;
+  Moment axisMoment_;  // the latest axis key press since the last frame
   bool dropped_ = false;
   const std::vector<std::string> none_{};
   std::map<std::string, float, std::less<>> axes_;

@@ -374,7 +374,22 @@ void Runtime::WatchDialogs() {
   shownDialogs_.swap(now);
 }
 
-void Runtime::Step(float dt) {
+float Runtime::shownLag() const {
+  if (!moments_) return 0;
+  return std::clamp(static_cast<float>(moments_->shown - moments_->spanBegin), 0.0f, dt_);
+}
+
+float Runtime::pressSeconds() const {
+  if (!moments_ || !press_) return 0;
+  return std::min(static_cast<float>(*press_ - moments_->spanBegin), dt_);
+}
+
+void Runtime::Step(float dt, std::optional<FrameMoments> moments) {
+  dt_ = dt;
+  moments_ = moments;
+  press_.reset();
+  // A real frame this long: the game stood still, and a round it falls in is interrupted.
+  if (moments_ && dt > kStallSeconds) ++stalls_;
   ApplyPendingLoad();
   if (!scene_) return;
   Scene& scene = *scene_;
@@ -384,23 +399,33 @@ void Runtime::Step(float dt) {
   // Keys pressed within a moment of a dialog showing were meant for what was there before it.
   if (sinceDialog_ < kKeyHoldAfterDialog) {
     sinceDialog_ += dt;
-    if (sinceDialog_ < kKeyHoldAfterDialog) input_.keys_.clear();
+    if (sinceDialog_ < kKeyHoldAfterDialog) {
+      input_.keys_.clear();
+      input_.keyMoments_.clear();
+    }
   }
-  for (const PointerEvent& e : input_.TakePointerEvents()) {
+  std::vector<PointerEvent> events = input_.TakePointerEvents();
+  std::vector<Moment> eventMoments = input_.pointerMoments();
+  for (std::size_t i = 0; i < events.size(); ++i) {
     // Once a press has asked for another scene, the rest of the frame's presses are not for
     // this one.
     if (hasPending_) break;
-    DeliverPointer(e);
+    Pressing(eventMoments[i]);
+    DeliverPointer(events[i]);
   }
   // Keys that press controls come right after the pointer's presses, as taps would. A copy: a
   // key that leaves the scene drops the frame's keys.
   std::vector<std::string> keys = input_.keysPressed();
-  for (const std::string& key : keys) {
+  std::vector<Moment> keyMoments = input_.keyMoments();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
     if (hasPending_) break;
-    DeliverKey(key);
+    Pressing(i < keyMoments.size() ? keyMoments[i] : Moment());
+    DeliverKey(keys[i]);
   }
   WatchDialogs();
 
+  // A level that reads its input in its frame step (a swipe, an axis) takes it at its moment.
+  Pressing(input_.frameMoment());
   scene.UpdateAll(dt);
   scene.ContactStep();
 
@@ -420,6 +445,7 @@ void Runtime::Step(float dt) {
     if (*held && (*held)->destroyed()) *held = nullptr;
   WatchDialogs();
   scene.RemoveDestroyed();
+  press_.reset();
   ++frameCount_;
   gameTime_ += dt;
 }

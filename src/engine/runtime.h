@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -149,11 +150,22 @@ class Scene {
   std::set<std::pair<const Object*, const Object*>> touching_;
 };
 
+// Where a frame really lies in time, from a back-end that knows it (a window): seconds on its
+// monotonic clock, the one its input's moments use. Headless and scripted frames have none: their
+// input arrives at a frame boundary and their pictures take no time to show.
+struct FrameMoments {
+  double spanBegin = 0;  // the previous frame's step: this frame's elapsed seconds run from here
+  double shown = 0;      // when the previous frame's picture had been handed to the display
+};
+
 class Runtime {
  public:
   using Builder = std::function<void(Scene&)>;
   // How long keys wait after a dialog shows, in seconds.
   static constexpr float kKeyHoldAfterDialog = 0.25f;
+  // A real frame longer than this is a stall (the system or the game stood still); a round that
+  // spans one is marked interrupted.
+  static constexpr float kStallSeconds = 0.1f;
 
   explicit Runtime(Services services);
   ~Runtime();
@@ -188,13 +200,27 @@ class Runtime {
   void PostToMainThread(std::uint64_t generation, std::function<void()> work);
   bool onMainThread() const;
 
-  // One frame: pending load, new components, presses, frame steps, contacts, routines.
-  void Step(float dt);
+  // One frame: pending load, new components, presses, frame steps, contacts, routines. A window
+  // passes the frame's moments; without them presses count as made at the frame's start.
+  void Step(float dt, std::optional<FrameMoments> moments = std::nullopt);
+  // The frame being stepped (during a step), or the number stepped so far (between steps).
   std::uint64_t frameCount() const { return frameCount_; }
+  // Whether the frame being stepped has real moments (see FrameMoments).
+  bool realMoments() const { return moments_.has_value(); }
+  // How long after its step the previous frame reached the display, within this frame's
+  // elapsed seconds; 0 without moments.
+  float shownLag() const;
+  // Seconds from the start of this frame's span to the press being handled: at most the frame's
+  // elapsed seconds, less than 0 for a press made before the span began that an earlier frame
+  // did not get (it came after a stall). In a frame step, the latest input this frame took.
+  // 0 without moments, or for input without one.
+  float pressSeconds() const;
   // The back-end calls this when it leaves time out of the frames (the window was hidden or
   // minimised); a round that saw it is marked interrupted.
   void NoteTimeLeftOut() { ++timeLeftOut_; }
   std::uint64_t timeLeftOutCount() const { return timeLeftOut_; }
+  // Time left out and stalls so far: a round that saw either one is marked interrupted.
+  std::uint64_t interruptionCount() const { return timeLeftOut_ + stalls_; }
   double gameTime() const { return gameTime_; }
 
   // Pointer handling, exposed for the back-ends' hit tests and the runner.
@@ -206,6 +232,8 @@ class Runtime {
  private:
   void DeliverPointer(const PointerEvent& e);
   void DeliverKey(const std::string& key);
+  // What the frame's moments make of a press at `moment`.
+  void Pressing(const Moment& moment) { press_ = moment; }
   // Notes the dialogs that have just shown and holds keys back for a moment after each.
   void WatchDialogs();
   Services services_;
@@ -222,7 +250,12 @@ class Runtime {
   std::uint64_t mainThreadId_;
   std::uint64_t frameCount_ = 0;
   std::uint64_t timeLeftOut_ = 0;
+  std::uint64_t stalls_ = 0;
   double gameTime_ = 0;
+  // The frame being stepped: its elapsed seconds, its moments, and the press being handled.
+  float dt_ = 0;
+  std::optional<FrameMoments> moments_;
+  Moment press_;
   // Pointer state: the control held down, a slider being dragged, a scroll view being dragged.
   Object* captured_ = nullptr;
   Object* dragSlider_ = nullptr;

@@ -1,5 +1,7 @@
 #include "levelflow/level_script.h"
 
+#include <algorithm>
+
 #include "levelflow/game_ui.h"
 #include "common/profile.h"
 
@@ -15,16 +17,52 @@ void TimedLevel::Start() {
   OnStart();
 }
 
-void TimedLevel::BeginRound() {
-  running = true;
-  time = 0;
-  leftOutAtStart_ = rt().timeLeftOutCount();
+void RoundClock::Restart(const Runtime& rt, float& clock) {
+  clock = 0;
+  zeroFrame_ = rt.frameCount();
+  tickFrame_ = ~std::uint64_t{0};
+  tickAdded_ = 0;
 }
 
-bool TimedLevel::roundInterrupted() const { return rt().timeLeftOutCount() != leftOutAtStart_; }
+float RoundClock::Advance(const Runtime& rt, float dt) {
+  std::uint64_t frame = rt.frameCount();
+  float add = dt;
+  if (rt.realMoments()) {
+    if (frame == zeroFrame_) add = 0;  // not on screen before this frame is shown
+    else if (frame == zeroFrame_ + 1) add = std::max(0.0f, dt - rt.shownLag());
+  }
+  tickFrame_ = frame;
+  tickAdded_ = add;
+  return add;
+}
+
+float RoundClock::AtPress(const Runtime& rt, float clock) const {
+  if (!rt.realMoments()) return clock;
+  std::uint64_t frame = rt.frameCount();
+  // Pressed before the frame that starts the clock was even shown.
+  if (frame == zeroFrame_) return 0;
+  // The clock as this frame's span began, then the part of the span up to the press.
+  float begun = tickFrame_ == frame ? clock - tickAdded_ : clock;
+  float into = rt.pressSeconds();
+  if (frame == zeroFrame_ + 1) into -= rt.shownLag();
+  return std::max(0.0f, begun + into);
+}
+
+void TimedLevel::BeginRound() {
+  running = true;
+  RestartClock();
+  resultSeconds_ = 0;
+  leftOutAtStart_ = rt().interruptionCount();
+}
+
+void TimedLevel::RestartClock() { clock_.Restart(rt(), time); }
+
+bool TimedLevel::roundInterrupted() const { return rt().interruptionCount() != leftOutAtStart_; }
 
 void TimedLevel::Answer(bool right) {
+  time = PressTime();
   running = false;
+  resultSeconds_ = time;
   if (right) {
     gameUI->EndRound(ResultOfTime(time), levelId_);
   } else {
@@ -32,9 +70,10 @@ void TimedLevel::Answer(bool right) {
   }
 }
 
-void TimedLevel::EndRoundWith(int result) {
+void TimedLevel::EndRoundAfter(float seconds) {
   running = false;
-  gameUI->EndRound(result, levelId_);
+  resultSeconds_ = seconds;
+  gameUI->EndRound(ResultOfTime(seconds), levelId_);
 }
 
 std::optional<int> TimedLevel::ApplyDescription() {

@@ -2,6 +2,7 @@
 // The contract of every training level with the level controller, and the one way a level is
 // built on it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,10 +27,32 @@ class LevelScript : public Component {
 
   // The catalogue row this level plays (its id, target, break rule and fail penalty).
   virtual const LevelInfo& info() const = 0;
-  // The round's clock in seconds as it stood when the round was reported, and whether time was
-  // left out of it (for the round lines of --report-rounds).
+  // The unrounded seconds behind the round's reported result (a failed round: its clock at the
+  // failing press), and whether time was left out of the round or it spanned a stall (for the
+  // round lines of --report-rounds).
   virtual double roundSeconds() const { return 0; }
   virtual bool roundInterrupted() const { return false; }
+};
+
+// A round's clock that grows by the frames' elapsed seconds and is read at the moment of a press.
+// In a window (frames with real moments) it starts when the frame that restarted it has reached
+// the display: that frame's own time is not counted, and of the next one only the part after the
+// picture was shown. A press reads the frames' sum up to its frame plus the part of its frame up
+// to the press, never the part after it, never less than nothing. Headless and scripted frames
+// (no moments) count whole frames as they always have, their input arriving at frame boundaries.
+class RoundClock {
+ public:
+  // The clock starts again from zero in the frame being stepped.
+  void Restart(const Runtime& rt, float& clock);
+  // What the frame being stepped adds to the clock.
+  float Advance(const Runtime& rt, float dt);
+  // The clock at the moment of the press being handled.
+  float AtPress(const Runtime& rt, float clock) const;
+
+ private:
+  std::uint64_t zeroFrame_ = 0;
+  std::uint64_t tickFrame_ = ~std::uint64_t{0};
+  float tickAdded_ = 0;
 };
 
 // What every level keeps: a round in progress, a paused attempt, and a clock in seconds that
@@ -40,8 +63,8 @@ class LevelScript : public Component {
 // constructor; the scene start writes the level's target and break rule from the catalogue (a
 // level that prepares its content at that moment does so in OnStart); StartNewLevel calls
 // BeginRound and prepares the round; an input handler returns unless Accepting(), and ends the
-// round with Answer(right), or with EndRoundWith(result) where the level computes a result of
-// its own. The default CheckLanguage sets the description for the stored language.
+// round with Answer(right), or with EndRoundAfter(seconds) where the level works out a time of
+// its own; a stimulus that starts the reaction time restarts the clock (RestartClock). The default CheckLanguage sets the description for the stored language.
 class TimedLevel : public LevelScript {
  public:
   bool running = false;
@@ -59,7 +82,7 @@ class TimedLevel : public LevelScript {
   void Update(float dt) override { Tick(dt); }
   void CheckLanguage() override { ApplyDescription(); }
   void ListBindings(Bindings& b) const override;
-  double roundSeconds() const override { return time; }
+  double roundSeconds() const override { return resultSeconds_; }
   bool roundInterrupted() const override;
 
  protected:
@@ -72,16 +95,23 @@ class TimedLevel : public LevelScript {
   // Adds the frame's time to the clock; false (and nothing added) while the clock stands.
   bool Tick(float dt) {
     if (!Accepting()) return false;
-    time += dt;
+    time += framesOnly_ ? dt : clock_.Advance(rt(), dt);
     return true;
   }
   // A round begins: the clock from zero, input counts.
   void BeginRound();
-  // The player's answer ends the round: the clock stops, then a right one reports the time, a
-  // wrong one the level's fail penalty.
+  // The clock starts again from zero in this frame: the stimulus shows in it.
+  void RestartClock();
+  // The clock at the moment of the press being handled (see RoundClock).
+  float PressTime() const { return framesOnly_ ? time : clock_.AtPress(rt(), time); }
+  // The player's answer ends the round: the clock stops at the press, then a right one reports
+  // the time, a wrong one the level's fail penalty.
   void Answer(bool right);
-  // Ends the round with a result the level computed itself, in hundredths.
-  void EndRoundWith(int result);
+  // Ends the round with a time the level worked out itself (a mean, a distance from a goal).
+  void EndRoundAfter(float seconds);
+  // A level whose clock is the game itself (the stopwatch) keeps whole frames everywhere and
+  // takes no press at its own moment.
+  bool framesOnly_ = false;
   // Loads the settings record; for one of the ten languages sets the description and returns
   // the language's index.
   std::optional<int> ApplyDescription();
@@ -90,6 +120,8 @@ class TimedLevel : public LevelScript {
   int levelId_;
   const Localized* description_;
   std::uint64_t leftOutAtStart_ = 0;
+  RoundClock clock_;
+  double resultSeconds_ = 0;
 };
 
 }  // namespace tav

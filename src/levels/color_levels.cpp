@@ -69,6 +69,7 @@ void ColorDot::StartNewLevel() {
   timesToSwitch.clear();
   switched.clear();
   clicked.clear();
+  dotClocks_.assign(dots.size(), RoundClock());
   Generator random(*rt().services().seeds);
   for (Object* dot : dots) {
     Paint(dot, kWaiting);
@@ -89,11 +90,12 @@ void ColorDot::CheckButton(int id, float dt) {
   size_t i = static_cast<size_t>(id);
   if (time < timesToSwitch[i] || clicked[i]) return;
   if (switched[i]) {
-    clickTimes[i] += dt;
+    clickTimes[i] += dotClocks_[i].Advance(rt(), dt);
   } else {
     // The dot shows red from this frame on; its reaction time grows from the next one.
     switched[i] = true;
     Paint(dots[i], kTurned);
+    dotClocks_[i].Restart(rt(), clickTimes[i]);
   }
 }
 
@@ -102,13 +104,14 @@ void ColorDot::DotClick(int id) {
   size_t i = static_cast<size_t>(id);
   if (!switched[i] || !Accepting()) return;  // a grey dot costs nothing
   clicked[i] = true;
+  if (i < dotClocks_.size()) clickTimes[i] = dotClocks_[i].AtPress(rt(), clickTimes[i]);
   Paint(dots[i], kTapped);
   rt().log().Write("click");
   for (bool c : clicked)
     if (!c) return;
   float sum = 0;
   for (float t : clickTimes) sum += t;
-  EndRoundWith(ResultOfTime(sum / static_cast<float>(clickTimes.size())));
+  EndRoundAfter(sum / static_cast<float>(clickTimes.size()));
 }
 
 void ColorDot::ListBindings(Bindings& b) const {
@@ -142,7 +145,7 @@ void ColorText::ShowNewVariation() {
   if (w == c) {
     // The reaction time counts from the combination that matches.
     showedRightCombination = true;
-    time = 0;
+    RestartClock();
   }
 }
 

@@ -33,6 +33,10 @@ class ColorDot : public TimedLevel {
   void ListBindings(Bindings& b) const override;
   void CheckButton(int id, float dt);
   void DotClick(int id);
+
+ private:
+  // Each red dot's reaction time runs on a clock of its own, read at the moment of its press.
+  std::vector<RoundClock> dotClocks_;
 };
 
 // A colour word in a font colour, both drawn anew every 1.3 s until the word names its own

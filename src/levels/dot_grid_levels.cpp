@@ -127,7 +127,7 @@ void VisualMemory::Update(float dt) {
   if (time >= 1.0f && !covered) {
     CoverCards();
     // From here the clock counts the seconds since covering, the covering frame left out.
-    time = 0;
+    RestartClock();
   }
 }
 

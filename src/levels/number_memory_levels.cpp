@@ -111,7 +111,7 @@ void MemorizeNumbers::ButtonClick(int number) {
   numberText->SetText(typed);
   if (number >= 1 && number <= static_cast<int>(buttons.size())) buttons[static_cast<size_t>(number - 1)]->SetShown(false);
   ++progress;
-  if (progress >= kDigits) EndRoundWith(ResultOfTime(time));
+  if (progress >= kDigits) EndRoundAfter(PressTime());
 }
 
 void MemorizeNumbers::ListBindings(Bindings& b) const {
@@ -147,7 +147,7 @@ void NumberSequence::ClickNumber(int index) {
   numberTexts[static_cast<size_t>(currentIndex)]->SetShown(false);
   numberButtons[static_cast<size_t>(index)]->SetShown(false);
   ++currentIndex;
-  if (currentIndex == kDigits) EndRoundWith(ResultOfTime(time));
+  if (currentIndex == kDigits) EndRoundAfter(PressTime());
 }
 
 void NumberSequence::ListBindings(Bindings& b) const {

@@ -145,7 +145,7 @@ void Undyed::Update(float dt) {
   }
   if (IsShowedAll()) {
     showedAll = true;
-    time = 0;  // the reaction time counts from the end of the last flash
+    RestartClock();  // the reaction time counts from the end of the last flash
   }
 }
 

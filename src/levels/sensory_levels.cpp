@@ -139,7 +139,7 @@ void StimulusLevel::Update(float dt) {
   if (time >= switchTime && !made()) {
     made() = true;
     // The reaction counts from the frame that gives the stimulus, not including it.
-    time = 0;
+    RestartClock();
     Stimulate();
   }
 }
@@ -237,7 +237,9 @@ void Swipe::ListBindings(Bindings& b) const {
 
 // ---- Stopwatch ----
 
-Stopwatch::Stopwatch() : TimedLevel(kLevelId, kStopwatchDescription) {}
+// The stopwatch is the game's own clock: it shows the frames' sum, and a press stops it at the
+// frame that takes it, in a window as headless.
+Stopwatch::Stopwatch() : TimedLevel(kLevelId, kStopwatchDescription) { framesOnly_ = true; }
 
 void Stopwatch::StartNewLevel() {
   BeginRound();
@@ -266,7 +268,7 @@ void Stopwatch::SetStopwatchText() {
 void Stopwatch::ButtonClick() {
   if (!Accepting()) return;
   // Early and late by the same amount are the same result.
-  EndRoundWith(ResultOfTime(std::fabs(time - kGoalSeconds)));
+  EndRoundAfter(std::fabs(time - kGoalSeconds));
 }
 
 void Stopwatch::ListBindings(Bindings& b) const {

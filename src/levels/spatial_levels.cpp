@@ -197,7 +197,7 @@ void PeripheralView::ShowNumbers() {
   Show(number1, std::to_string(a));
   Show(number2, std::to_string(b));
   // The reaction counts from the frame that shows the numbers, not including it.
-  time = 0;
+  RestartClock();
   showedNumbers = true;
   isNumber1Greater = a > b;
 }

@@ -57,7 +57,7 @@ void ColorChange::Update(float dt) {
     switched = true;
     Paint(button, kChanged);
     // The reaction counts from the frame that shows the change, not including it.
-    time = 0;
+    RestartClock();
   }
 }
 
@@ -101,7 +101,7 @@ void FastClick::Update(float dt) {
   if (!Tick(dt)) return;
   if (time >= timeToShow && !showed) {
     ShowBtn();
-    time = 0;
+    RestartClock();
   }
 }
 

@@ -143,6 +143,7 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  moments_.Enable();
 
   // The font is looked up while the window and its renderer open (a page, without threads,
   // looks in its own folder of fonts first).
@@ -273,17 +274,19 @@ bool SdlPlatform::Away() const {
   return (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint) {
+void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint, Moment moment) {
   PointerEvent e;
   e.type = type;
   e.position = WindowToCanvas(windowPoint);
-  rt.input().QueuePointer(e);
+  rt.input().QueuePointer(e, moment);
 }
 
 void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
   urls_.Poll();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    // When it happened: the window system's own stamp, or now.
+    Moment moment = moments_.MomentOf(ev, MonotonicSeconds());
     switch (ev.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -314,39 +317,39 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         if (!forGame) break;
         if (!ev.key.repeat) {
           // The arrows and WASD drive the two axes.
-          if (k == SDLK_LEFT || k == SDLK_a) rt.input().AxisKey("Horizontal", -1, down);
-          if (k == SDLK_RIGHT || k == SDLK_d) rt.input().AxisKey("Horizontal", 1, down);
-          if (k == SDLK_UP || k == SDLK_w) rt.input().AxisKey("Vertical", 1, down);
-          if (k == SDLK_DOWN || k == SDLK_s) rt.input().AxisKey("Vertical", -1, down);
+          if (k == SDLK_LEFT || k == SDLK_a) rt.input().AxisKey("Horizontal", -1, down, moment);
+          if (k == SDLK_RIGHT || k == SDLK_d) rt.input().AxisKey("Horizontal", 1, down, moment);
+          if (k == SDLK_UP || k == SDLK_w) rt.input().AxisKey("Vertical", 1, down, moment);
+          if (k == SDLK_DOWN || k == SDLK_s) rt.input().AxisKey("Vertical", -1, down, moment);
         }
         if (down && !ev.key.repeat) {
           std::string name = KeyName(k);
-          if (!name.empty()) rt.input().QueueKey(name);
+          if (!name.empty()) rt.input().QueueKey(name, moment);
         }
         break;
       }
       case SDL_TEXTINPUT:
         if (forGame) {
           std::string name = TextKeyName(ev.text.text);
-          if (!name.empty()) rt.input().QueueKey(name);
+          if (!name.empty()) rt.input().QueueKey(name, moment);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (!forGame || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
         mouseDown_ = true;
         lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-        HandlePointer(rt, PointerEvent::Type::Down, lastMouse_);
+        HandlePointer(rt, PointerEvent::Type::Down, lastMouse_, moment);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         lastMouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
-        if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_);
+        if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_, moment);
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-        if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_);
+        if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_, moment);
         break;
       case SDL_MOUSEWHEEL: {
         if (!forGame || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -356,7 +359,7 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         e.type = PointerEvent::Type::Wheel;
         e.position = WindowToCanvas(lastMouse_);
         e.wheel = -y * kWheelUnits;  // wheel away from the player shows what is above
-        rt.input().QueuePointer(e);
+        rt.input().QueuePointer(e, moment);
         break;
       }
       case SDL_FINGERDOWN:
@@ -368,10 +371,10 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
           if (fingerDown_ || mouseDown_) break;  // only the first finger counts
           fingerDown_ = true;
           finger_ = ev.tfinger.fingerId;
-          HandlePointer(rt, PointerEvent::Type::Down, at);
+          HandlePointer(rt, PointerEvent::Type::Down, at, moment);
         } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
           if (ev.type == SDL_FINGERUP) fingerDown_ = false;
-          HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at);
+          HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at, moment);
         }
         break;
       }
@@ -381,14 +384,24 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
   }
 }
 
-void SdlPlatform::StepGame(Runtime& rt, float dt) {
+void SdlPlatform::StepGame(Runtime& rt, float dt, std::optional<FrameMoments> moments) {
   if (!audio_.hasDevice()) audio_.AdvanceSilent(dt);
-  rt.Step(dt);
+  rt.Step(dt, moments);
 }
 
-bool SdlPlatform::StepAndDraw(Runtime& rt, float dt) {
-  StepGame(rt, dt);
+bool SdlPlatform::StepAndDraw(Runtime& rt, float dt, std::optional<FrameMoments> moments) {
+  StepGame(rt, dt, moments);
   return Draw(rt, dt);
+}
+
+std::optional<FrameMoments> SdlPlatform::MomentsAt(double now) {
+  std::optional<double> begin = lastStep_;
+  std::optional<double> shown = lastShown_;
+  lastStep_ = now;
+  lastShown_.reset();
+  if (!begin) return std::nullopt;
+  // A frame that showed nothing new left the picture as it was: as good as shown at its step.
+  return FrameMoments{*begin, shown ? std::max(*shown, *begin) : *begin};
 }
 
 bool SdlPlatform::Draw(Runtime& rt, float dt) {
@@ -430,6 +443,10 @@ bool SdlPlatform::Render(Runtime& rt, bool force) {
   // Straight into the window's own buffer: it is the only full-size copy of the frame.
   sceneRenderer_->Execute();
   SDL_RenderPresent(renderer_);
+#ifndef __EMSCRIPTEN__
+  // On the display once the present returns (a page cannot tell: its frame counts from its step).
+  lastShown_ = MonotonicSeconds();
+#endif
   shownDigest_ = digest;
   redraw_ = false;
   ++presented_;
@@ -490,9 +507,9 @@ float FrameTimer::Next(std::uint64_t now, bool realTime) {
 }
 
 int SdlPlatform::Play(Runtime& rt) {
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-  FrameTimer timer(freq);
+  // Frames, presents and presses on one clock.
+  auto seconds = [] { return MonotonicSeconds(); };
+  FrameTimer timer(1e9);
   FramePacer pacer;
   bool drew = true;
   bool away = false;
@@ -518,15 +535,17 @@ int SdlPlatform::Play(Runtime& rt) {
       if (!away) rt.NoteTimeLeftOut();
       away = true;
       timer.Away();
+      LoseMoments();
       SDL_WaitEventTimeout(nullptr, 200);
       drew = false;
       continue;
     }
     away = false;
-    Uint64 now = SDL_GetPerformanceCounter();
-    pacer.FrameStarted(static_cast<double>(now) / freq);
+    double now = seconds();
+    pacer.FrameStarted(now);
     bool realTime = rt.activeScene() && rt.activeScene()->realTimeFrames;
-    drew = StepAndDraw(rt, timer.Next(now, realTime));
+    std::optional<FrameMoments> moments = MomentsAt(now);
+    drew = StepAndDraw(rt, timer.Next(static_cast<std::uint64_t>(now * 1e9), realTime), moments);
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "engine/runtime.h"
 #include "engine/script/runner.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/event_moments.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/platform_services.h"
 #include "platform/sdl/scene_renderer.h"
@@ -91,11 +92,17 @@ class SdlPlatform {
   int Play(Runtime& rt);
   // Reads the window's events; with `forGame`, pointer, keys and axes go to the game.
   void PumpEvents(Runtime& rt, bool forGame);
-  // The game's part of a frame.
-  void StepGame(Runtime& rt, float dt);
+  // The game's part of a frame; a window's own frames pass their moments, scripted ones none.
+  void StepGame(Runtime& rt, float dt, std::optional<FrameMoments> moments = std::nullopt);
   // One frame as the window runs it: the game steps `dt`, then the frame is drawn and shown if
   // it differs from the last one shown. Returns whether it was.
-  bool StepAndDraw(Runtime& rt, float dt);
+  bool StepAndDraw(Runtime& rt, float dt, std::optional<FrameMoments> moments = std::nullopt);
+  // The moments of the frame that steps at `now` (MonotonicSeconds()): its span from the last
+  // step, and when the last frame was shown. None for the first frame and the first one after
+  // LoseMoments (their elapsed seconds are made up, not measured).
+  std::optional<FrameMoments> MomentsAt(double now);
+  void LoseMoments() { lastStep_.reset(); }
+  const EventMoments& eventMoments() const { return moments_; }
   // Draws the current state (effects advance by `dt`) and presents it, if it changed.
   bool Draw(Runtime& rt, float dt);
   // The two halves of Draw: the fade, toast and shake move on; the frame is drawn and shown
@@ -134,7 +141,7 @@ class SdlPlatform {
   void UpdateSizes();
   void BuildFrame(Runtime& rt);
   void SetIcon();
-  void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint);
+  void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint, Moment moment);
   bool Away() const;
 
   bool sdlStarted_ = false;
@@ -151,6 +158,10 @@ class SdlPlatform {
   bool fullscreen_ = false;
   SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went fullscreen
   bool quit_ = false;
+  // When presses happened, and when the last frame stepped and was shown.
+  EventMoments moments_;
+  std::optional<double> lastStep_;
+  std::optional<double> lastShown_;
 
   FontSet fonts_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
