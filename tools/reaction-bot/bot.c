@@ -2,16 +2,26 @@
  * adds to a reaction time.
  *
  * It starts the game with --report-rounds, watches only the pixels where the stimulus appears
- * (XShmGetImage of one pixel per watched field, with short sleeps between looks), and presses as
- * soon as it sees the change (XTest). Per round it keeps its own time from seeing the change to
- * pressing, and compares it with the unrounded time the game printed for that round: the
- * difference is what the game added (the frame that showed the change, the way to the screen,
- * the wait for the press to be read), plus at most one polling interval.
+ * (XShmGetImage of one pixel per watched field, with short sleeps between looks), and presses
+ * through XTest once it has seen the change. Per round it keeps its own time from seeing the
+ * change to pressing, and compares it with the unrounded time the game printed for that round:
+ * the difference is what the game added (the way of the stimulus frame to the screen against the
+ * bot's look, the press's way into the game), plus at most one polling interval.
  *
- * It answers like a person would, after a reaction time of its own drawn from 150 to 300 ms,
- * so that the game's clock runs through many frames before the press, as it does in play.
+ * It plays under five conditions, one after the other:
+ *   quiet        the window at 540x960, a reaction time of its own from 150 to 300 ms
+ *   large        the same at 1080x1920 (presenting a frame of 8 MB)
+ *   early        presses 0 to 10 ms after the change is seen
+ *   stall        the game stopped (SIGSTOP) right after the change is seen and let go (SIGCONT)
+ *                200 ms later, the press made during the stop, 9 to 150 ms after the change
+ *   load         a busy loop on every core (the bot's own children, ended by their ids)
+ * and fails when the game's time is shorter than its own by more than 2 ms in any of them (the
+ * X server's clock counts whole milliseconds), when a round across a stall is not marked
+ * interrupted, or when on a quiet machine (quiet, large, early) the 95th percentile of what the
+ * game added exceeds one 60 Hz frame or its median 5 ms.
  *
- * Usage: reaction-bot GAME SAVE_TOOL ROUNDS_PER_LEVEL PNG_OUT
+ * Usage: reaction-bot GAME SAVE_TOOL ROUNDS PNG_OUT [CONDITION...]
+ * ROUNDS is per level in the quiet and large conditions, half of it in the others.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -31,12 +41,13 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "png.h"
 
-enum { kWidth = 540, kHeight = 960, kMaxRounds = 1000, kRoundsPerAttempt = 20 };
+enum { kMaxRounds = 1000, kRoundsPerAttempt = 20, kConditions = 5 };
 
 static double Now(void) {
   struct timespec ts;
@@ -44,20 +55,25 @@ static double Now(void) {
   return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
-/* The bot's own reaction times: a fixed sequence, so runs compare. */
-static double NextReaction(void) {
-  static uint32_t state = 12345;
-  state = state * 1664525u + 1013904223u;
-  return 0.150 + 0.150 * (double)(state >> 8) / (double)(1u << 24);
+static uint32_t rngState = 12345;
+static double Uniform(void) {
+  rngState = rngState * 1664525u + 1013904223u;
+  return (double)(rngState >> 8) / (double)(1u << 24);
 }
 
 static void Sleep(double seconds) {
+  if (seconds <= 0) return;
   struct timespec ts = {(time_t)seconds, (long)((seconds - (double)(time_t)seconds) * 1e9)};
   while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
   }
 }
 
-/* Where a level's stimulus appears, in window pixels, and how to tell it has come. */
+static void SleepUntil(double t) {
+  for (double now = Now(); now < t; now = Now()) Sleep(t - now > 0.002 ? t - now - 0.001 : 0.0001);
+}
+
+/* Where a level's stimulus appears, in canvas units (1080 x 1920, y down), and how to tell it
+ * has come. */
 typedef struct {
   const char* scene;
   int points;
@@ -69,6 +85,18 @@ typedef struct {
 static int Red(unsigned r, unsigned g, unsigned b) { return r > 200 && g < 80 && b < 80; }
 /* One of Level18's fields turns from light grey to blue-grey (0.3, 0.3, 0.5). */
 static int BlueGrey(unsigned r, unsigned g, unsigned b) { return b > r + 30 && b > g + 30 && r < 140; }
+
+typedef enum { kHuman, kEarly, kStall } Press;
+
+typedef struct {
+  const char* name;
+  const char* what;
+  int width, height;
+  Press press;
+  int load;   /* a busy loop on every core */
+  int quiet;  /* held to the quiet machine's goals */
+  int share;  /* its rounds, in halves of ROUNDS: 2 for all of them */
+} Condition;
 
 typedef struct {
   double botSeconds; /* from seeing the change to the press, its own reaction time included */
@@ -134,7 +162,7 @@ static void Key(Display* d, KeySym sym) {
 }
 
 /* Reads one round line from the game's standard output, waiting up to `timeout` seconds. */
-static int ReadRoundLine(FILE* in, int fd, double timeout, Round* round) {
+static int ReadRoundLine(FILE* in, double timeout, Round* round) {
   double end = Now() + timeout;
   char line[256];
   while (Now() < end) {
@@ -151,15 +179,16 @@ static int ReadRoundLine(FILE* in, int fd, double timeout, Round* round) {
       continue;
     }
     clearerr(in);
-    (void)fd;
     Sleep(0.001);
   }
   return 0;
 }
 
-static pid_t StartGame(const char* game, const char* scene, const char* dataDir, int* outFd) {
+static pid_t StartGame(const char* game, const char* scene, const char* dataDir, int w, int h, int* outFd) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return -1;
+  char size[32];
+  snprintf(size, sizeof size, "%dx%d", w, h);
   pid_t pid = fork();
   if (pid == 0) {
     dup2(pipefd[1], 1);
@@ -167,8 +196,8 @@ static pid_t StartGame(const char* game, const char* scene, const char* dataDir,
     close(pipefd[1]);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(game, game, "--scene", scene, "--report-rounds", "--data-dir", dataDir, "--size", "540x960", "--ads",
-          "nofill", (char*)NULL);
+    execl(game, game, "--scene", scene, "--report-rounds", "--data-dir", dataDir, "--size", size, "--ads", "nofill",
+          (char*)NULL);
     _exit(127);
   }
   close(pipefd[1]);
@@ -178,6 +207,7 @@ static pid_t StartGame(const char* game, const char* scene, const char* dataDir,
 }
 
 static void StopGame(pid_t pid) {
+  kill(pid, SIGCONT);
   kill(pid, SIGTERM);
   for (int i = 0; i < 200; ++i) {
     if (waitpid(pid, NULL, WNOHANG) == pid) return;
@@ -187,15 +217,51 @@ static void StopGame(pid_t pid) {
   waitpid(pid, NULL, 0);
 }
 
+/* The busy loops of the load condition: one child per core, each ended by its id. */
+static pid_t busy[256];
+static int busyCount = 0;
+
+static void StartLoad(void) {
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  if (cores < 1) cores = 1;
+  if (cores > 256) cores = 256;
+  for (long i = 0; i < cores; ++i) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL); /* never outlives the bot */
+      volatile unsigned long spin = 0;
+      for (;;) ++spin;
+    }
+    if (pid > 0) busy[busyCount++] = pid;
+  }
+}
+
+static void EndLoad(void) {
+  for (int i = 0; i < busyCount; ++i) kill(busy[i], SIGKILL);
+  for (int i = 0; i < busyCount; ++i) waitpid(busy[i], NULL, 0);
+  busyCount = 0;
+}
+
+/* The bot's time from seeing the change to pressing, for the condition's kind of press. */
+static double ReactionFor(Press press, int round) {
+  static const double stallDelays[] = {0.009, 0.020, 0.035, 0.050, 0.075, 0.100, 0.125, 0.150};
+  switch (press) {
+    case kEarly: return 0.010 * Uniform();
+    case kStall: return stallDelays[round % 8];
+    default: return 0.150 + 0.150 * Uniform();
+  }
+}
+
 /* Plays attempts at one level until `wanted` rounds are measured. Returns the rounds kept. */
-static int PlayLevel(Display* d, const char* game, const char* dataDir, const Level* level, int wanted, Round* out,
-                     double* pollInterval) {
-  int kept = 0;
+static int PlayLevel(Display* d, const char* game, const char* dataDir, const Level* level, const Condition* c,
+                     int wanted, Round* out, double* pollInterval) {
+  int kept = 0, failures = 0;
   Eyes e = {0};
   e.display = d;
-  while (kept < wanted) {
+  const double scale = (double)c->width / 1080.0;
+  while (kept < wanted && failures < 3) {
     int fd;
-    pid_t pid = StartGame(game, level->scene, dataDir, &fd);
+    pid_t pid = StartGame(game, level->scene, dataDir, c->width, c->height, &fd);
     if (pid < 0) return kept;
     FILE* in = fdopen(fd, "r");
     /* The window, then the start panel drawn. */
@@ -203,6 +269,7 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
     while (!(e.window = FindWindow(d, DefaultRootWindow(d), "Tavrindo")) && Now() < deadline) Sleep(0.05);
     if (!e.window) {
       fprintf(stderr, "reaction-bot: the game's window did not appear\n");
+      fclose(in);
       StopGame(pid);
       return kept;
     }
@@ -219,6 +286,11 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
     Sleep(1.5);
     Key(d, XK_Return); /* starts the attempt from the start panel */
 
+    int px[4], py[4];
+    for (int i = 0; i < level->points; ++i) {
+      px[i] = (int)(level->x[i] * scale);
+      py[i] = (int)(level->y[i] * scale);
+    }
     for (int r = 0; r < kRoundsPerAttempt && kept < wanted; ++r) {
       /* Wait for the change. */
       int seen = -1;
@@ -227,7 +299,7 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
       while (seen < 0 && Now() < giveUp) {
         for (int i = 0; i < level->points && seen < 0; ++i) {
           unsigned cr, cg, cb;
-          if (Look(&e, level->x[i], level->y[i], &cr, &cg, &cb) && level->changed(cr, cg, cb)) {
+          if (Look(&e, px[i], py[i], &cr, &cg, &cb) && level->changed(cr, cg, cb)) {
             seen = i;
             seenAt = Now();
           }
@@ -241,17 +313,27 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
       }
       if (seen < 0) {
         fprintf(stderr, "reaction-bot: no change seen in %s\n", level->scene);
+        ++failures;
         break;
       }
-      double reactAt = seenAt + NextReaction();
-      while (Now() < reactAt) Sleep(0.0002);
-      Click(&e, level->x[seen], level->y[seen]);
+      double stoppedAt = 0;
+      if (c->press == kStall) {
+        kill(pid, SIGSTOP);
+        stoppedAt = Now();
+      }
+      SleepUntil(seenAt + ReactionFor(c->press, kept));
+      Click(&e, px[seen], py[seen]);
       double pressedAt = Now();
       Round round = {pressedAt - seenAt, 0, 0, 0};
+      if (c->press == kStall) {
+        SleepUntil(stoppedAt + 0.200);
+        kill(pid, SIGCONT);
+      }
       Sleep(0.02);
       Release(&e);
-      if (!ReadRoundLine(in, fd, 3, &round)) {
+      if (!ReadRoundLine(in, 3, &round)) {
         fprintf(stderr, "reaction-bot: the game printed no round line\n");
+        ++failures;
         break;
       }
       out[kept++] = round;
@@ -259,13 +341,14 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
       double until = Now() + 3;
       for (;;) {
         unsigned cr, cg, cb;
-        int still = Look(&e, level->x[seen], level->y[seen], &cr, &cg, &cb) && level->changed(cr, cg, cb);
+        int still = Look(&e, px[seen], py[seen], &cr, &cg, &cb) && level->changed(cr, cg, cb);
         if (!still || Now() > until) break;
         Sleep(0.001);
       }
     }
     fclose(in);
     StopGame(pid);
+    e.window = 0;
   }
   if (e.image) {
     XShmDetach(d, &e.shm);
@@ -281,12 +364,6 @@ static int Compare(const void* a, const void* b) {
   return (x > y) - (x < y);
 }
 
-/* The game's added time per round, in milliseconds, sorted. */
-static void AddedMs(const Round* rounds, int n, double* ms) {
-  for (int i = 0; i < n; ++i) ms[i] = (rounds[i].gameSeconds - rounds[i].botSeconds) * 1000.0;
-  qsort(ms, (size_t)n, sizeof(double), Compare);
-}
-
 static double Percentile(const double* sorted, int n, double p) {
   if (n == 0) return 0;
   int i = (int)ceil(p * n) - 1;
@@ -296,17 +373,18 @@ static double Percentile(const double* sorted, int n, double p) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    fprintf(stderr, "usage: %s GAME SAVE_TOOL ROUNDS_PER_LEVEL PNG_OUT\n", argv[0]);
+  if (argc < 5) {
+    fprintf(stderr, "usage: %s GAME SAVE_TOOL ROUNDS PNG_OUT [CONDITION...]\n", argv[0]);
     return 2;
   }
   const char* game = argv[1];
   const char* save = argv[2];
   int wanted = atoi(argv[3]);
-  if (wanted < 1 || wanted > kMaxRounds) {
-    fprintf(stderr, "reaction-bot: rounds per level is 1 to %d\n", kMaxRounds);
+  if (wanted < 2 || wanted > kMaxRounds) {
+    fprintf(stderr, "reaction-bot: rounds per level is 2 to %d\n", kMaxRounds);
     return 2;
   }
+  signal(SIGPIPE, SIG_IGN);
   Display* d = XOpenDisplay(NULL);
   if (!d) {
     fprintf(stderr, "reaction-bot: no X display (run it under xvfb-run)\n");
@@ -332,37 +410,88 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  /* Level2's frame covers the middle of the play area; Level18's four fields sit 480 canvas
-   * units apart around its middle (the window shows the canvas at half size). */
-  const int playMiddleY = (170 + (1920 - 170) / 2) / 2;
+  /* Level2's frame covers the middle of the play area; Level18's four fields sit 240 canvas
+   * units either side of its middle. */
+  const int mid = 170 + (1920 - 170) / 2;
   Level levels[2] = {
-      {"Level2", 1, {kWidth / 2}, {playMiddleY}, Red},
-      {"Level18", 4, {kWidth / 2 - 120, kWidth / 2 + 120, kWidth / 2 - 120, kWidth / 2 + 120},
-       {playMiddleY - 120, playMiddleY - 120, playMiddleY + 120, playMiddleY + 120}, BlueGrey},
+      {"Level2", 1, {540}, {mid}, Red},
+      {"Level18", 4, {300, 780, 300, 780}, {mid - 240, mid - 240, mid + 240, mid + 240}, BlueGrey},
   };
-  static Round rounds[2][kMaxRounds];
-  static double ms[2][kMaxRounds];
-  int counts[2];
-  double polls[2];
+  Condition all[kConditions] = {
+      {"quiet", "540x960, quiet machine", 540, 960, kHuman, 0, 1, 2},
+      {"large", "1080x1920, quiet machine", 1080, 1920, kHuman, 0, 1, 2},
+      {"early", "presses 0-10 ms after the change", 540, 960, kEarly, 0, 1, 1},
+      {"stall", "200 ms SIGSTOP, press during it", 540, 960, kStall, 0, 0, 1},
+      {"load", "busy loop on every core", 540, 960, kHuman, 1, 0, 1},
+  };
+  static Round rounds[kConditions][2][kMaxRounds];
+  static double ms[kConditions][2 * kMaxRounds];
+  int counts[kConditions] = {0};
   int status = 0;
   const double frameMs = 1000.0 / 60.0;
-  for (int l = 0; l < 2; ++l) {
-    counts[l] = PlayLevel(d, game, dataDir, &levels[l], wanted, rounds[l], &polls[l]);
-    AddedMs(rounds[l], counts[l], ms[l]);
-    int interrupted = 0;
-    for (int i = 0; i < counts[l]; ++i) interrupted += rounds[l][i].interrupted;
-    double p95 = Percentile(ms[l], counts[l], 0.95);
-    printf("%s: %d rounds, polling every %.2f ms; the game added median %.1f ms, 95%% %.1f ms, worst %.1f ms, "
-           "least %.1f ms; %d interrupted\n",
-           levels[l].scene, counts[l], polls[l] * 1000, Percentile(ms[l], counts[l], 0.5), p95,
-           counts[l] ? ms[l][counts[l] - 1] : 0.0, counts[l] ? ms[l][0] : 0.0, interrupted);
-    if (counts[l] < wanted) status = 1;
-    if (counts[l] && (p95 > frameMs || ms[l][0] < -frameMs)) {
-      printf("%s: more than one frame (%.1f ms) added\n", levels[l].scene, frameMs);
+  const double granularityMs = 2.0;
+  printf("| condition | rounds | median added | 95 %% | worst | least | within a frame | interrupted |\n");
+  printf("|---|---|---|---|---|---|---|---|\n");
+  fflush(stdout);
+  for (int k = 0; k < kConditions; ++k) {
+    const Condition* c = &all[k];
+    int chosen = argc == 5;
+    for (int a = 5; a < argc; ++a) chosen = chosen || strcmp(argv[a], c->name) == 0;
+    if (!chosen) continue;
+    int perLevel = wanted * c->share / 2;
+    if (c->load) StartLoad();
+    int n = 0, interrupted = 0, short_ = 0;
+    for (int l = 0; l < 2; ++l) {
+      double poll = 0;
+      int got = PlayLevel(d, game, dataDir, &levels[l], c, perLevel, rounds[k][l], &poll);
+      if (got < perLevel) {
+        fprintf(stderr, "reaction-bot: %s: %s measured %d of %d rounds\n", c->name, levels[l].scene, got, perLevel);
+        status = 1;
+      }
+      for (int i = 0; i < got; ++i) {
+        double added = (rounds[k][l][i].gameSeconds - rounds[k][l][i].botSeconds) * 1000.0;
+        ms[k][n++] = added;
+        interrupted += rounds[k][l][i].interrupted;
+        if (added < -granularityMs) ++short_;
+      }
+    }
+    if (c->load) EndLoad();
+    counts[k] = n;
+    qsort(ms[k], (size_t)n, sizeof(double), Compare);
+    int within = 0;
+    for (int i = 0; i < n; ++i) within += ms[k][i] >= -granularityMs && ms[k][i] <= frameMs;
+    double median = Percentile(ms[k], n, 0.5), p95 = Percentile(ms[k], n, 0.95);
+    printf("| %s (%s) | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %d %% | %d |\n", c->name, c->what, n, median, p95,
+           n ? ms[k][n - 1] : 0.0, n ? ms[k][0] : 0.0, n ? (100 * within + n / 2) / n : 0, interrupted);
+    if (short_) {
+      printf("%s: %d rounds shorter than the bot's own time by more than %.0f ms\n", c->name, short_, granularityMs);
       status = 1;
     }
+    if (c->press == kStall && interrupted != n) {
+      printf("%s: %d of %d rounds across a stall not marked interrupted\n", c->name, n - interrupted, n);
+      status = 1;
+    }
+    if (c->press != kStall && !c->load && interrupted) {
+      printf("%s: %d rounds marked interrupted on a quiet machine\n", c->name, interrupted);
+      status = 1;
+    }
+    if (c->quiet && n && p95 > frameMs) {
+      printf("%s: 95 %% of the rounds not within one frame (%.1f ms)\n", c->name, frameMs);
+      status = 1;
+    }
+    if (c->quiet && n && median >= 5.0) {
+      printf("%s: median added %.1f ms, not under 5 ms\n", c->name, median);
+      status = 1;
+    }
+    fflush(stdout);
   }
-  if (WritePngHistogram(argv[4], ms[0], counts[0], ms[1], counts[1], frameMs) != 0) {
+  const char* names[kConditions];
+  const double* series[kConditions];
+  for (int k = 0; k < kConditions; ++k) {
+    names[k] = all[k].name;
+    series[k] = ms[k];
+  }
+  if (WritePngHistograms(argv[4], names, series, counts, kConditions, frameMs) != 0) {
     fprintf(stderr, "reaction-bot: could not write %s\n", argv[4]);
     status = 1;
   }

@@ -66,43 +66,54 @@ static int WritePng(const char* path, const unsigned char* rgb, int w, int h) {
   return rc;
 }
 
-/* Two series of milliseconds as side-by-side bars in 1 ms bins from -20 to +60 ms: the first
- * series red, the second blue; grey lines at every 10 ms, a dark line at 0 and at one frame. */
-static int WritePngHistogram(const char* path, const double* s1, int n1, const double* s2, int n2, double frameMs) {
-  enum { W = 640, H = 240, Bins = 80, Lo = -20 };
-  int c1[Bins] = {0}, c2[Bins] = {0}, top = 1;
-  for (int i = 0; i < n1; ++i) {
-    int k = (int)(s1[i] - Lo);
-    if (s1[i] >= Lo && k < Bins) top = ++c1[k] > top ? c1[k] : top;
-  }
-  for (int i = 0; i < n2; ++i) {
-    int k = (int)(s2[i] - Lo);
-    if (s2[i] >= Lo && k < Bins) top = ++c2[k] > top ? c2[k] : top;
-  }
-  static unsigned char px[W * H * 3];
-  memset(px, 255, sizeof px);
-#define PUT(x, y, r, g, b)                          \
-  do {                                              \
-    unsigned char* q = px + ((y) * W + (x)) * 3;    \
-    q[0] = (r);                                     \
-    q[1] = (g);                                     \
-    q[2] = (b);                                     \
+/* One strip per series of milliseconds, top to bottom, in 1 ms bins from -20 to +60 ms (what
+ * lies outside goes into the first or the last bin); grey lines at every 10 ms, a dark line at 0
+ * and at one frame, a line between strips. Each strip has its own colour and scale. */
+static int WritePngHistograms(const char* path, const char* const* names, const double* const* series,
+                              const int* counts, int strips, double frameMs) {
+  enum { W = 640, Strip = 90, Bins = 80, Lo = -20, MaxStrips = 8 };
+  static const unsigned char colours[MaxStrips][3] = {{214, 48, 49},  {61, 90, 254}, {230, 140, 20}, {120, 60, 180},
+                                                      {30, 150, 90},  {90, 90, 90},  {200, 0, 120},  {0, 140, 160}};
+  (void)names;
+  if (strips < 1 || strips > MaxStrips) return -1;
+  const int H = Strip * strips;
+  unsigned char* px = malloc((size_t)W * (size_t)H * 3);
+  if (!px) return -1;
+  memset(px, 255, (size_t)W * (size_t)H * 3);
+#define PUT(x, y, r, g, b)                                   \
+  do {                                                       \
+    unsigned char* q = px + ((size_t)(y) * W + (size_t)(x)) * 3; \
+    q[0] = (r);                                              \
+    q[1] = (g);                                              \
+    q[2] = (b);                                              \
   } while (0)
   const int bin = W / Bins;
-  for (int ms = Lo; ms <= Lo + Bins; ms += 10)
-    for (int y = 0; y < H; ++y) PUT((ms - Lo) * bin < W ? (ms - Lo) * bin : W - 1, y, 220, 220, 220);
-  for (int k = 0; k < Bins; ++k) {
-    int h1 = c1[k] * (H - 10) / top, h2 = c2[k] * (H - 10) / top;
-    for (int y = 0; y < h1; ++y)
-      for (int x = 0; x < bin / 2; ++x) PUT(k * bin + x, H - 1 - y, 214, 48, 49);
-    for (int y = 0; y < h2; ++y)
-      for (int x = bin / 2; x < bin; ++x) PUT(k * bin + x, H - 1 - y, 61, 90, 254);
-  }
-  int zero = -Lo * bin, frame = (int)((frameMs - Lo) * bin);
-  for (int y = 0; y < H; ++y) {
-    PUT(zero, y, 40, 40, 40);
-    if (frame < W) PUT(frame, y, 40, 40, 40);
+  for (int s = 0; s < strips; ++s) {
+    int count[Bins] = {0}, top = 1;
+    for (int i = 0; i < counts[s]; ++i) {
+      int k = (int)floor(series[s][i] - Lo);
+      if (k < 0) k = 0;
+      if (k >= Bins) k = Bins - 1;
+      top = ++count[k] > top ? count[k] : top;
+    }
+    int y0 = s * Strip;
+    for (int ms = Lo; ms <= Lo + Bins; ms += 10)
+      for (int y = y0; y < y0 + Strip; ++y) PUT((ms - Lo) * bin < W ? (ms - Lo) * bin : W - 1, y, 220, 220, 220);
+    for (int k = 0; k < Bins; ++k) {
+      int h = count[k] * (Strip - 8) / top;
+      for (int y = 0; y < h; ++y)
+        for (int x = 1; x < bin; ++x)
+          PUT(k * bin + x, y0 + Strip - 2 - y, colours[s][0], colours[s][1], colours[s][2]);
+    }
+    int zero = -Lo * bin, frame = (int)((frameMs - Lo) * bin);
+    for (int y = y0; y < y0 + Strip; ++y) {
+      PUT(zero, y, 40, 40, 40);
+      if (frame < W) PUT(frame, y, 40, 40, 40);
+    }
+    for (int x = 0; x < W; ++x) PUT(x, y0 + Strip - 1, 120, 120, 120);
   }
 #undef PUT
-  return WritePng(path, px, W, H);
+  int rc = WritePng(path, px, W, H);
+  free(px);
+  return rc;
 }
