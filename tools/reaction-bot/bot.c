@@ -265,7 +265,7 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
     if (pid < 0) return kept;
     FILE* in = fdopen(fd, "r");
     /* The window, then the start panel drawn. */
-    double deadline = Now() + 15;
+    double deadline = Now() + 60;
     while (!(e.window = FindWindow(d, DefaultRootWindow(d), "Tavrindo")) && Now() < deadline) Sleep(0.05);
     if (!e.window) {
       fprintf(stderr, "reaction-bot: the game's window did not appear\n");
@@ -336,6 +336,9 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
         ++failures;
         break;
       }
+      if (getenv("REACTION_BOT_VERBOSE"))
+        fprintf(stderr, "%s %s round %d: bot %.4f s, game %.6f s, result %d, interrupted %d\n", c->name, level->scene,
+                kept + 1, round.botSeconds, round.gameSeconds, round.result, round.interrupted);
       out[kept++] = round;
       /* Until the stimulus has gone again (the next round has begun). */
       double until = Now() + 3;
@@ -357,6 +360,13 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
   }
   *pollInterval = e.polls ? e.pollSum / (double)e.polls : 0;
   return kept;
+}
+
+/* A window that went away between two looks is a failed look, not the bot's end. */
+static int IgnoreXError(Display* d, XErrorEvent* e) {
+  (void)d;
+  (void)e;
+  return 0;
 }
 
 static int Compare(const void* a, const void* b) {
@@ -390,6 +400,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "reaction-bot: no X display (run it under xvfb-run)\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreXError);
   int major, minor, ev, err;
   Bool pixmaps;
   if (!XShmQueryVersion(d, &major, &minor, &pixmaps) || !XTestQueryExtension(d, &ev, &err, &major, &minor)) {
