@@ -34,6 +34,15 @@ const Creative kCreatives[] = {
     {&houseadtext::kBestTitle, &houseadtext::kBestBody, Picture::Chart, kWarning},
 };
 
+// A creative's text with its placeholder filled: "{levels}" is the number of levels.
+std::string Filled(std::string_view text, int levelCount) {
+  std::string out(text);
+  constexpr std::string_view kCount = "{levels}";
+  for (std::size_t at = out.find(kCount); at != std::string::npos; at = out.find(kCount, at))
+    out.replace(at, kCount.size(), std::to_string(levelCount));
+  return out;
+}
+
 constexpr float kBarWidth = 900;
 constexpr float kTopRow = 860;
 // The close control's distance from the centre, to the right.
@@ -154,9 +163,9 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
   if (c.picture == Picture::Chart) picture.image->points = {{0, 0.85f}, {0.25f, 0.6f}, {0.5f, 0.68f}, {0.75f, 0.35f}, {1, 0.15f}};
   ui::Label(
       ad, "Headline",
-      {.text = std::string((*c.title)[l]), .size = kTitle, .box = {960, 200}, .position = {0, -80}, .bold = true});
+      {.text = Filled((*c.title)[l], look.levelCount), .size = kTitle, .box = {960, 200}, .position = {0, -80}, .bold = true});
   ui::Label(ad, "Body",
-            {.text = std::string((*c.body)[l]), .color = kTextMuted, .box = {920, 240}, .position = {0, -300}});
+            {.text = Filled((*c.body)[l], look.levelCount), .color = kTextMuted, .box = {920, 240}, .position = {0, -300}});
   ui::Label(
       ad, "Brand",
       {.text = "Tavrindo", .size = kHeading, .color = kPrimary, .box = {600, 90}, .position = {0, -520}, .bold = true});

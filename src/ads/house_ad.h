@@ -19,6 +19,7 @@ struct HouseAdLook {
   Advert::Kind kind = Advert::Kind::Interstitial;
   int creative = 0;   // which of the house adverts, 0 .. HouseAdCount() - 1
   int language = 0;   // language index of its texts
+  int levelCount = 0;  // the number of levels the levels' advert speaks of (the game's catalogue)
   float closeAfter = 5.0f;
   float rewardAfter = 15.0f;
 };

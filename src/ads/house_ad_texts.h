@@ -40,9 +40,10 @@ inline constexpr Localized kDailyBody{"HouseAd.dailyBody",
      "Três tentativas a cada dez horas. Quanto tempo você aguenta?"},
     Same({kUs})};
 inline constexpr Localized kLevelsTitle{"HouseAd.levelsTitle",
-    {"Train with 26 levels", "Train with 26 levels", "Entrena con 26 niveles", "Entraîne-toi avec 26 niveaux",
-     "Trainiere mit 26 Levels", "Træn med 26 niveauer", "Train met 26 levels", "Trenuj na 26 poziomach",
-     "Treina com 26 níveis", "Treine com 26 níveis"},
+    {"Train with {levels} levels", "Train with {levels} levels", "Entrena con {levels} niveles",
+     "Entraîne-toi avec {levels} niveaux", "Trainiere mit {levels} Levels", "Træn med {levels} niveauer",
+     "Train met {levels} levels", "Trenuj na {levels} poziomach", "Treina com {levels} níveis",
+     "Treine com {levels} níveis"},
     Same({kUs})};
 inline constexpr Localized kLevelsBody{"HouseAd.levelsBody",
     {"Colours, numbers, sounds and memory: beat every target.",

@@ -204,6 +204,7 @@ class OfflineAdvert final : public Advert {
     look.kind = kind_;
     look.creative = std::uniform_int_distribution<int>(0, HouseAdCount() - 1)(core_->rng);
     look.language = o.language ? o.language() : 0;
+    look.levelCount = o.levelCount;
     look.closeAfter = o.interstitialCloseAfter;
     look.rewardAfter = o.rewardAfter;
     ShowHouseAd(*scene, look, {onRewardEarned, onClosed});

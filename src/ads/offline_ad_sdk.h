@@ -25,6 +25,7 @@ struct OfflineAdOptions {
   float rewardAfter = 15.0f;            // seconds (of frames) to watch for the reward
   std::uint32_t seed = 0x7a11d0u;       // the SDK's own draws; never the game's seeds
   std::function<int()> language;        // language index of the house adverts' texts (0 if unset)
+  int levelCount = 0;                   // the game's number of levels, for the levels' advert
   // False: no loader threads; a load is a timed step that WaitForDueLoads runs on the calling
   // (main) thread once its delay has passed, as a page without threads needs.
   bool loaderThreads = true;

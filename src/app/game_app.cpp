@@ -10,6 +10,7 @@
 #include "engine/script/runner.h"
 #include "i18n/language.h"
 #include "i18n/record_notices.h"
+#include "levelflow/catalogue.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "util/printable.h"
@@ -71,6 +72,7 @@ std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, boo
   ads.seed = options.seed ? static_cast<std::uint32_t>(*options.seed * 0x9e3779b9u + 0x7f4a7c15u)
                           : std::random_device{}();
   ads.language = [] { return Profile::LanguageOrEnglish(); };
+  ads.levelCount = kLevelAmount;
   return std::make_unique<OfflineAdSdk>(std::move(ads));
 }
 

@@ -14,7 +14,7 @@ std::array<std::string, 2 + kLevelAmount> SceneBuildList() {
   std::array<std::string, 2 + kLevelAmount> names;
   names[0] = "Menu";
   names[1] = "DailyReactionTest";
-  for (int i = 0; i < kLevelAmount; ++i) names[static_cast<size_t>(2 + i)] = "Level" + std::to_string(i + 1);
+  for (int i = 0; i < kLevelAmount; ++i) names[static_cast<size_t>(2 + i)] = "Level" + std::to_string(LevelNumber(i));
   return names;
 }
 

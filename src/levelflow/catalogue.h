@@ -1,5 +1,5 @@
 #pragma once
-// The 26 training levels: id, scene, class, target, break rule and fail penalty, in id order,
+// The training levels: id, scene, class, target, break rule and fail penalty, in id order,
 // and the rules of a result. The menu, the level scenes, the score server and the tests all read
 // this one table; it needs nothing of the level flow, so a program without scenes links it.
 
@@ -11,8 +11,6 @@
 
 namespace tav {
 
-inline constexpr int kLevelAmount = 26;
-
 struct LevelInfo {
   int id;
   std::string_view scene;
@@ -22,7 +20,8 @@ struct LevelInfo {
   int failPenalty;  // 0: the level never fails a round
 };
 
-inline constexpr std::array<LevelInfo, kLevelAmount> kLevels = {{
+// A new level is a row at the end: every count of levels comes from this table.
+inline constexpr auto kLevels = std::to_array<LevelInfo>({
     {0, "Level1", "Counting", 900, false, 0},
     {1, "Level2", "ColorChange", 45, true, 100},
     {2, "Level3", "PeripheralView", 90, true, 100},
@@ -49,7 +48,20 @@ inline constexpr std::array<LevelInfo, kLevelAmount> kLevels = {{
     {23, "Level24", "CountingBackwards", 900, false, 0},
     {24, "Level25", "RotatedPoints", 100, false, 0},
     {25, "Level26", "ShapeSearch", 90, true, 100},
-}};
+});
+
+inline constexpr int kLevelAmount = static_cast<int>(kLevels.size());
+
+// The id of the level whose class is `className` (a level class takes its id from here), or -1.
+constexpr int LevelIdOf(std::string_view className) {
+  for (const LevelInfo& l : kLevels)
+    if (l.className == className) return l.id;
+  return -1;
+}
+
+// The number that names and titles show: level id 0 is "Level 1", in the scene "Level1". The
+// records keep the 0-based id.
+constexpr int LevelNumber(int levelId) { return levelId + 1; }
 
 inline const LevelInfo& Level(int id) { return kLevels.at(static_cast<size_t>(id)); }
 

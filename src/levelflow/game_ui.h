@@ -8,6 +8,7 @@
 
 #include "engine/runtime.h"
 #include "levelflow/attempt.h"
+#include "levelflow/catalogue.h"
 #include "persistence/records.h"
 
 namespace tav {
@@ -52,7 +53,7 @@ class GameUI : public Component {
   Object* nextButtonPanel = nullptr;
   Object* nextButton = nullptr;
   Object* retryButton = nullptr;
-  int levelAmount = 26;
+  int levelAmount = kLevelAmount;
   AdManager* adManager = nullptr;
   Object* fail = nullptr;
 

@@ -33,7 +33,7 @@ std::span<const MathsTask> MathsTaskTable();
 
 class Maths : public TimedLevel {
  public:
-  static constexpr int kLevelId = 13;
+  static constexpr int kLevelId = LevelIdOf("Maths");
   Maths();
 
   std::vector<Object*> answerBtns;  // the four answer buttons' labels; button i answers ButtonClick(i)
@@ -53,7 +53,7 @@ class Maths : public TimedLevel {
 
 class Compare : public TimedLevel {
  public:
-  static constexpr int kLevelId = 7;
+  static constexpr int kLevelId = LevelIdOf("Compare");
   // The smallest reference number that leaves room for two summands of at least 20.
   static constexpr int kLeastReference = 40;
   Compare();

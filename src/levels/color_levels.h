@@ -15,7 +15,7 @@ namespace tav {
 // counts its reaction time until it is tapped. The round's result is the average over the six.
 class ColorDot : public TimedLevel {
  public:
-  static constexpr int kLevelId = 5;
+  static constexpr int kLevelId = LevelIdOf("ColorDot");
   static constexpr int kDotCount = 6;
   static constexpr Color kWaiting{0.7372f, 0.7372f, 0.7372f, 1};
   static constexpr Color kTurned{1, 0, 0, 1};
@@ -44,7 +44,7 @@ class ColorDot : public TimedLevel {
 // a fail.
 class ColorText : public TimedLevel {
  public:
-  static constexpr int kLevelId = 8;
+  static constexpr int kLevelId = LevelIdOf("ColorText");
   static constexpr double kChangeSeconds = 1.3;
   // Entry i is the colour that word i names: green, red, black, blue, grey.
   static constexpr std::array<Color, 5> kColors = {{{0, 0.7843f, 0, 1},

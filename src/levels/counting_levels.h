@@ -40,13 +40,13 @@ class CountingLevel : public TimedLevel {
 
 class Counting : public CountingLevel {
  public:
-  static constexpr int kLevelId = 0;
+  static constexpr int kLevelId = LevelIdOf("Counting");
   Counting();
 };
 
 class CountingBackwards : public CountingLevel {
  public:
-  static constexpr int kLevelId = 23;
+  static constexpr int kLevelId = LevelIdOf("CountingBackwards");
   CountingBackwards();
 
  protected:

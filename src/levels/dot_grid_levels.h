@@ -47,7 +47,7 @@ class DotGridLevel : public TimedLevel {
 
 class VisualMemory : public DotGridLevel {
  public:
-  static constexpr int kLevelId = 9;
+  static constexpr int kLevelId = LevelIdOf("VisualMemory");
   VisualMemory();
   void StartNewLevel() override;
   void Update(float dt) override;
@@ -55,7 +55,7 @@ class VisualMemory : public DotGridLevel {
 
 class RotatedPoints : public DotGridLevel {
  public:
-  static constexpr int kLevelId = 24;
+  static constexpr int kLevelId = LevelIdOf("RotatedPoints");
   RotatedPoints();
 
   Object* grid = nullptr;  // the board that holds all sixteen cards and turns about its centre

@@ -19,7 +19,7 @@ std::vector<int> DrawDigitOrder(Generator& random, int count);
 
 class MemorizeNumbers : public TimedLevel {
  public:
-  static constexpr int kLevelId = 18;
+  static constexpr int kLevelId = LevelIdOf("MemorizeNumbers");
   static constexpr int kDigits = 9;
   MemorizeNumbers();
 
@@ -41,7 +41,7 @@ class MemorizeNumbers : public TimedLevel {
 
 class NumberSequence : public TimedLevel {
  public:
-  static constexpr int kLevelId = 22;
+  static constexpr int kLevelId = LevelIdOf("NumberSequence");
   static constexpr int kDigits = 6;
   NumberSequence();
 

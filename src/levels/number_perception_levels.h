@@ -14,7 +14,7 @@ namespace tav {
 
 class HighestNumber : public TimedLevel {
  public:
-  static constexpr int kLevelId = 19;
+  static constexpr int kLevelId = LevelIdOf("HighestNumber");
   static constexpr int kNumbers = 5;
   static constexpr int kLowest = 1000;
   static constexpr int kHighest = 99999;
@@ -33,7 +33,7 @@ class HighestNumber : public TimedLevel {
 
 class CountDots : public TimedLevel {
  public:
-  static constexpr int kLevelId = 16;
+  static constexpr int kLevelId = LevelIdOf("CountDots");
   static constexpr int kFewest = 3;
   static constexpr int kMost = 9;
   CountDots();

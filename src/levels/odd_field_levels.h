@@ -14,7 +14,7 @@ namespace tav {
 // Sixteen boxes of one base colour, one of them in the pair's odd shade.
 class DifferentColor : public TimedLevel {
  public:
-  static constexpr int kLevelId = 15;
+  static constexpr int kLevelId = LevelIdOf("DifferentColor");
   static constexpr int kBoxCount = 16;
   // The base colours and, at the same index, the odd shade that belongs to each.
   static constexpr std::array<Color, 6> kBaseColors = {{{1, 0, 0, 1},
@@ -50,7 +50,7 @@ class DifferentColor : public TimedLevel {
 // time counts from the end of the last flash.
 class Undyed : public TimedLevel {
  public:
-  static constexpr int kLevelId = 21;
+  static constexpr int kLevelId = LevelIdOf("Undyed");
   static constexpr int kFieldCount = 9;
   static constexpr float kFlashSeconds = 0.1f;
   static constexpr Color kFlash{1, 0, 0, 1};

@@ -45,7 +45,7 @@ class SearchLevel : public TimedLevel {
 
 class ColorSearch : public SearchLevel {
  public:
-  static constexpr int kLevelId = 14;
+  static constexpr int kLevelId = LevelIdOf("ColorSearch");
   ColorSearch();
   // The nine colours, in button order.
   static constexpr std::array<Color, 9> kColors = {{{1, 0, 0, 1},
@@ -75,7 +75,7 @@ class ColorSearch : public SearchLevel {
 
 class NumberSearch : public SearchLevel {
  public:
-  static constexpr int kLevelId = 3;
+  static constexpr int kLevelId = LevelIdOf("NumberSearch");
   NumberSearch();
 
   Object* numberText = nullptr;        // shows the number to find as a word
@@ -95,7 +95,7 @@ class NumberSearch : public SearchLevel {
 
 class ShapeSearch : public SearchLevel {
  public:
-  static constexpr int kLevelId = 25;
+  static constexpr int kLevelId = LevelIdOf("ShapeSearch");
   ShapeSearch();
 
   Object* givenShape = nullptr;   // shows the shape to find

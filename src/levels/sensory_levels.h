@@ -32,7 +32,7 @@ class StimulusLevel : public TimedLevel {
 
 class Sound : public StimulusLevel {
  public:
-  static constexpr int kLevelId = 4;
+  static constexpr int kLevelId = LevelIdOf("Sound");
   // The effect the scene's "AudioManager" plays.
   static constexpr const char* kEffect = "Level5";
   Sound();
@@ -45,7 +45,7 @@ class Sound : public StimulusLevel {
 
 class Vibration : public StimulusLevel {
  public:
-  static constexpr int kLevelId = 6;
+  static constexpr int kLevelId = LevelIdOf("Vibration");
   Vibration();
   bool madeVibration = false;
 
@@ -80,7 +80,7 @@ class SwipeScript : public Component {
 
 class Swipe : public TimedLevel {
  public:
-  static constexpr int kLevelId = 12;
+  static constexpr int kLevelId = LevelIdOf("Swipe");
   Swipe();
   Object* direction = nullptr;          // the word the player swipes by; set in the scene
   std::vector<std::string> directions;  // up, right, down, left in the player's language
@@ -95,7 +95,7 @@ class Swipe : public TimedLevel {
 
 class Stopwatch : public TimedLevel {
  public:
-  static constexpr int kLevelId = 20;
+  static constexpr int kLevelId = LevelIdOf("Stopwatch");
   static constexpr float kVisibleSeconds = 3.0f;
   static constexpr float kGoalSeconds = 10.0f;
   Stopwatch();

@@ -17,7 +17,7 @@ using Pattern = std::array<std::array<bool, 6>, 6>;
 // degrees), or a pattern of its own? A wrong answer fails.
 class Rotated : public TimedLevel {
  public:
-  static constexpr int kLevelId = 10;
+  static constexpr int kLevelId = LevelIdOf("Rotated");
   static constexpr Color kOn{0, 1, 0, 1};   // a set cell
   static constexpr Color kOff{1, 1, 1, 1};  // an empty one
   Rotated();
@@ -48,7 +48,7 @@ struct PointingPicture {
 // those two; any other cell removed costs only time.
 class ExcessCells : public TimedLevel {
  public:
-  static constexpr int kLevelId = 11;
+  static constexpr int kLevelId = LevelIdOf("ExcessCells");
   static constexpr int kCells = 16;
   ExcessCells();
 
@@ -67,7 +67,7 @@ class ExcessCells : public TimedLevel {
 // red dot; the player taps the larger. A tap before the numbers, or on the smaller one, fails.
 class PeripheralView : public TimedLevel {
  public:
-  static constexpr int kLevelId = 2;
+  static constexpr int kLevelId = LevelIdOf("PeripheralView");
   static constexpr Color kFixationDot{1, 0, 0, 1};
   PeripheralView();
 

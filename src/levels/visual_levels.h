@@ -10,7 +10,7 @@ namespace tav {
 
 class ColorChange : public TimedLevel {
  public:
-  static constexpr int kLevelId = 1;
+  static constexpr int kLevelId = LevelIdOf("ColorChange");
   ColorChange();
   static constexpr Color kWaiting{0.9511f, 0.9511f, 0.9511f, 1};
   static constexpr Color kChanged{1, 0, 0, 1};
@@ -27,7 +27,7 @@ class ColorChange : public TimedLevel {
 
 class FastClick : public TimedLevel {
  public:
-  static constexpr int kLevelId = 17;
+  static constexpr int kLevelId = LevelIdOf("FastClick");
   FastClick();
   static constexpr Color kWaiting{0.9f, 0.9f, 0.9f, 1};
   static constexpr Color kShown{0.3f, 0.3f, 0.5f, 1};

@@ -1,6 +1,7 @@
 #include "menu/level_btn.h"
 
 #include "i18n/language.h"
+#include "levelflow/catalogue.h"
 
 namespace tav {
 
@@ -32,7 +33,7 @@ void LevelBtn::CheckLanguage(const NullableString& language) {
   std::string name;
   if (index < levelDescriptions.size()) name = levelDescriptions[index];
   else if (!levelDescriptions.empty()) name = levelDescriptions.front();
-  levelDescription->SetText(std::to_string(id + 1) + ". " + name);
+  levelDescription->SetText(std::to_string(LevelNumber(id)) + ". " + name);
 }
 
 void LevelBtn::ListBindings(Bindings& b) const {

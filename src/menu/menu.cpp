@@ -124,7 +124,7 @@ void Menu::CheckLanguage() {
 // ---- levels and the unlock dialog ----
 
 void Menu::OpenLevelScene(int id) {
-  if (CheckLevelUnlocked(id)) rt().LoadScene("Level" + std::to_string(id + 1));
+  if (CheckLevelUnlocked(id)) rt().LoadScene("Level" + std::to_string(LevelNumber(id)));
 }
 
 bool Menu::CheckLevelUnlocked(int id) {

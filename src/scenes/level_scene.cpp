@@ -94,7 +94,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& play = ui::BelowTopBar(root, "Play");
 
   Object& top = ui::TopBar(root, "TopBar");
-  std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(levelId + 1);
+  std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(LevelNumber(levelId));
   // The title with the round dots under it stands as high as the break control, the two as far
   // from the screen's edges.
   constexpr float kEdge = kSpaceM;

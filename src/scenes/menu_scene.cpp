@@ -32,7 +32,7 @@ void ChartIcon(Object& parent, Color color) {
 LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   float y = -kRowGap - kRowHeight / 2 - static_cast<float>(id) * (kRowHeight + kRowGap);
   Object& row = ui::Picture(
-      content, "LevelBtn" + std::to_string(id + 1),
+      content, "LevelBtn" + std::to_string(LevelNumber(id)),
       {.picture = Picture::RoundedRect, .color = kSurface, .size = {kRowWidth, kRowHeight}, .position = {0, y}});
   row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
   row.image->cornerRadius = kRadius;

@@ -5,6 +5,7 @@
 #include "ads/house_ad.h"
 #include "ads/offline_ad_sdk.h"
 #include "engine/layout.h"
+#include "levelflow/catalogue.h"
 #include "pixel_support.h"
 #include "ui/style.h"
 
@@ -17,6 +18,7 @@ TEST(HouseAdDrawing, TheAdvertCoversTheSceneUntilItIsClosed) {
   OffscreenGame game;
   ASSERT_TRUE(game.ok) << game.error;
   OfflineAdOptions o;
+  o.levelCount = kLevelAmount;
   o.loadDelaySeconds = 0;
   o.interstitialCloseAfter = 0.5f;
   OfflineAdSdk sdk(o);
@@ -52,6 +54,7 @@ TEST(HouseAdDrawing, EveryCreativeDrawsItsPictureOnItsBadge) {
     SCOPED_TRACE(creative);
     game.Open([creative](Scene& s) {
       HouseAdLook look;
+      look.levelCount = kLevelAmount;
       look.creative = creative;
       ShowHouseAd(s, look, {});
     });

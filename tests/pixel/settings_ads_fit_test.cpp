@@ -116,6 +116,7 @@ TEST_F(SettingsAndAdvertTexts, EveryHouseAdvertFitsInEveryLanguage) {
         rt.LoadScene("Menu");
         rt.ApplyPendingLoad();
         HouseAdLook look;
+        look.levelCount = kLevelAmount;
         look.kind = kind;
         look.creative = creative;
         look.language = lang;

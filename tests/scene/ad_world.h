@@ -9,6 +9,7 @@
 #include "ads/offline_ad_sdk.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
+#include "levelflow/catalogue.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
@@ -17,6 +18,7 @@ namespace tav::testing {
 
 inline OfflineAdOptions InstantAds() {
   OfflineAdOptions o;
+  o.levelCount = kLevelAmount;
   o.loadDelaySeconds = 0;
   o.interstitialCloseAfter = 5;
   o.rewardAfter = 15;

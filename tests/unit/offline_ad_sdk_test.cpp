@@ -12,6 +12,7 @@
 #include "ads/house_ad.h"
 #include "engine/layout.h"
 #include "ads/offline_ad_sdk.h"
+#include "levelflow/catalogue.h"
 #include "app/game_app.h"
 #include "engine/headless/headless_platform.h"
 
@@ -283,6 +284,7 @@ TEST(OfflineAdSdk, ItsDrawsNeverComeFromTheGamesRandomNumbers) {
   services.seeds = &seeds;
   OfflineAdOptions o = Instant();
   o.seed = 99;
+  o.levelCount = kLevelAmount;
   OfflineAdSdk sdk(o);
   Runtime rt(services);
   sdk.Attach(rt);
@@ -302,6 +304,10 @@ TEST(OfflineAdSdk, ItsDrawsNeverComeFromTheGamesRandomNumbers) {
   std::sort(headlines.begin(), headlines.end());
   headlines.erase(std::unique(headlines.begin(), headlines.end()), headlines.end());
   EXPECT_GT(headlines.size(), 1u) << "the house adverts take turns";
+  // The levels' advert counts the catalogue's levels; no placeholder is left in a headline.
+  EXPECT_NE(std::find(headlines.begin(), headlines.end(), "Train with " + std::to_string(kLevelAmount) + " levels"),
+            headlines.end());
+  for (const std::string& h : headlines) EXPECT_EQ(h.find('{'), std::string::npos) << h;
   sdk.Shutdown();
 }
 
