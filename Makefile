@@ -9,7 +9,7 @@ JOBS   ?= $(shell cores=$$(nproc 2>/dev/null || echo 2); \
             [ "$$cores" -lt 1 ] && cores=1; echo $$cores)
 ARGS   ?=
 
-.PHONY: all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install deb deb-test web serve web-test clean
+.PHONY: server server-test server-bench all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install deb deb-test web serve web-test clean
 
 all: build
 
@@ -51,6 +51,24 @@ fuzz:
 # The reaction bot: what the game adds to a reaction time, and docs/latency.png.
 latency: build
 	@scripts/latency.sh $(BUILD)/tavrindo $(BUILD)/tavrindo-save
+
+# The score server of a group (docs/server.md): build/default/server/tavrindo-server.
+server: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tavrindo-server
+	@echo "$(BUILD)/server/tavrindo-server (--help for its options)"
+
+# Its tests alone: a real SQLite file, a PostgreSQL started for the run, the real server.
+server-test: build
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure -L server
+
+# Queries and submissions per second on one core over SQLite and PostgreSQL, beside a bare
+# handler answering a fixed body; p99 latencies; the cost of a submit and a query from 1,000 to
+# 1,000,000 players.
+server-bench:
+	@scripts/deps.sh libcpp-httplib-dev libpqxx-dev libsqlite3-dev libssl-dev postgresql
+	@cmake --preset bench >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target tavrindo-server tavrindo-server-bench
+	@scripts/server-bench.sh build/bench/server $(ARGS)
 
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)/tavrindo docs/screenshots

@@ -3,12 +3,14 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "levelflow/catalogue.h"
@@ -208,6 +210,8 @@ class GuardedServer final : public httplib::Server {
       return false;
     }
     {
+      int one = 1;
+      setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // small answers go out at once
       GuardedStream stream(sock);
       tStream = &stream;
       for (int i = 0; i < kMaxRequestsPerConnection && is_running(); ++i) {
@@ -238,6 +242,44 @@ struct Service::Impl {
   GuardedServer http;
   std::mutex choresMutex;
   int choresDay = -1;
+
+  // Boards as last read, for a second: a burst of players asking costs one read per board and
+  // second. A submit through this server that moves a counter forgets its board at once; one
+  // through another server behind the same database shows within the second.
+  struct CachedBoard {
+    Clock::time_point at;
+    std::shared_ptr<const std::vector<BinPlayers>> bins;
+    std::uint64_t generation = 0;
+  };
+  std::mutex cacheMutex;
+  std::map<std::pair<int, int>, CachedBoard> cache;
+
+  std::shared_ptr<const std::vector<BinPlayers>> BoardOf(int level, int day) {
+    auto now = Clock::now();
+    std::uint64_t generation;
+    {
+      std::lock_guard lock(cacheMutex);
+      CachedBoard& c = cache[{level, day}];
+      if (c.bins && now - c.at < std::chrono::seconds(1)) return c.bins;
+      generation = c.generation;
+    }
+    auto bins = std::make_shared<const std::vector<BinPlayers>>(store->Board(level, day));
+    std::lock_guard lock(cacheMutex);
+    if (cache.size() > 2000) cache.clear();  // days asked for at random cannot fill the memory
+    CachedBoard& c = cache[{level, day}];
+    if (c.generation == generation) {
+      c.at = now;
+      c.bins = bins;
+    }
+    return bins;
+  }
+
+  void Forget(int level, int day) {
+    std::lock_guard lock(cacheMutex);
+    CachedBoard& c = cache[{level, day}];
+    c.bins.reset();
+    ++c.generation;
+  }
 
   Impl(Config c, std::unique_ptr<ScoreStore> s)
       : config(std::move(c)),
@@ -340,6 +382,7 @@ struct Service::Impl {
     if (!parsed.attempt) return Refuse(res, 400, parsed.error);
     try {
       SubmitOutcome out = store->Submit(InstallDigest(*install), *parsed.attempt, today);
+      if (out.improved) Forget(parsed.attempt->level, parsed.attempt->level == kDaily ? parsed.attempt->day : 0);
       Reply(res, out.duplicate ? 200 : 201,
             Json{{"duplicate", out.duplicate}, {"improved", out.improved}, {"best", out.best}});
     } catch (const StoreError& e) {
@@ -356,13 +399,14 @@ struct Service::Impl {
       result = ParseSmallNumber(req.get_param_value("result"));
       if (!result) return Refuse(res, 400, "result must be a whole number of hundredths");
     }
-    std::vector<BinPlayers> bins;
+    std::shared_ptr<const std::vector<BinPlayers>> board;
     try {
-      bins = store->Board(*level, 0);
+      board = BoardOf(*level, 0);
     } catch (const StoreError& e) {
       std::fprintf(stderr, "tavrindo-server: %s\n", e.what());
       return Refuse(res, 503, "the scores cannot be read just now");
     }
+    const std::vector<BinPlayers>& bins = *board;
     std::int64_t players = 0;
     for (const BinPlayers& b : bins) players += b.players;
     Json out{{"level", *level}};
@@ -403,13 +447,14 @@ struct Service::Impl {
       result = ParseSmallNumber(req.get_param_value("result"));
       if (!result) return Refuse(res, 400, "result must be a whole number of seconds");
     }
-    std::vector<BinPlayers> bins;
+    std::shared_ptr<const std::vector<BinPlayers>> board;
     try {
-      bins = store->Board(kDaily, day);
+      board = BoardOf(kDaily, day);
     } catch (const StoreError& e) {
       std::fprintf(stderr, "tavrindo-server: %s\n", e.what());
       return Refuse(res, 503, "the scores cannot be read just now");
     }
+    const std::vector<BinPlayers>& bins = *board;
     std::int64_t players = 0;
     for (const BinPlayers& b : bins) players += b.players;
     Json out{{"day", DayText(day)}};
@@ -442,6 +487,10 @@ struct Service::Impl {
     if (!install) return;
     try {
       Deleted d = store->DeleteInstall(InstallDigest(*install));
+      {
+        std::lock_guard lock(cacheMutex);
+        cache.clear();  // its counts left every board it was on
+      }
       Reply(res, 200, Json{{"deleted", Json{{"attempts", d.attempts}, {"results", d.results}}}});
     } catch (const StoreError& e) {
       std::fprintf(stderr, "tavrindo-server: %s\n", e.what());
@@ -455,6 +504,7 @@ Service::Service(Config config, std::unique_ptr<ScoreStore> store)
   Impl& m = *impl_;
   auto& http = m.http;
   http.set_payload_max_length(kMaxBody);
+  http.set_tcp_nodelay(true);
   http.set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(m.config.requestDeadline).count() + 1);
   http.set_write_timeout(5);
   int threads = std::max(1, m.config.threads);

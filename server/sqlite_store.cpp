@@ -1,11 +1,15 @@
-// The embedded back-end: one SQLite file in WAL mode with synchronous=NORMAL. A commit is in the
-// write-ahead log before the client hears of it, so killing the server loses nothing it
-// acknowledged; a power cut (or a kernel crash) may lose the commits since the log was last
-// synced to disk at a checkpoint, never the file's consistency.
+// The embedded back-end: one SQLite file in WAL mode with synchronous=NORMAL, and group commit:
+// the submits that arrive while a transaction runs wait and go together into the next one, so a
+// burst of players costs one commit, not one each. A commit is in the write-ahead log before any
+// of its clients hears of it, so killing the server loses nothing it acknowledged; a power cut
+// (or a kernel crash) may lose the commits since the log was last synced to disk at a
+// checkpoint, never the file's consistency.
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -26,7 +30,6 @@ CREATE INDEX IF NOT EXISTS attempts_received ON attempts(received);
 CREATE TABLE IF NOT EXISTS best(
   install TEXT NOT NULL, level INTEGER NOT NULL, day INTEGER NOT NULL, result INTEGER NOT NULL,
   last INTEGER NOT NULL, PRIMARY KEY(install, level, day)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS best_last ON best(last);
 CREATE TABLE IF NOT EXISTS counts(
   level INTEGER NOT NULL, day INTEGER NOT NULL, bin INTEGER NOT NULL, n INTEGER NOT NULL,
   PRIMARY KEY(level, day, bin)) WITHOUT ROWID;
@@ -95,6 +98,16 @@ struct Using {
 };
 
 class SqliteStore final : public ScoreStore {
+  // A submit waiting for its batch's transaction.
+  struct Pending {
+    const std::string* install;
+    const Attempt* attempt;
+    int today;
+    SubmitOutcome out;
+    std::exception_ptr error;
+    bool done;
+  };
+
  public:
   explicit SqliteStore(const std::string& path) : path_(path) {
     struct stat st {};
@@ -111,6 +124,7 @@ class SqliteStore final : public ScoreStore {
     try {
       Exec("PRAGMA journal_mode=WAL");
       Exec("PRAGMA synchronous=NORMAL");
+      Exec("PRAGMA cache_size=-32000");  // 32 MB of pages
       Exec(kSchema);
     } catch (const StoreError& e) {
       sqlite3_close(db_);
@@ -123,8 +137,45 @@ class SqliteStore final : public ScoreStore {
   }
 
   SubmitOutcome Submit(const std::string& install, const Attempt& a, int today) override {
+    Pending mine{&install, &a, today, {}, nullptr, false};
+    std::unique_lock queue(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+      if (leading_) {
+        queueMoved_.wait(queue);
+        continue;
+      }
+      // No transaction runs: this thread takes everything that waits into one.
+      leading_ = true;
+      while (!queue_.empty()) {
+        std::vector<Pending*> batch;
+        batch.swap(queue_);
+        queue.unlock();
+        RunBatch(batch);
+        queue.lock();
+        for (Pending* p : batch) p->done = true;
+        queueMoved_.notify_all();
+      }
+      leading_ = false;
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.out;
+  }
+
+  // One transaction for the batch. Should it fail, none of the batch is acknowledged (each
+  // client hears so and sends again; its attempt id keeps a resend from counting twice).
+  void RunBatch(const std::vector<Pending*>& batch) {
     std::lock_guard lock(mutex_);
-    Transaction txn(*this);
+    try {
+      Transaction txn(*this);
+      for (Pending* p : batch) p->out = SubmitOne(*p->install, *p->attempt, p->today);
+      txn.Commit();
+    } catch (const StoreError&) {
+      for (Pending* p : batch) p->error = std::current_exception();
+    }
+  }
+
+  SubmitOutcome SubmitOne(const std::string& install, const Attempt& a, int today) {
     SubmitOutcome out;
     Statement& add = S("INSERT INTO attempts VALUES(?1,?2,?3,?4,?5,?6,?7,?8) ON CONFLICT DO NOTHING");
     add.Bind(1, install).Bind(2, a.attemptId).Bind(3, a.level).Bind(4, a.day).Bind(5, a.result);
@@ -133,7 +184,6 @@ class SqliteStore final : public ScoreStore {
     if (add.Run() == 0) {
       out.duplicate = true;
       out.best = BestOf(install, a.level, boardDay).value_or(a.result);
-      txn.Commit();
       return out;
     }
     std::optional<std::int32_t> old = BestOf(install, a.level, boardDay);
@@ -158,7 +208,6 @@ class SqliteStore final : public ScoreStore {
           .Bind(3, boardDay).Bind(4, today).Run();
       out.best = *old;
     }
-    txn.Commit();
     return out;
   }
 
@@ -250,9 +299,9 @@ class SqliteStore final : public ScoreStore {
  private:
   class Transaction {
    public:
-    explicit Transaction(SqliteStore& s) : s_(s) { s_.Exec("BEGIN IMMEDIATE"); }
+    explicit Transaction(SqliteStore& s) : s_(s) { s_.S("BEGIN IMMEDIATE").Run(); }
     void Commit() {
-      s_.Exec("COMMIT");
+      s_.S("COMMIT").Run();
       done_ = true;
     }
     ~Transaction() {
@@ -295,6 +344,10 @@ class SqliteStore final : public ScoreStore {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  std::mutex queueMutex_;
+  std::condition_variable queueMoved_;
+  std::vector<Pending*> queue_;
+  bool leading_ = false;
   std::mutex mutex_;
   std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
 };

@@ -27,16 +27,21 @@ struct Layer {
 // settings; those know nothing of the screens. Nothing but the app knows a back-end.
 const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = {
+      // The score server (server/, beside src/): the level catalogue and the result rules, no screen.
+      {"server", {"server"}, {"catalogue", "util"}},
       {"app", {"app"},
-       {"scenes", "game", "game base", "ui", "persistence", "engine hosts", "engine", "web platform", "platform",
-        "util"}},
+       {"scenes", "game", "catalogue", "game base", "ui", "persistence", "engine hosts", "engine", "web platform",
+        "platform", "util"}},
       // The page's services over the SDL back-end (the page's entry point is the app's): they also
       // hand the record files over as one archive.
       {"web platform", {"platform/web"}, {"persistence", "engine hosts", "engine", "platform", "util"}},
-      {"scenes", {"scenes"}, {"game", "game base", "ui", "persistence", "engine", "util"}},
+      {"scenes", {"scenes"}, {"game", "catalogue", "game base", "ui", "persistence", "engine", "util"}},
       {"game",
        {"levelflow", "levels", "menu", "daily", "settings", "ads"},
-       {"game base", "ui", "persistence", "engine", "util"}},
+       {"catalogue", "game base", "ui", "persistence", "engine", "util"}},
+      // The level catalogue and the result rules (one file pair in levelflow/): a program without
+      // scenes links them, so they include nothing of the level flow.
+      {"catalogue", {"levelflow/catalogue"}, {"util"}},
       {"game base", {"i18n", "common"}, {"ui", "persistence", "engine", "util"}},
       {"ui", {"ui"}, {"persistence", "engine", "util"}},
       {"persistence", {"persistence"}, {"util"}},
@@ -54,16 +59,21 @@ struct Include {
   std::string target;  // "ui/widgets.h"
 };
 
-// The longest folder of the table that holds `path` (relative to src/), or "".
+// The longest folder of the table that holds `path` (relative to src/), or "". An entry may also
+// name one file pair without its ending ("levelflow/catalogue": catalogue.h and catalogue.cpp).
 std::string FolderOf(const std::string& path) {
   std::string best;
   for (const Layer& layer : Layers()) {
     for (const std::string& folder : layer.folders) {
-      if (path.rfind(folder + "/", 0) == 0 && folder.size() > best.size()) best = folder;
+      bool holds = path.rfind(folder + "/", 0) == 0 || path == folder + ".h" || path == folder + ".cpp";
+      if (holds && folder.size() > best.size()) best = folder;
     }
   }
   return best;
 }
+
+// A file's path as the include lines name it: relative to src/, or from the top for server/.
+std::string InTree(const std::string& file) { return file.rfind("src/", 0) == 0 ? file.substr(4) : file; }
 
 const Layer* LayerOf(const std::string& folder) {
   for (const Layer& layer : Layers()) {
@@ -119,7 +129,7 @@ std::vector<std::string> LayerProblems(const std::vector<Include>& includes) {
   std::vector<std::string> problems;
   std::map<std::string, std::map<std::string, Include>> edges;
   for (const Include& inc : includes) {
-    std::string from = FolderOf(inc.file.substr(inc.file.find('/') + 1));
+    std::string from = FolderOf(InTree(inc.file));
     std::string to = FolderOf(inc.target);
     if (from.empty()) {
       problems.push_back(inc.file + " lies in no layer: add its folder to the table of layers");
@@ -147,7 +157,11 @@ std::vector<std::string> LayerProblems(const std::vector<Include>& includes) {
 std::vector<Include> IncludesUnder(const std::filesystem::path& root) {
   static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<Include> includes;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "src")) {
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const char* top : {"src", "server"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) entries.push_back(entry);
+  }
+  for (const auto& entry : entries) {
     std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     std::string file = std::filesystem::relative(entry.path(), root).generic_string();
@@ -169,9 +183,9 @@ TEST(LayersTest, EveryIncludeUnderSrcPointsDownTheLayers) {
   for (const Layer& layer : Layers()) {
     for (const std::string& folder : layer.folders) {
       bool found = std::any_of(includes.begin(), includes.end(), [&](const Include& inc) {
-        return FolderOf(inc.file.substr(inc.file.find('/') + 1)) == folder;
+        return FolderOf(InTree(inc.file)) == folder;
       });
-      EXPECT_TRUE(found) << "no file with an include under src/" << folder;
+      EXPECT_TRUE(found) << "no file with an include in " << folder;
     }
   }
   for (const std::string& problem : LayerProblems(includes)) ADD_FAILURE() << problem;
@@ -200,6 +214,13 @@ TEST(LayersTest, TheCheckNamesTheFileAndIncludeThatPointUp) {
       {{"src/app/main.cpp", 3, "platform/sdl/window.h"}, ""},
       {{"src/menu/menu.cpp", 3, "levelflow/catalogue.h"}, ""},
       {{"src/i18n/language.h", 3, "persistence/records.h"}, ""},
+      {{"server/service.cpp", 3, "levelflow/catalogue.h"}, ""},
+      {{"server/service.cpp", 4, "server/rules.h"}, ""},
+      {{"server/rules.cpp", 2, "levelflow/level_script.h"}, "server (server) may not include levelflow (game)"},
+      {{"server/rules.cpp", 2, "ui/style.h"}, "server (server) may not include ui (ui)"},
+      {{"src/levelflow/catalogue.cpp", 3, "levelflow/level_script.h"},
+       "levelflow/catalogue (catalogue) may not include levelflow (game)"},
+      {{"src/menu/menu.cpp", 3, "server/rules.h"}, "menu (game) may not include server (server)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems = LayerProblems({c.inc});
