@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -149,17 +151,23 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &sig);
     service.Stop();
   });
+  std::mutex choresMutex;
+  std::condition_variable choresWake;
+  bool stopping = false;
   std::thread chores([&] {
     // Once a minute: has the UTC day changed? Then a new salt and the retention's pruning.
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::minutes(1));
-      service.DailyChores();
-    }
+    std::unique_lock lock(choresMutex);
+    while (!choresWake.wait_for(lock, std::chrono::minutes(1), [&] { return stopping; })) service.DailyChores();
   });
-  chores.detach();
   bool ok = service.Run();
   if (!ok) pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
+  {
+    std::lock_guard lock(choresMutex);
+    stopping = true;
+  }
+  choresWake.notify_all();
+  chores.join();
   std::printf("tavrindo-server: stopped\n");
   return ok ? 0 : 1;
 }
