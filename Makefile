@@ -99,9 +99,10 @@ web:
 	@du -cb build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data | tail -n 1 | \
 	  awk '{ printf "build/web: %.2f MB to download\n", $$1 / 1000000 }'
 
-# Serves build/web on http://localhost:8080 (PORT=... for another port).
+# Serves build/web on http://localhost:8080 (PORT=... for another port, HOST=0.0.0.0 for the
+# local network).
 serve: web
-	@tests/web/serve.mjs build/web $(or $(PORT),8080)
+	@tests/web/serve.mjs build/web $(or $(PORT),8080) $(or $(HOST),127.0.0.1)
 
 # Plays the page in a headless Chromium.
 web-test: web build

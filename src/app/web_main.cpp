@@ -114,12 +114,32 @@ void PlayScriptLines(PageGame& g) {
   PagePlayed(status, text.c_str());
 }
 
+// The tab that saved has closed and this one has read the records it stored: the banner goes, a
+// notice says this tab saves now, and the menu is built again from those records (a level or
+// the daily test plays on, and reads them when it next needs them).
+void TookOverRecords(PageGame& g) {
+  if (g.records.readOnly()) return;  // the records could not be read: the tab stays as it was
+  EM_ASM({ if (Module.tavBanner) Module.tavBanner(""); });
+  int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  g.platform.effects().toast = std::string(recordstext::kNowStored[lang]);
+  g.platform.effects().toastTime = sdl::kToastSeconds;
+  if (!g.play && g.rt->activeSceneName() == "Menu") g.rt->LoadScene("Menu");
+}
+
 void Frame(void* arg) {
   PageGame& g = *static_cast<PageGame*>(arg);
   // The time the page spent hidden is not a frame.
   if (PageWasAway()) {
     g.timer.Away();
     g.platform.LoseMoments();
+  }
+  switch (g.records.StepHandover()) {
+    case RecordsSync::Handover::Reading:  // the records are on their way: the wait is no frame
+      g.timer.Away();
+      g.platform.LoseMoments();
+      return;
+    case RecordsSync::Handover::Done: TookOverRecords(g); break;
+    case RecordsSync::Handover::None: break;
   }
   if (g.play) {
     PlayScriptLines(g);

@@ -4,7 +4,8 @@ namespace tav::recordstext {
 
 const std::vector<const Localized*>& RecordsTexts() {
   static const std::vector<const Localized*> all = {&kTitle,    &kInfo,    &kDownload, &kUpload,  &kClose, &kDownloaded,
-                                                    &kRestored, &kTooLarge, &kForeign, &kDamaged, &kFailed, &kNotStored};
+                                                    &kRestored, &kTooLarge, &kForeign, &kDamaged, &kFailed, &kNotStored,
+                                                    &kNowStored};
   return all;
 }
 

@@ -96,6 +96,20 @@ inline constexpr Localized kNotStored{"RecordsPanel.notStored",
      "O jogo está aberto em outra aba: esta aba não salva nada."},
     Same({kUs})};
 
+// Shown once by that second tab when the first one has closed: it has read the records again
+// and saves from now on.
+inline constexpr Localized kNowStored{"RecordsPanel.nowStored",
+    {"The other tab has closed: this tab saves now.", "The other tab has closed: this tab saves now.",
+     "La otra pestaña se ha cerrado: esta pestaña ya guarda.",
+     "L'autre onglet est fermé\u00A0: cet onglet enregistre désormais.",
+     "Der andere Tab ist geschlossen: Dieser Tab speichert jetzt.",
+     "Den anden fane er lukket: Denne fane gemmer nu.",
+     "Het andere tabblad is gesloten: dit tabblad slaat nu op.",
+     "Druga karta została zamknięta: ta karta teraz zapisuje.",
+     "O outro separador foi fechado: este separador já guarda.",
+     "A outra aba foi fechada: esta aba agora salva."},
+    Same({kUs})};
+
 const std::vector<const Localized*>& RecordsTexts();
 
 }  // namespace tav::recordstext

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "i18n/record_notices.h"
 #include "platform/sdl/scene_renderer.h"
+#include "settings/records_texts.h"
 #include "text_audit.h"
 
 namespace tav::testing {
@@ -12,7 +14,10 @@ namespace {
 
 TEST(RecordNotices, FitTheWindowsNoticeInEveryLanguage) {
   TextAudit audit;
-  for (const Localized* notice : RecordNoticeTexts())
+  std::vector<const Localized*> notices = RecordNoticeTexts();
+  // The page's notice that a tab which did not save saves now.
+  notices.push_back(&recordstext::kNowStored);
+  for (const Localized* notice : notices)
     for (int l = 0; l < kLanguageCount; ++l) {
       Text t;
       t.text = std::string((*notice)[l]);

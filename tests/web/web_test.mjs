@@ -128,6 +128,37 @@ test('a second tab says it does not save, and saves nothing', async () => {
   }
 });
 
+test('once the first tab closes, the second takes over: it reads the records again, says so and saves', async () => {
+  const context = await freshContext();
+  try {
+    const first = await GamePage.open(context, base, 'seed=1');
+    const second = await GamePage.open(context, base, 'seed=1&scene=Level2');
+    assert.equal(await second.page.evaluate(() => !!Module.tavReadOnly), true);
+    // An attempt that lives only in the second tab's memory.
+    await playLevel2(second, 'mouse');
+    assert.ok(await second.page.evaluate(() => FS.readdir('/records').includes('achievements.data')));
+    await first.page.close();
+    // No reload: the second tab takes the lock, and the records as the first tab stored them
+    // (no attempt) replace what it kept in memory.
+    await second.page.waitForFunction(() => !Module.tavReadOnly, { timeout: 10000 });
+    assert.equal(await second.page.$eval('#banner', (b) => b.hidden), true, 'the banner still says the tab does not save');
+    assert.deepEqual(await second.page.evaluate(() => FS.readdir('/records').filter((f) => f.endsWith('.data'))), []);
+    await new Promise((r) => setTimeout(r, 300));
+    writePng(await second.canvasPng(), path.join(out, 'took-over.png'));
+    // From now on it saves: the way back to the menu counts a visit, and the records are stored.
+    await second.press('EndPanel/Card/MenuButton');
+    await second.page.waitForFunction(() => !Module.tavStoring && Module.tavStores > 0, { timeout: 10000 });
+    await second.page.close();
+    const again = await GamePage.open(context, base, 'seed=1');
+    assert.ok(await again.page.evaluate(() => FS.readdir('/records').includes('interstitial.data')),
+      'what the second tab saved after the first closed is not in the browser');
+    assert.deepEqual(await again.page.evaluate(() => FS.readdir('/records').filter((f) => f === 'achievements.data')), []);
+    assert.deepEqual(second.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('without WebGL the page draws with the software renderer', async () => {
   const soft = await launch(['--disable-webgl', '--disable-3d-apis']);
   try {
@@ -223,24 +254,36 @@ print(" ".join(sorted(i.filename + ":" + str(i.compress_type) for i in z.infolis
   const bytes = fs.readFileSync(zip);
   const damaged = Buffer.from(bytes);
   damaged[45] ^= 0x40;
+  // Sizes and offsets near 4 GiB, which the page's 32-bit arithmetic must not wrap round: the
+  // first entry of the directory says its file is 0xFFFFFFF0 bytes long, or lies 0xFFFFFFF0 bytes in.
+  const central = bytes.indexOf(Buffer.from('PK\x01\x02', 'latin1'));
+  const hugeSize = Buffer.from(bytes);
+  hugeSize.writeUInt32LE(0xFFFFFFF0, central + 20);
+  hugeSize.writeUInt32LE(0xFFFFFFF0, central + 24);
+  const hugeOffset = Buffer.from(bytes);
+  hugeOffset.writeUInt32LE(0xFFFFFFF0, central + 42);
   const bad = {
-    damaged: damaged,
-    foreign: Buffer.from('This is a letter, not a record.'),
-    'too large': Buffer.alloc(5 * 1024 * 1024, 1),
+    damaged: [damaged, 'fails its checksum'],
+    foreign: [Buffer.from('This is a letter, not a record.'), 'not a ZIP archive'],
+    'too large': [Buffer.alloc(5 * 1024 * 1024, 1), 'larger than'],
+    'size near 4 GiB': [hugeSize, '"menu.data" is cut short'],
+    'offset near 4 GiB': [hugeOffset, 'the header of "menu.data" lies outside the archive'],
   };
   const english = await freshContext();
   try {
     const game = await GamePage.open(english, base, 'seed=2');
     await openRecords(game);
-    for (const [what, content] of Object.entries(bad)) {
-      const file = path.join(scratch, what.replace(' ', '-') + '.zip');
+    for (const [what, [content, why]] of Object.entries(bad)) {
+      const file = path.join(scratch, what.replaceAll(' ', '-') + '.zip');
       fs.writeFileSync(file, content);
       const before = game.log.length;
       await upload(game, file);
       await game.page.waitForFunction((n) => true, {}, 0);
       for (let i = 0; i < 50 && !game.log.slice(before).some((l) => l.includes('were not restored')); i++)
         await new Promise((r) => setTimeout(r, 100));
-      assert.ok(game.log.slice(before).some((l) => l.includes('were not restored')), `the ${what} file was not refused`);
+      const refusal = game.log.slice(before).find((l) => l.includes('were not restored'));
+      assert.ok(refusal, `the ${what} file was not refused`);
+      assert.ok(refusal.includes(why), `the ${what} file was refused for another reason: ${refusal}`);
       await game.expect('RecordsModal shown true');
       assert.equal(await game.textOf('RecordsModal/Card/Title'), 'My records', `the ${what} file changed the records`);
     }
@@ -315,10 +358,9 @@ test('once loaded, the page plays offline from its service worker', async () => 
     // The worker has kept every file once it controls the page.
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     await game.page.waitForFunction(async () => {
-      const keys = await caches.keys();
-      if (!keys.length) return false;
-      const kept = await (await caches.open(keys[0])).keys();
-      return kept.length >= 7;
+      const kept = (await (await caches.open('tavrindo-page')).keys()).map((r) => new URL(r.url).pathname);
+      return ['/index.html', '/index.js', '/index.wasm', '/index.data', '/manifest.webmanifest', '/icon.svg']
+        .every((f) => kept.includes(f));
     }, { timeout: 30000 });
     await game.page.setOfflineMode(true);
     await game.reload();

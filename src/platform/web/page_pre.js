@@ -13,12 +13,17 @@ Module.preRun.push(function () {
     });
   };
   // The first tab of the game holds the lock for as long as it is open and stores the records;
-  // a second tab reads them, says so, and stores nothing.
+  // a second tab reads them, says so, and stores nothing until the first one closes: then it
+  // takes the lock, reads the records again and stores from then on.
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request('tavrindo-records', { ifAvailable: true }, function (lock) {
       if (!lock) {
         Module.tavReadOnly = true;
         read();
+        navigator.locks.request('tavrindo-records', function () {
+          Module.tavLockFree = true;  // the game's next frame reads the records again
+          return new Promise(function () {});
+        });
         return undefined;
       }
       read();
@@ -28,6 +33,19 @@ Module.preRun.push(function () {
     read();
   }
 });
+
+// The tab has taken the lock from a tab that closed: the records as that tab stored them replace
+// what this tab kept in memory, and from then on this tab stores them.
+Module.tavReadingRecords = false;
+Module.tavReadRecordsAgain = function () {
+  Module.tavReadingRecords = true;
+  FS.syncfs(true, function (err) {
+    // Unread records are never stored over: the tab then stays one that does not save.
+    if (err) console.error('tavrindo: the records could not be read from the browser: ' + err);
+    else Module.tavReadOnly = false;
+    Module.tavReadingRecords = false;
+  });
+};
 
 // Stores the records folder in the browser; a request while one is on its way follows it.
 Module.tavStoring = false;

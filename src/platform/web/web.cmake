@@ -46,10 +46,13 @@ target_link_options(tavrindo_web PRIVATE
   "--preload-file=${WEB_DATA}/fonts@/fonts")
 set_target_properties(tavrindo_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${TAVRINDO_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page_pre.js;${WEB_DIR}/page_library.js")
+  LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page_pre.js;${WEB_DIR}/page_library.js;${WEB_DIR}/stamp_page.cmake;${WEB_DIR}/sw.js;${WEB_DIR}/manifest.webmanifest;${WEB_DIR}/icon.svg")
 
 # What a phone needs to keep the game on its home screen and play it offline.
 foreach(f manifest.webmanifest sw.js icon.svg)
   add_custom_command(TARGET tavrindo_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${WEB_DIR}/${f}" "${TAVRINDO_WEB_OUT}/${f}")
 endforeach()
+# The page's files name their build and hold nothing of the folder they were built in.
+add_custom_command(TARGET tavrindo_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} "-DOUT=${TAVRINDO_WEB_OUT}" -P "${WEB_DIR}/stamp_page.cmake")

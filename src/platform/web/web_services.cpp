@@ -99,6 +99,18 @@ EM_JS(void, PageChooseFile, (void* records, int maxBytes), {
 EM_JS(int, PageReadOnly, (), {
   return Module.tavReadOnly ? 1 : 0;
 });
+
+// The lock that the saving tab held is this tab's now: the records are read again.
+EM_JS(int, PageTakeFreedLock, (), {
+  if (!Module.tavLockFree || !Module.tavReadRecordsAgain) return 0;
+  Module.tavLockFree = false;
+  Module.tavReadRecordsAgain();
+  return 1;
+});
+
+EM_JS(int, PageReadingRecords, (), {
+  return Module.tavReadingRecords ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -152,6 +164,18 @@ std::uint64_t FolderStamp(const std::string& dir) {
 }
 
 bool RecordsSync::readOnly() const { return PageReadOnly() != 0; }
+
+RecordsSync::Handover RecordsSync::StepHandover() {
+  if (!reading_) {
+    if (!PageTakeFreedLock()) return Handover::None;
+    reading_ = true;
+  }
+  if (PageReadingRecords()) return Handover::Reading;
+  reading_ = false;
+  // What was read is what the browser holds: nothing to store until a record changes.
+  Begin();
+  return Handover::Done;
+}
 
 void RecordsSync::AfterFrame() {
   std::uint64_t now = FolderStamp(dir_);

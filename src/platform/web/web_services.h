@@ -75,9 +75,17 @@ class RecordsSync {
   void AfterFrame();
   bool readOnly() const;
 
+  // A tab that did not save, once the tab that saved has closed: it reads the records as that tab
+  // stored them (over what it kept in memory) and saves from then on.
+  enum class Handover { None, Reading, Done };
+  // Called once a frame, before the frame steps: Reading while the records are read again (the
+  // game waits for them), Done once, in the frame after they arrived.
+  Handover StepHandover();
+
  private:
   std::string dir_;
   std::uint64_t last_ = 0;
+  bool reading_ = false;
 };
 
 // The records handed over as tavrindo-records.zip (a download) and restored from such a file
