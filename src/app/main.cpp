@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   if (options->listScenes) {
     for (const tav::BuiltScene& s : tav::BuiltScenes()) {
       std::cout << s.scene << '\t' << s.levelId << '\t';
-      if (s.levelId >= 0) std::cout << tav::menutext::kLevelNames[static_cast<size_t>(s.levelId)][tav::kEn];
+      if (s.levelId >= 0) std::cout << (*s.name)[tav::kEn];
       std::cout << '\n';
     }
     return 0;

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "i18n/language.h"
-#include "menu/menu_texts.h"
 
 namespace tav {
 
@@ -18,7 +17,8 @@ std::string CsvField(const std::string& value) {
   return out + "\"";
 }
 
-std::string HistoryCsv(const AchievementsData& history, std::optional<int> level) {
+std::string HistoryCsv(const AchievementsData& history, const std::vector<const Localized*>& names,
+                       std::optional<int> level) {
   std::string out = "level_id,level_name,result_hundredths,result_text,attempt\r\n";
   std::size_t n = std::min({history.achievementsTexts.size(), history.achievementsSortingIds.size(),
                             history.levelIds.size()});
@@ -28,8 +28,8 @@ std::string HistoryCsv(const AchievementsData& history, std::optional<int> level
     int attempt = ++attempts[id];
     if (level && id != *level) continue;
     std::string name;
-    if (id >= 0 && id < static_cast<int>(menutext::kLevelNames.size()))
-      name = std::string(menutext::kLevelNames[static_cast<std::size_t>(id)][kEn]);
+    if (id >= 0 && id < static_cast<int>(names.size()) && names[static_cast<std::size_t>(id)])
+      name = std::string((*names[static_cast<std::size_t>(id)])[kEn]);
     out += std::to_string(id) + "," + CsvField(name) + "," + std::to_string(history.achievementsSortingIds[i]) + "," +
            CsvField(history.achievementsTexts[i].value_or("")) + "," + std::to_string(attempt) + "\r\n";
   }

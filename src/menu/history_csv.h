@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "i18n/language.h"
 #include "persistence/records.h"
 
 namespace tav {
@@ -14,7 +16,9 @@ namespace tav {
 // English name (empty for an id no level has), the average in hundredths, its result text as
 // stored (empty for a null), and which attempt at that level it was (1 for the first). Only
 // `level`'s rows when it is given. Parallel arrays of unequal length count to the shortest.
-std::string HistoryCsv(const AchievementsData& history, std::optional<int> level = std::nullopt);
+// `names` are the levels' names in id order (the registry's LevelNames()).
+std::string HistoryCsv(const AchievementsData& history, const std::vector<const Localized*>& names,
+                       std::optional<int> level = std::nullopt);
 
 // One CSV field, quoted when it must be.
 std::string CsvField(const std::string& value);

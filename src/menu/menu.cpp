@@ -22,7 +22,6 @@ const std::vector<const Localized*>& MenuTexts() {
                                        &kBestRun, &kPlay, &kLevelsHeader, &kSettings, &kResults, &kBest, &kMean,
                                        &kAttempts, &kNoResults, &kClose, &kCopy, &kHistoryCopied,
                                        &kHistoryCopyFailed};
-    for (const Localized& name : kLevelNames) v.push_back(&name);
     return v;
   }();
   return all;
@@ -320,7 +319,7 @@ int Menu::historyRowsBuilt() const {
 }
 
 void Menu::CopyHistory() {
-  std::string csv = HistoryCsv(SaveSystem::LoadAchievementsData(), historyLevelId_);
+  std::string csv = HistoryCsv(SaveSystem::LoadAchievementsData(), levelNames, historyLevelId_);
   Clipboard* clipboard = rt().services().clipboard;
   bool copied = clipboard && clipboard->SetText(csv);
   int lang = Profile::LanguageOrEnglish();

@@ -52,6 +52,7 @@ class Menu : public Component, public UnlockRewardListener {
   Object* settingsPage = nullptr;
   Object* advertiseModal = nullptr;
   std::vector<LevelBtn*> levelBtns;
+  std::vector<const Localized*> levelNames;  // every level's name in id order, for the history's CSV
   Object* levelUnlockedInfo = nullptr;
   Object* watchAdBtn = nullptr;
   Object* breakBtn = nullptr;

@@ -5,6 +5,7 @@
 
 #include "levels/arithmetic_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -18,7 +19,7 @@ constexpr Vec2 kTaskCentre{0, 480};
 
 }  // namespace
 
-void BuildLevel14(Scene& scene) {
+static void BuildLevel14(Scene& scene) {
   BuildLevelScene(scene, Maths::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Maths& level = s.Add<Maths>(*parts.play);
     Object& card = ui::Card(*parts.play, "TaskCard", {.size = kTaskCard, .position = kTaskCentre});
@@ -42,7 +43,7 @@ void BuildLevel14(Scene& scene) {
   });
 }
 
-void BuildLevel8(Scene& scene) {
+static void BuildLevel8(Scene& scene) {
   BuildLevelScene(scene, Compare::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Compare& level = s.Add<Compare>(*parts.play);
     for (int r = Compare::kLeastReference; r <= 99; ++r) level.referenceValues.push_back(r);
@@ -76,6 +77,20 @@ void BuildLevel8(Scene& scene) {
     }
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> ArithmeticLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {Compare::kLevelId, BuildLevel8, ArithmeticLevelTexts,
+       {"Level.name.8", {"Compare sums", "Compare sums", "Comparar sumas", "Compare les sommes",
+        "Summen vergleichen", "Sammenlign summer", "Sommen vergelijken", "Porównaj sumy", "Comparar somas",
+        "Comparar somas"}, Same({kUs})}},
+      {Maths::kLevelId, BuildLevel14, ArithmeticLevelTexts,
+       {"Level.name.14", {"Maths", "Math", "Matemáticas", "Calcul", "Rechnen", "Regning", "Rekenen",
+        "Matematyka", "Matemática", "Matemática"}}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

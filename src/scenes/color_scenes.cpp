@@ -4,6 +4,7 @@
 
 #include "levels/color_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -19,7 +20,7 @@ constexpr Vec2 kWordCard{kDialogWidth, 560};
 
 }  // namespace
 
-void BuildLevel6(Scene& scene) {
+static void BuildLevel6(Scene& scene) {
   BuildLevelScene(scene, ColorDot::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     ColorDot& level = s.Add<ColorDot>(*parts.play);
     // A small mark in the middle to rest the eyes on, so that the dots turn red at the edge of
@@ -41,7 +42,7 @@ void BuildLevel6(Scene& scene) {
   });
 }
 
-void BuildLevel9(Scene& scene) {
+static void BuildLevel9(Scene& scene) {
   BuildLevelScene(scene, ColorText::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     ColorText& level = s.Add<ColorText>(*parts.play);
     // The whole play area is the one button; the card and the word on it let presses through.
@@ -61,6 +62,20 @@ void BuildLevel9(Scene& scene) {
     level.colorText->text->ruleColour = true;  // the word's colour is the round's question
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> ColorLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {ColorDot::kLevelId, BuildLevel6, ColorLevelTexts,
+       {"Level.name.6", {"Red dots", "Red dots", "Puntos rojos", "Points rouges", "Rote Punkte",
+        "Røde prikker", "Rode stippen", "Czerwone kropki", "Pontos vermelhos",
+        "Pontos vermelhos"}, Same({kUs})}},
+      {ColorText::kLevelId, BuildLevel9, ColorLevelTexts,
+       {"Level.name.9", {"Colour words", "Color words", "Palabras y colores", "Mots et couleurs", "Farbwörter",
+        "Farveord", "Kleurwoorden", "Słowa i kolory", "Palavras e cores", "Palavras e cores"}}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

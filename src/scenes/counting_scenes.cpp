@@ -5,6 +5,7 @@
 #include "levels/counting_levels.h"
 #include "levels/search_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/grid_widgets.h"
 #include "ui/widgets.h"
@@ -44,7 +45,7 @@ void BuildCountingContent(LevelSceneParts& parts, L& level, const std::string& o
 
 }  // namespace
 
-void BuildLevel1(Scene& scene) {
+static void BuildLevel1(Scene& scene) {
   BuildLevelScene(scene, Counting::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Counting& level = s.Add<Counting>(*parts.play);
     BuildCountingContent(parts, level, "1 \xE2\x86\x92 16");
@@ -52,12 +53,25 @@ void BuildLevel1(Scene& scene) {
   });
 }
 
-void BuildLevel24(Scene& scene) {
+static void BuildLevel24(Scene& scene) {
   BuildLevelScene(scene, CountingBackwards::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     CountingBackwards& level = s.Add<CountingBackwards>(*parts.play);
     BuildCountingContent(parts, level, "16 \xE2\x86\x92 1");
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> CountingLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {Counting::kLevelId, BuildLevel1, CountingLevelTexts,
+       {"Level.name.1", {"Count up", "Count up", "Contar", "Compter", "Zählen", "Tæl op", "Tellen", "Liczenie",
+        "Contar", "Contagem"}, Same({kUs})}},
+      {CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts,
+       {"Level.name.24", {"Count down", "Count down", "Cuenta atrás", "Compte à rebours", "Rückwärts zählen",
+        "Tæl ned", "Terugtellen", "Odliczanie", "Contar para trás", "Contagem regressiva"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 
 #include "levels/dot_grid_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -60,7 +61,7 @@ Object& Board(Object& play, DotGridLevel& level, BoardSize size) {
 
 }  // namespace
 
-void BuildLevel10(Scene& scene) {
+static void BuildLevel10(Scene& scene) {
   BuildLevelScene(scene, VisualMemory::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     VisualMemory& level = s.Add<VisualMemory>(*parts.play);
     Board(*parts.play, level, kStillBoard);
@@ -68,12 +69,27 @@ void BuildLevel10(Scene& scene) {
   });
 }
 
-void BuildLevel25(Scene& scene) {
+static void BuildLevel25(Scene& scene) {
   BuildLevelScene(scene, RotatedPoints::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     RotatedPoints& level = s.Add<RotatedPoints>(*parts.play);
     level.grid = &Board(*parts.play, level, kTurningBoard);  // turns about its centre, the cards with it
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> DotGridLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {VisualMemory::kLevelId, BuildLevel10, DotGridLevelTexts,
+       {"Level.name.10", {"Visual memory", "Visual memory", "Memoria visual", "Mémoire visuelle",
+        "Bildgedächtnis", "Visuel hukommelse", "Visueel geheugen", "Pamięć wzrokowa", "Memória visual",
+        "Memória visual"}, Same({kUs})}},
+      {RotatedPoints::kLevelId, BuildLevel25, DotGridLevelTexts,
+       {"Level.name.25", {"Turned memory", "Rotated memory", "Memoria girada", "Mémoire tournée",
+        "Gedrehte Karten", "Drejede kort", "Gedraaide kaarten", "Obrócone karty", "Memória rodada",
+        "Memória girada"}}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 #include "menu/menu.h"
 #include "menu/menu_texts.h"
 #include "scenes/scene_texts.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -88,7 +89,8 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   btn.checkmarkColor = kSuccess;
   btn.adColor = kPrimary;
   btn.levelDescription = &label;
-  for (std::string_view name : menutext::kLevelNames[static_cast<size_t>(id)].text) btn.levelDescriptions.emplace_back(name);
+  if (const Localized* name = LevelNames()[static_cast<size_t>(id)])
+    for (std::string_view text : name->text) btn.levelDescriptions.emplace_back(text);
   return btn;
 }
 
@@ -323,6 +325,7 @@ void BuildMenu(Scene& scene) {
   content.rect.pivot = {0.5f, 1};
   content.rect.size = {0, kRowGap + kLevelAmount * (kRowHeight + kRowGap) + kSpaceL};
   for (int id = 0; id < kLevelAmount; ++id) menu.levelBtns.push_back(&BuildLevelButton(scene, content, menu, id));
+  menu.levelNames = LevelNames();
 
   // The top bar and the daily card, above the list.
   Object& top = ui::TopBar(root, "TopBar");

@@ -4,6 +4,7 @@
 
 #include "levels/number_memory_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -28,7 +29,7 @@ Vec2 PadCell(int n, int rows, float key, float gap, Vec2 centre) {
 
 }  // namespace
 
-void BuildLevel19(Scene& scene) {
+static void BuildLevel19(Scene& scene) {
   BuildLevelScene(scene, MemorizeNumbers::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     MemorizeNumbers& level = s.Add<MemorizeNumbers>(*parts.play);
     Object& card = ui::Card(*parts.play, "NumberCard", {.size = kCardSize, .position = kCardCentre});
@@ -60,7 +61,7 @@ void BuildLevel19(Scene& scene) {
   });
 }
 
-void BuildLevel23(Scene& scene) {
+static void BuildLevel23(Scene& scene) {
   BuildLevelScene(scene, NumberSequence::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     NumberSequence& level = s.Add<NumberSequence>(*parts.play);
     Object& card = ui::Card(*parts.play, "SequenceCard", {.size = kCardSize, .position = kCardCentre});
@@ -84,6 +85,21 @@ void BuildLevel23(Scene& scene) {
     }
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> NumberMemoryLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {MemorizeNumbers::kLevelId, BuildLevel19, NumberMemoryLevelTexts,
+       {"Level.name.19", {"Remember digits", "Remember digits", "Memoriza cifras", "Retiens les chiffres",
+        "Ziffern merken", "Husk cifrene", "Cijfers onthouden", "Zapamiętaj cyfry", "Memoriza os dígitos",
+        "Memorize os dígitos"}, Same({kUs})}},
+      {NumberSequence::kLevelId, BuildLevel23, NumberMemoryLevelTexts,
+       {"Level.name.23", {"Digit sequence", "Digit sequence", "Secuencia de cifras", "Suite de chiffres",
+        "Ziffernfolge", "Cifferrække", "Cijferreeks", "Ciąg cyfr", "Sequência de dígitos",
+        "Sequência de dígitos"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 
 #include "levels/number_perception_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -23,7 +24,7 @@ constexpr std::array<Vec2, 15> kDotPlaces = {{
 
 }  // namespace
 
-void BuildLevel20(Scene& scene) {
+static void BuildLevel20(Scene& scene) {
   BuildLevelScene(scene, HighestNumber::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     HighestNumber& level = s.Add<HighestNumber>(*parts.play);
     // Reading order is top to bottom; the keys 1 to 5 press them in that order.
@@ -42,7 +43,7 @@ void BuildLevel20(Scene& scene) {
   });
 }
 
-void BuildLevel17(Scene& scene) {
+static void BuildLevel17(Scene& scene) {
   BuildLevelScene(scene, CountDots::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     CountDots& level = s.Add<CountDots>(*parts.play);
     // The card's top in line with the task cards of the arithmetic levels; the answers below it,
@@ -71,6 +72,21 @@ void BuildLevel17(Scene& scene) {
     }
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> NumberPerceptionLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {CountDots::kLevelId, BuildLevel17, NumberPerceptionLevelTexts,
+       {"Level.name.17", {"Count the dots", "Count the dots", "Cuenta los puntos", "Compte les points",
+        "Punkte zählen", "Tæl prikkerne", "Tel de stippen", "Policz kropki", "Conta os pontos",
+        "Conte os pontos"}, Same({kUs})}},
+      {HighestNumber::kLevelId, BuildLevel20, NumberPerceptionLevelTexts,
+       {"Level.name.20", {"Highest number", "Highest number", "Número mayor", "Plus grand nombre",
+        "Größte Zahl", "Største tal", "Hoogste getal", "Największa liczba", "Maior número",
+        "Maior número"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 
 #include "levels/odd_field_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -19,7 +20,7 @@ Vec2 Cell(int i, int side, float pitch) {
 
 }  // namespace
 
-void BuildLevel16(Scene& scene) {
+static void BuildLevel16(Scene& scene) {
   BuildLevelScene(scene, DifferentColor::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     DifferentColor& level = s.Add<DifferentColor>(*parts.play);
     // The boxes stand close together and are flat: a small difference of shade shows best
@@ -38,7 +39,7 @@ void BuildLevel16(Scene& scene) {
   });
 }
 
-void BuildLevel22(Scene& scene) {
+static void BuildLevel22(Scene& scene) {
   BuildLevelScene(scene, Undyed::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Undyed& level = s.Add<Undyed>(*parts.play);
     // The level never paints the field that does not flash, so every field starts at rest.
@@ -52,6 +53,19 @@ void BuildLevel22(Scene& scene) {
     }
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> OddFieldLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {DifferentColor::kLevelId, BuildLevel16, OddFieldLevelTexts,
+       {"Level.name.16", {"Odd shade", "Odd shade", "Tono distinto", "Nuance différente", "Anderer Farbton",
+        "Anden nuance", "Andere tint", "Inny odcień", "Tom diferente", "Tom diferente"}, Same({kUs})}},
+      {Undyed::kLevelId, BuildLevel22, OddFieldLevelTexts,
+       {"Level.name.22", {"Never red", "Never red", "Nunca rojo", "Jamais rouge", "Nie rot", "Aldrig rød",
+        "Nooit rood", "Nigdy czerwone", "Nunca vermelho", "Nunca vermelho"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

@@ -8,17 +8,6 @@
 #include "i18n/record_notices.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/texts.h"
-#include "levels/arithmetic_levels.h"
-#include "levels/color_levels.h"
-#include "levels/counting_levels.h"
-#include "levels/dot_grid_levels.h"
-#include "levels/number_memory_levels.h"
-#include "levels/number_perception_levels.h"
-#include "levels/odd_field_levels.h"
-#include "levels/search_levels.h"
-#include "levels/sensory_levels.h"
-#include "levels/spatial_levels.h"
-#include "levels/visual_levels.h"
 #include "menu/menu_texts.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
@@ -37,49 +26,85 @@ const std::vector<const Localized*>& MenuSceneTexts() {
   return all;
 }
 
-BuiltScene LevelRow(int levelId, void (*build)(Scene&), const std::vector<const Localized*>& (*texts)()) {
-  return {Level(levelId).scene, levelId, build, texts};
+const std::vector<LevelScene>& Rows() {
+  static const std::vector<LevelScene> rows = LevelScenes();
+  return rows;
 }
 
-const std::array kBuilt = {
-    BuiltScene{"Menu", -1, BuildMenu, MenuSceneTexts},
-    BuiltScene{"DailyReactionTest", -1, BuildDailyReactionTest, DailyTestTexts},
-    LevelRow(Counting::kLevelId, BuildLevel1, CountingLevelTexts),
-    LevelRow(ColorChange::kLevelId, BuildLevel2, VisualLevelTexts),
-    LevelRow(PeripheralView::kLevelId, BuildLevel3, SpatialLevelTexts),
-    LevelRow(NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts),
-    LevelRow(Sound::kLevelId, BuildLevel5, SensoryLevelTexts),
-    LevelRow(ColorDot::kLevelId, BuildLevel6, ColorLevelTexts),
-    LevelRow(Vibration::kLevelId, BuildLevel7, SensoryLevelTexts),
-    LevelRow(Compare::kLevelId, BuildLevel8, ArithmeticLevelTexts),
-    LevelRow(ColorText::kLevelId, BuildLevel9, ColorLevelTexts),
-    LevelRow(VisualMemory::kLevelId, BuildLevel10, DotGridLevelTexts),
-    LevelRow(Rotated::kLevelId, BuildLevel11, SpatialLevelTexts),
-    LevelRow(ExcessCells::kLevelId, BuildLevel12, SpatialLevelTexts),
-    LevelRow(Swipe::kLevelId, BuildLevel13, SensoryLevelTexts),
-    LevelRow(Maths::kLevelId, BuildLevel14, ArithmeticLevelTexts),
-    LevelRow(ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts),
-    LevelRow(DifferentColor::kLevelId, BuildLevel16, OddFieldLevelTexts),
-    LevelRow(CountDots::kLevelId, BuildLevel17, NumberPerceptionLevelTexts),
-    LevelRow(FastClick::kLevelId, BuildLevel18, VisualLevelTexts),
-    LevelRow(MemorizeNumbers::kLevelId, BuildLevel19, NumberMemoryLevelTexts),
-    LevelRow(HighestNumber::kLevelId, BuildLevel20, NumberPerceptionLevelTexts),
-    LevelRow(Stopwatch::kLevelId, BuildLevel21, SensoryLevelTexts),
-    LevelRow(Undyed::kLevelId, BuildLevel22, OddFieldLevelTexts),
-    LevelRow(NumberSequence::kLevelId, BuildLevel23, NumberMemoryLevelTexts),
-    LevelRow(CountingBackwards::kLevelId, BuildLevel24, CountingLevelTexts),
-    LevelRow(RotatedPoints::kLevelId, BuildLevel25, DotGridLevelTexts),
-    LevelRow(ShapeSearch::kLevelId, BuildLevel26, SearchLevelTexts),
-};
+const LevelScene* RowOf(int levelId) {
+  for (const LevelScene& r : Rows())
+    if (r.levelId == levelId) return &r;
+  return nullptr;
+}
+
+const std::vector<BuiltScene>& Built() {
+  static const std::vector<BuiltScene> built = [] {
+    std::vector<BuiltScene> v = {BuiltScene{"Menu", -1, BuildMenu, MenuSceneTexts, nullptr},
+                                 BuiltScene{"DailyReactionTest", -1, BuildDailyReactionTest, DailyTestTexts, nullptr}};
+    // A catalogue row without a builder has no scene here: the registry test names it.
+    for (const LevelInfo& l : kLevels)
+      if (const LevelScene* r = RowOf(l.id)) v.push_back({l.scene, l.id, r->build, r->texts, &r->name});
+    return v;
+  }();
+  return built;
+}
 
 }  // namespace
 
-std::span<const BuiltScene> BuiltScenes() { return kBuilt; }
+std::vector<LevelScene> LevelScenes() {
+  std::vector<LevelScene> all;
+  for (auto family : {&ArithmeticLevelScenes, &ColorLevelScenes, &CountingLevelScenes, &DotGridLevelScenes, &NumberMemoryLevelScenes, &NumberPerceptionLevelScenes, &OddFieldLevelScenes, &SearchLevelScenes, &SensoryLevelScenes, &SpatialLevelScenes, &VisualLevelScenes}) {
+    for (const LevelScene& r : family()) all.push_back(r);
+  }
+  return all;
+}
+
+std::vector<std::string> LevelTableProblems(std::span<const LevelInfo> catalogue, std::span<const LevelScene> rows) {
+  std::vector<std::string> problems;
+  for (const LevelInfo& l : catalogue) {
+    int found = 0;
+    const LevelScene* row = nullptr;
+    for (const LevelScene& r : rows)
+      if (r.levelId == l.id) ++found, row = &r;
+    const std::string what = std::string(l.scene) + " (" + std::string(l.className) + ", level id " + std::to_string(l.id) + ")";
+    if (found == 0) {
+      problems.push_back(what + " has no scene builder and no name in its family's scene file");
+      continue;
+    }
+    if (found > 1) problems.push_back(what + " has " + std::to_string(found) + " scene rows");
+    if (!row->build) problems.push_back(what + " has no scene builder");
+    for (int lang = 0; lang < kLanguageCount; ++lang)
+      if (row->name[lang].empty()) {
+        problems.push_back(what + " has no name in language " + std::to_string(lang));
+        break;
+      }
+  }
+  for (const LevelScene& r : rows) {
+    bool known = false;
+    for (const LevelInfo& l : catalogue) known |= l.id == r.levelId;
+    if (!known) problems.push_back("a scene row for level id " + std::to_string(r.levelId) + " that the catalogue does not have");
+  }
+  return problems;
+}
+
+const std::vector<const Localized*>& LevelNames() {
+  static const std::vector<const Localized*> names = [] {
+    std::vector<const Localized*> v;
+    for (const LevelInfo& l : kLevels) {
+      const LevelScene* r = RowOf(l.id);
+      v.push_back(r ? &r->name : nullptr);
+    }
+    return v;
+  }();
+  return names;
+}
+
+std::span<const BuiltScene> BuiltScenes() { return Built(); }
 
 void RegisterScenes(Runtime& rt, std::string_view leaveOut) {
   auto names = SceneBuildList();
   rt.SetBuildList({names.begin(), names.end()});
-  for (const BuiltScene& s : kBuilt)
+  for (const BuiltScene& s : Built())
     if (s.scene != leaveOut) rt.RegisterScene(std::string(s.scene), s.build);
 }
 
@@ -92,7 +117,7 @@ std::vector<const Localized*> AllTexts() {
   add(LevelFlowTexts());
   add(SceneTexts());
   add(RecordNoticeTexts());
-  for (const BuiltScene& s : kBuilt) add(s.texts());
+  for (const BuiltScene& s : Built()) add(s.texts());
   return all;
 }
 

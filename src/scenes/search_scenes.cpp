@@ -5,6 +5,7 @@
 
 #include "levels/search_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/grid_widgets.h"
 #include "ui/widgets.h"
@@ -41,7 +42,7 @@ Object& Swatch(Object& face, std::string name, float size, Color color) {
 
 }  // namespace
 
-void BuildLevel15(Scene& scene) {
+static void BuildLevel15(Scene& scene) {
   BuildLevelScene(scene, ColorSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     static constexpr std::array<const char*, 9> kNames = {"Red",  "Yellow", "Magenta", "Green", "Black",
                                                           "Cyan", "Blue",   "Orange",  "Grey"};
@@ -74,7 +75,7 @@ void BuildLevel15(Scene& scene) {
   });
 }
 
-void BuildLevel4(Scene& scene) {
+static void BuildLevel4(Scene& scene) {
   BuildLevelScene(scene, NumberSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     NumberSearch& level = s.Add<NumberSearch>(*parts.play);
 
@@ -102,7 +103,7 @@ void BuildLevel4(Scene& scene) {
   });
 }
 
-void BuildLevel26(Scene& scene) {
+static void BuildLevel26(Scene& scene) {
   BuildLevelScene(scene, ShapeSearch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     // Nine outlines that differ at a glance: round, angular, pointed, curved and crossed ones.
     static constexpr std::array<Picture, 9> kShapes = {Picture::Circle, Picture::Square, Picture::Triangle,
@@ -128,6 +129,24 @@ void BuildLevel26(Scene& scene) {
     }
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> SearchLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {NumberSearch::kLevelId, BuildLevel4, SearchLevelTexts,
+       {"Level.name.4", {"Find the number", "Find the number", "Busca el número", "Trouve le nombre",
+        "Zahlensuche", "Find tallet", "Zoek het getal", "Znajdź liczbę", "Encontra o número",
+        "Encontre o número"}, Same({kUs})}},
+      {ColorSearch::kLevelId, BuildLevel15, SearchLevelTexts,
+       {"Level.name.15", {"Find the colour", "Find the color", "Busca el color", "Trouve la couleur",
+        "Farbsuche", "Find farven", "Zoek de kleur", "Znajdź kolor", "Encontra a cor", "Encontre a cor"}}},
+      {ShapeSearch::kLevelId, BuildLevel26, SearchLevelTexts,
+       {"Level.name.26", {"Find the shape", "Find the shape", "Busca la forma", "Trouve la forme",
+        "Formensuche", "Find formen", "Zoek de vorm", "Znajdź kształt", "Encontra a forma",
+        "Encontre a forma"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

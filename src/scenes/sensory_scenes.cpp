@@ -2,6 +2,7 @@
 #include "common/audio_manager.h"
 #include "levels/sensory_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -58,7 +59,7 @@ void VibrationEmblem(Object& field) {
 
 }  // namespace
 
-void BuildLevel5(Scene& scene) {
+static void BuildLevel5(Scene& scene) {
   BuildLevelScene(scene, Sound::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     // The registry the level finds by name. Asking for the device opens it now, with the scene,
     // so the sound plays at once when its moment comes.
@@ -74,7 +75,7 @@ void BuildLevel5(Scene& scene) {
   });
 }
 
-void BuildLevel7(Scene& scene) {
+static void BuildLevel7(Scene& scene) {
   BuildLevelScene(scene, Vibration::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Vibrator* device = s.rt().services().vibration;
     if (!device || !device->HasVibrationDevice())
@@ -86,7 +87,7 @@ void BuildLevel7(Scene& scene) {
   });
 }
 
-void BuildLevel13(Scene& scene) {
+static void BuildLevel13(Scene& scene) {
   BuildLevelScene(scene, Swipe::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Swipe& level = s.Add<Swipe>(*parts.play);
     // The word on a card in the middle; the swipe may start anywhere on the screen.
@@ -105,7 +106,7 @@ void BuildLevel13(Scene& scene) {
   });
 }
 
-void BuildLevel21(Scene& scene) {
+static void BuildLevel21(Scene& scene) {
   BuildLevelScene(scene, Stopwatch::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Stopwatch& level = s.Add<Stopwatch>(*parts.play);
     // The watch: a white face in a blue rim, its time in the middle while it is shown.
@@ -128,6 +129,26 @@ void BuildLevel21(Scene& scene) {
     press.control->keys = {"Space", "Return"};
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> SensoryLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {Sound::kLevelId, BuildLevel5, SensoryLevelTexts,
+       {"Level.name.5", {"Sound reaction", "Sound reaction", "Reacción al sonido", "Réaction au son",
+        "Ton-Reaktion", "Lydreaktion", "Geluidsreactie", "Reakcja na dźwięk", "Reação ao som",
+        "Reação ao som"}, Same({kUs})}},
+      {Vibration::kLevelId, BuildLevel7, SensoryLevelTexts,
+       {"Level.name.7", {"Vibration", "Vibration", "Vibración", "Vibration", "Vibration", "Vibration",
+        "Trilling", "Wibracja", "Vibração", "Vibração"}, Same({kUs, kFr, kDe, kDa})}},
+      {Swipe::kLevelId, BuildLevel13, SensoryLevelTexts,
+       {"Level.name.13", {"Swipe", "Swipe", "Deslizar", "Glisser", "Wischen", "Stryg", "Vegen", "Przesuń",
+        "Deslizar", "Deslize"}, Same({kUs})}},
+      {Stopwatch::kLevelId, BuildLevel21, SensoryLevelTexts,
+       {"Level.name.21", {"Stopwatch", "Stopwatch", "Cronómetro", "Chronomètre", "Stoppuhr", "Stopur",
+        "Stopwatch", "Stoper", "Cronómetro", "Cronômetro"}, Same({kUs, kNl})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

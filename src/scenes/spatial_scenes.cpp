@@ -3,6 +3,7 @@
 
 #include "levels/spatial_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
@@ -36,7 +37,7 @@ Object& PatternGrid(Object& play, const std::string& name, float x) {
 
 }  // namespace
 
-void BuildLevel11(Scene& scene) {
+static void BuildLevel11(Scene& scene) {
   BuildLevelScene(scene, Rotated::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Rotated& level = s.Add<Rotated>(*parts.play);
     // Side by side, as far from the screen's edges as the other levels' fields.
@@ -68,7 +69,7 @@ void BuildLevel11(Scene& scene) {
   });
 }
 
-void BuildLevel12(Scene& scene) {
+static void BuildLevel12(Scene& scene) {
   BuildLevelScene(scene, ExcessCells::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     ExcessCells& level = s.Add<ExcessCells>(*parts.play);
     // Up, left, down and right: the triangle points up unturned, and a turn goes counter-clockwise.
@@ -98,7 +99,7 @@ void BuildLevel12(Scene& scene) {
   });
 }
 
-void BuildLevel3(Scene& scene) {
+static void BuildLevel3(Scene& scene) {
   BuildLevelScene(scene, PeripheralView::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     PeripheralView& level = s.Add<PeripheralView>(*parts.play);
     // Two tall fields at the sides of the screen, the fixation dot between them: the numbers sit
@@ -128,6 +129,25 @@ void BuildLevel3(Scene& scene) {
                 {.picture = Picture::Circle, .color = PeripheralView::kFixationDot, .size = {kDot, kDot}});
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> SpatialLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {PeripheralView::kLevelId, BuildLevel3, SpatialLevelTexts,
+       {"Level.name.3", {"Peripheral vision", "Peripheral vision", "Visión periférica", "Vision périphérique",
+        "Peripheres Sehen", "Perifert syn", "Perifeer zicht", "Widzenie obwodowe", "Visão periférica",
+        "Visão periférica"}, Same({kUs})}},
+      {Rotated::kLevelId, BuildLevel11, SpatialLevelTexts,
+       {"Level.name.11", {"Turned patterns", "Rotated patterns", "Patrones girados", "Motifs tournés",
+        "Gedrehte Muster", "Drejede mønstre", "Gedraaide patronen", "Obrócone wzory", "Padrões rodados",
+        "Padrões girados"}}},
+      {ExcessCells::kLevelId, BuildLevel12, SpatialLevelTexts,
+       {"Level.name.12", {"Odd arrows", "Odd arrows", "Flechas distintas", "Flèches intruses",
+        "Falsche Pfeile", "Forkerte pile", "Afwijkende pijlen", "Inne strzałki", "Setas diferentes",
+        "Setas diferentes"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

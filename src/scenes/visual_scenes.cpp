@@ -1,12 +1,13 @@
 // "Level2" (ColorChange) and "Level18" (FastClick).
 #include "levels/visual_levels.h"
 #include "scenes/level_scene.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 
 namespace tav {
 
-void BuildLevel2(Scene& scene) {
+static void BuildLevel2(Scene& scene) {
   BuildLevelScene(scene, ColorChange::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     ColorChange& level = s.Add<ColorChange>(*parts.play);
     level.button = &ui::TapTarget(*parts.play, "Frame",
@@ -18,7 +19,7 @@ void BuildLevel2(Scene& scene) {
   });
 }
 
-void BuildLevel18(Scene& scene) {
+static void BuildLevel18(Scene& scene) {
   BuildLevelScene(scene, FastClick::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     FastClick& level = s.Add<FastClick>(*parts.play);
     constexpr float kField = 440, kGap = 40;
@@ -33,6 +34,19 @@ void BuildLevel18(Scene& scene) {
     }
     return level;
   });
+}
+
+// This family's levels: each one's builder, texts and name in the ten languages.
+std::span<const LevelScene> VisualLevelScenes() {
+  static constexpr LevelScene kRows[] = {
+      {ColorChange::kLevelId, BuildLevel2, VisualLevelTexts,
+       {"Level.name.2", {"Colour change", "Color change", "Cambio de color", "Couleur changeante",
+        "Farbwechsel", "Farveskift", "Kleurwissel", "Zmiana koloru", "Mudança de cor", "Troca de cor"}}},
+      {FastClick::kLevelId, BuildLevel18, VisualLevelTexts,
+       {"Level.name.18", {"Fast tap", "Fast tap", "Toque rápido", "Tape vite", "Schnell tippen",
+        "Hurtigt tryk", "Snel tikken", "Szybkie kliknięcie", "Toque rápido", "Toque rápido"}, Same({kUs})}},
+  };
+  return kRows;
 }
 
 }  // namespace tav

@@ -6,6 +6,8 @@
 
 #include "pixel_support.h"
 #include "persistence/save_system.h"
+#include "levels/sensory_levels.h"
+#include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "support/test_support.h"
 
@@ -314,7 +316,10 @@ TEST(SdlAudio, TheSoundLevelOpensTheDeviceWithItsScene) {
   ASSERT_TRUE(game.ok) << game.error;
   game.Open([](Scene& s) { WhiteBackground(s); });
   EXPECT_FALSE(game.platform.audio().hasDevice());
-  game.Open(BuildLevel5);
+  const std::vector<LevelScene> rows = LevelScenes();
+  auto sound = std::find_if(rows.begin(), rows.end(), [](const LevelScene& r) { return r.levelId == Sound::kLevelId; });
+  ASSERT_NE(sound, rows.end());
+  game.Open(sound->build);
   EXPECT_TRUE(game.platform.audio().hasDevice());
 }
 

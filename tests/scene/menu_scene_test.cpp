@@ -335,7 +335,7 @@ TEST_F(MenuScene, TheHistoryPageCopiesItsLevelsResultsAsCsvAndSaysSo) {
     ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CopyButton")));
     std::vector<std::string> calls = platform.recorder.calls;
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "clipboard " + HistoryCsv(h, 1));
+    EXPECT_EQ(calls[0], "clipboard " + HistoryCsv(h, LevelNames(), 1));
     EXPECT_EQ(calls[1], std::string("notice ") + c.notice);
   }
   // The control is the page's, not the list's: closing clears the rows and keeps it.

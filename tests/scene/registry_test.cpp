@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "levelflow/game_ui.h"
 #include "levelflow/level_script.h"
 #include "levels/visual_levels.h"
+#include "scenes/registry.h"
 #include "support/scene_world.h"
 
 namespace tav {
@@ -106,6 +108,55 @@ TEST(BuiltScenes, AnEntryWithoutABuilderOpensNothingAndLogsOneLine) {
     ASSERT_EQ(world.platform.recorder.logLines.size(), before + 1) << name;
     EXPECT_NE(world.platform.recorder.logLines.back().find(name), std::string::npos) << name;
   }
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The catalogue and the families' rows agree: every level has a builder and a name, and no row
+// plays a level the catalogue does not have.
+TEST(LevelTable, EveryCatalogueRowHasItsBuilderAndItsName) {
+  const std::vector<LevelScene> rows = LevelScenes();
+  EXPECT_EQ(LevelTableProblems(kLevels, rows), std::vector<std::string>{});
+  EXPECT_EQ(rows.size(), kLevels.size());
+  ASSERT_EQ(LevelNames().size(), kLevels.size());
+  EXPECT_EQ((*LevelNames()[25])[kEn], "Find the shape");
+  EXPECT_EQ((*LevelNames()[0])[kDe], "Zählen");
+}
+
+// A 27th catalogue row that no scene file has a row for: the check names the level and what it
+// lacks. A row with no builder or an empty name, a second row and a row the catalogue lacks are
+// named too.
+TEST(LevelTable, AStrayCatalogueRowIsNamedWithWhatItLacks) {
+  std::vector<LevelInfo> catalogue(kLevels.begin(), kLevels.end());
+  catalogue.push_back({26, "Level27", "ShapeMemory", 120, false, 0});
+  const std::vector<LevelScene> rows = LevelScenes();
+  EXPECT_EQ(LevelTableProblems(catalogue, rows),
+            std::vector<std::string>{
+                "Level27 (ShapeMemory, level id 26) has no scene builder and no name in its family's scene file"});
+
+  std::vector<LevelScene> broken = rows;
+  for (LevelScene& r : broken) {
+    if (r.levelId == 3) r.build = nullptr;
+    if (r.levelId == 4) r.name.text[kPl] = "";
+  }
+  broken.push_back(broken.front());
+  broken.push_back({40, broken.front().build, broken.front().texts, broken.front().name});
+  std::vector<std::string> problems = LevelTableProblems(kLevels, broken);
+  const int twice = broken.front().levelId;
+  std::sort(problems.begin(), problems.end());
+  std::vector<std::string> expected{
+                          std::string(Level(twice).scene) + " (" + std::string(Level(twice).className) +
+                              ", level id " + std::to_string(twice) + ") has 2 scene rows",
+                          "Level4 (NumberSearch, level id 3) has no scene builder",
+                          "Level5 (Sound, level id 4) has no name in language 7",
+                          "a scene row for level id 40 that the catalogue does not have",
+                      };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(problems, expected);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/history_csv.h"
+#include "scenes/registry.h"
 
 namespace tav {
 namespace {
@@ -20,18 +21,18 @@ AchievementsData History(std::vector<NullableString> texts, std::vector<std::int
 
 TEST(HistoryCsv, RowsInTheOrderPlayedWithTheAttemptAtEachLevel) {
   AchievementsData d = History({"0:45", "0:38", "1:02", "0:40"}, {45, 38, 102, 40}, {1, 0, 1, 1});
-  EXPECT_EQ(HistoryCsv(d), std::string(kHeader) +
+  EXPECT_EQ(HistoryCsv(d, LevelNames()), std::string(kHeader) +
                                "1,Colour change,45,0:45,1\r\n"
                                "0,Count up,38,0:38,1\r\n"
                                "1,Colour change,102,1:02,2\r\n"
                                "1,Colour change,40,0:40,3\r\n");
   // One level's rows keep their attempt numbers.
-  EXPECT_EQ(HistoryCsv(d, 1), std::string(kHeader) +
+  EXPECT_EQ(HistoryCsv(d, LevelNames(), 1), std::string(kHeader) +
                                   "1,Colour change,45,0:45,1\r\n"
                                   "1,Colour change,102,1:02,2\r\n"
                                   "1,Colour change,40,0:40,3\r\n");
-  EXPECT_EQ(HistoryCsv(d, 7), kHeader) << "a level without attempts has the header only";
-  EXPECT_EQ(HistoryCsv({}), kHeader);
+  EXPECT_EQ(HistoryCsv(d, LevelNames(), 7), kHeader) << "a level without attempts has the header only";
+  EXPECT_EQ(HistoryCsv({}, LevelNames()), kHeader);
 }
 
 TEST(HistoryCsv, FieldsAreQuotedOnlyWhereTheyMustBe) {
@@ -51,7 +52,7 @@ TEST(HistoryCsv, WhatAHandEditedRecordHoldsReadsAsItsNearestSoundForm) {
   // A null text is an empty field; an id no level has, no name; unequal arrays count to the
   // shortest; a text with a comma is quoted.
   AchievementsData d = History({std::nullopt, "1,5", "0:10"}, {12, 150, 10, 99}, {3, 99, -1});
-  EXPECT_EQ(HistoryCsv(d), std::string(kHeader) +
+  EXPECT_EQ(HistoryCsv(d, LevelNames()), std::string(kHeader) +
                                "3,Find the number,12,,1\r\n"
                                "99,,150,\"1,5\",1\r\n"
                                "-1,,10,0:10,1\r\n");

@@ -18,6 +18,7 @@
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
+#include "scenes/registry.h"
 #include "util/printable.h"
 
 #ifndef TAVRINDO_VERSION
@@ -194,7 +195,7 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
       break;
     }
   }
-  std::cout << tav::HistoryCsv(history, level) << std::flush;
+  std::cout << tav::HistoryCsv(history, tav::LevelNames(), level) << std::flush;
   return 0;
 }
 
