@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "i18n/language.h"
 
@@ -17,6 +18,20 @@ std::string CsvField(const std::string& value) {
   return out + "\"";
 }
 
+std::string CsvText(const std::string& value) {
+  std::string text;
+  text.reserve(value.size() + 1);
+  if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) text += '\'';
+  for (char c : value) {
+    if (c == '\0') {
+      text += "\xEF\xBF\xBD";
+    } else {
+      text += c;
+    }
+  }
+  return CsvField(text);
+}
+
 std::string HistoryCsv(const AchievementsData& history, const std::vector<const Localized*>& names,
                        std::optional<int> level) {
   std::string out = "level_id,level_name,result_hundredths,result_text,attempt\r\n";
@@ -30,8 +45,8 @@ std::string HistoryCsv(const AchievementsData& history, const std::vector<const 
     std::string name;
     if (id >= 0 && id < static_cast<int>(names.size()) && names[static_cast<std::size_t>(id)])
       name = std::string((*names[static_cast<std::size_t>(id)])[kEn]);
-    out += std::to_string(id) + "," + CsvField(name) + "," + std::to_string(history.achievementsSortingIds[i]) + "," +
-           CsvField(history.achievementsTexts[i].value_or("")) + "," + std::to_string(attempt) + "\r\n";
+    out += std::to_string(id) + "," + CsvText(name) + "," + std::to_string(history.achievementsSortingIds[i]) + "," +
+           CsvText(history.achievementsTexts[i].value_or("")) + "," + std::to_string(attempt) + "\r\n";
   }
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The result history as CSV, for the player to take away: one header row, then one row per
 // finished attempt in the order played, quoted as RFC 4180 says (CRLF line ends; a field with a
-// comma, a quote or a line break in double quotes, its quotes doubled).
+// comma, a quote or a line break in double quotes, its quotes doubled). A text cell never starts
+// a formula in a spreadsheet (see CsvText).
 
 #include <optional>
 #include <string>
@@ -22,5 +23,9 @@ std::string HistoryCsv(const AchievementsData& history, const std::vector<const 
 
 // One CSV field, quoted when it must be.
 std::string CsvField(const std::string& value);
+// One text cell: a text that a spreadsheet would run as a formula (it starts with =, +, -, @, a
+// tab or a carriage return) gets a ' in front, so it shows as the text it is; a NUL byte becomes
+// U+FFFD; then it is quoted when it must be. Numbers are written as numbers, never through this.
+std::string CsvText(const std::string& value);
 
 }  // namespace tav

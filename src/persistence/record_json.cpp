@@ -240,6 +240,12 @@ Decoded<AnyRecord> RecordFromJson(const nlohmann::json& j) {
 
 Decoded<std::string> RecordFileFromJson(std::string_view text) {
   Decoded<std::string> out;
+  // The JSON reader takes a NUL byte for the end of the text, so whatever follows one would pass
+  // unread; no JSON text holds one raw (inside a string it is written \u0000).
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    out.error = "the input holds a NUL byte at offset " + std::to_string(nul) + "; JSON text has none";
+    return out;
+  }
   nlohmann::json j;
   try {
     j = ParseStrict(text);

@@ -48,6 +48,34 @@ TEST(HistoryCsv, FieldsAreQuotedOnlyWhereTheyMustBe) {
   for (const Case& c : cases) EXPECT_EQ(CsvField(c.in), c.out) << c.in;
 }
 
+// A text that a spreadsheet would run as a formula shows as the text it is: a ' in front (the
+// usual rule against formulas in CSV), quoted as well where it must be; numbers stay numbers, and
+// a NUL byte never reaches the CSV.
+TEST(HistoryCsv, NoTextCellIsAFormulaInASpreadsheet) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {{"=1+1", "'=1+1"},
+               {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+               {"+1", "'+1"},
+               {"-1:05", "'-1:05"},
+               {"@SUM(A1)", "'@SUM(A1)"},
+               {"\tx", "'\tx"},
+               {"\rx", "\"'\rx\""},
+               {"0:45", "0:45"},
+               {"1=1", "1=1"},
+               {"", ""},
+               {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+               {std::string("\0", 1), "\xEF\xBF\xBD"}};
+  for (const Case& c : cases) EXPECT_EQ(CsvText(c.in), c.out) << c.in;
+
+  AchievementsData d = History({"=HYPERLINK(\"http://x\")", std::string("0:4\0" "5", 5), "@x"}, {-5, 45, 12}, {1, 2, 3});
+  EXPECT_EQ(HistoryCsv(d, LevelNames()), std::string(kHeader) +
+                               "1,Colour change,-5,\"'=HYPERLINK(\"\"http://x\"\")\",1\r\n"
+                               "2,Peripheral vision,45,0:4\xEF\xBF\xBD" "5,1\r\n"
+                               "3,Find the number,12,'@x,1\r\n");
+  EXPECT_EQ(HistoryCsv(d, LevelNames()).find('\0'), std::string::npos);
+}
+
 TEST(HistoryCsv, WhatAHandEditedRecordHoldsReadsAsItsNearestSoundForm) {
   // A null text is an empty field; an id no level has, no name; unequal arrays count to the
   // shortest; a text with a comma is quoted.

@@ -6,11 +6,17 @@
 //
 // dump only reads: a damaged file is reported, never moved, and the values are shown exactly as the
 // file holds them.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +48,8 @@ constexpr const char* kUsage =
     "  write  reads one such JSON object on standard input and replaces FILE with that record\n"
     "         (through a temporary file, so FILE holds the old or the new record, never part of\n"
     "         one). Every field of the class must be given once, no other key, integers within\n"
-    "         int32, and the record no larger than the game reads. While the game runs on FILE's\n"
+    "         int32, nothing after the object, the input at most 4 MiB (about 300 000 history\n"
+    "         entries) and the record no larger than the game reads. While the game runs on FILE's\n"
     "         directory, write waits two seconds for it to end, then refuses; it refuses as well\n"
     "         when the directory's lock file cannot be held. On any error nothing is written and\n"
     "         the exit status is 1.\n"
@@ -51,9 +58,11 @@ constexpr const char* kUsage =
     "         one row per finished attempt in the order played (level id, the level's English\n"
     "         name, the result in hundredths, the result text, which attempt at the level it was).\n"
     "         With LEVEL (a level id, 0 for Level1 to 25), only that level's rows. No history file\n"
-    "         is an empty history; a damaged one is reported and the exit status is 1.\n"
+    "         is an empty history; a damaged one is reported and the exit status is 1, and so is a\n"
+    "         DIR that is no folder.\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file or the input is bad, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when a file or the input is bad or the output cannot be written\n"
+    "whole, 2 on a usage error.\n";
 
 // Every message is one line, with whatever came from a file, the input or the command line
 // escaped.
@@ -61,8 +70,34 @@ void Error(const std::string& what) { std::cerr << "tavrindo-save: " << tav::Pri
 
 // How long write waits for the game to let the directory go.
 constexpr std::chrono::milliseconds kLockWait{2000};
-// Far more JSON than any record the game reads can need.
-constexpr std::size_t kMaxInput = std::size_t{1} << 30;
+// The most JSON write reads: a history of some 300 000 attempts. Parsing takes up to about 33
+// times the input (an array of zeros, the densest input), so the largest input stays near 140 MB.
+constexpr std::size_t kMaxInput = std::size_t{4} << 20;
+
+// What is printed goes out whole or the command fails: a backup cut short by a full disk or a
+// closed pipe must not look made. The first failed write is kept, with the system's reason.
+int outputError = 0;
+
+void Print(std::string_view text) {
+  if (outputError != 0 || text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) outputError = errno != 0 ? errno : EIO;
+}
+
+void FlushOutput() {
+  errno = 0;
+  if (outputError == 0 && std::fflush(stdout) != 0) outputError = errno != 0 ? errno : EIO;
+}
+
+// Called once, after the last line: the final flush and close count as writes too.
+int Finish(int status) {
+  FlushOutput();
+  errno = 0;
+  if (std::fclose(stdout) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
+  if (outputError == 0) return status;
+  Error(std::string("cannot write standard output: ") + std::strerror(outputError) + "; what was printed is not whole");
+  return 1;
+}
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -95,8 +130,8 @@ int Dump(int argc, char** argv) {
       status = 1;
       continue;
     }
-    std::cout << tav::RecordToJson(*d.value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
-              << std::flush;
+    Print(tav::RecordToJson(*d.value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    FlushOutput();
   }
   return status;
 }
@@ -106,7 +141,7 @@ bool ReadInput(std::string& input, std::string& error) {
   while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
     input.append(buf, static_cast<std::size_t>(std::cin.gcount()));
     if (input.size() > kMaxInput) {
-      error = "standard input is larger than any record can be";
+      error = "standard input is more than " + std::to_string(kMaxInput) + " bytes, the most write reads";
       return false;
     }
   }
@@ -175,6 +210,16 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
       return 2;
     }
   }
+  // A mistyped folder is no empty history.
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    Error(dir + ": no such folder (" + std::strerror(errno) + ")");
+    return 1;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    Error(dir + ": not a folder of records");
+    return 1;
+  }
   const std::string path = dir + "/achievements.data";
   tav::FileRead file = tav::ReadWholeFile(path);
   tav::AchievementsData history;
@@ -195,26 +240,29 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
       break;
     }
   }
-  std::cout << tav::HistoryCsv(history, tav::LevelNames(), level) << std::flush;
+  Print(tav::HistoryCsv(history, tav::LevelNames(), level));
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe or a file size limit is a failed write to report, not the end of the tool.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string_view cmd = argc > 1 ? argv[1] : "";
   if (cmd == "--help" || cmd == "-h") {
-    std::cout << kUsage;
-    return 0;
+    Print(kUsage);
+    return Finish(0);
   }
   if (cmd == "--version") {
-    std::cout << "tavrindo-save " << TAVRINDO_VERSION << "\n";
-    return 0;
+    Print(std::string("tavrindo-save ") + TAVRINDO_VERSION + "\n");
+    return Finish(0);
   }
-  if (cmd == "dump" && argc >= 3) return Dump(argc, argv);
+  if (cmd == "dump" && argc >= 3) return Finish(Dump(argc, argv));
   if (cmd == "write" && argc == 3) return Write(argv[2]);
   if (cmd == "csv" && (argc == 3 || argc == 4))
-    return Csv(argv[2], argc == 4 ? std::optional<std::string_view>(argv[3]) : std::nullopt);
+    return Finish(Csv(argv[2], argc == 4 ? std::optional<std::string_view>(argv[3]) : std::nullopt));
   if (cmd.empty()) {
     Error("no command given");
   } else if (cmd == "dump") {
