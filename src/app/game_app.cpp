@@ -1,6 +1,9 @@
 #include "app/game_app.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -108,7 +111,31 @@ std::unique_ptr<TimeZone> MakeTimeZone(const Options& options) {
   return std::make_unique<SystemTimeZone>();
 }
 
-void StreamRoundReport::Round(const RoundLine& line) { out_ << FormatRoundLine(line) << std::endl; }
+void StreamRoundReport::Round(const RoundLine& line) {
+  if (stopped_) return;
+  errno = 0;
+  out_ << FormatRoundLine(line) << std::endl;
+  if (out_) return;
+  const int err = errno;
+  stopped_ = true;
+  err_ << "tavrindo: cannot write the round report" << (err != 0 ? std::string(": ") + std::strerror(err) : std::string())
+       << "; no more round lines, the game plays and saves on\n";
+}
+
+void IgnoreWriteSignals() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+bool SceneIsBuilt(const std::string& name) {
+  for (const BuiltScene& s : BuiltScenes())
+    if (s.scene == name) return true;
+  return false;
+}
 
 bool OpenScript(const std::string& path, std::ifstream& file, std::string& error) {
   std::error_code ec;
@@ -132,7 +159,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   UtcTime now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
   if (options.now && !ParseIsoUtc(*options.now, now)) {
-    err << "tavrindo: --now needs an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, not \"" << *options.now << "\"\n";
+    err << "tavrindo: " << Printable(NowError(*options.now)) << "\n";
     return 2;
   }
   std::uint64_t seed = options.seed.value_or(std::random_device{}());
@@ -144,7 +171,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   OfflineAdSdk& ads = *sdk;
   platform.ads = std::move(sdk);
   Services services = platform.services();
-  StreamRoundReport rounds(out);
+  StreamRoundReport rounds(out, err);
   if (options.reportRounds) services.rounds = &rounds;
   std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
   services.timeZone = zone.get();
@@ -154,6 +181,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   ads.Attach(rt);
   AdSdkStop stopAds{ads};
   std::string error;
+  // The script is opened before anything is written: a missing one changes no record.
+  std::ifstream file;
+  if (*options.script != "-" && !OpenScript(*options.script, file, error)) {
+    err << "tavrindo: " << error << "\n";
+    return 2;
+  }
   if (!PrepareData(options, rt, err, error)) {
     err << "tavrindo: " << error << "\n";
     return 2;
@@ -161,7 +194,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   RegisterScenes(rt);
   std::string first = options.scene.value_or("Menu");
   if (!rt.IsBuilt(first)) {
-    err << "tavrindo: scene \"" << first << "\" is not built\n";
+    err << "tavrindo: scene \"" << Printable(Clipped(first)) << "\" is not built\n";
     return 2;
   }
   rt.LoadScene(first);
@@ -171,11 +204,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);
   if (*options.script == "-") return runner.Run(std::cin);
-  std::ifstream file;
-  if (!OpenScript(*options.script, file, error)) {
-    err << "tavrindo: " << error << "\n";
-    return 2;
-  }
   return runner.Run(file);
 }
 

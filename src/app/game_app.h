@@ -49,19 +49,29 @@ class AdSettledHost final : public ScriptHost {
   OfflineAdSdk& ads_;
 };
 // The round lines of --report-rounds, one per line on `out`, flushed at once so that a tool
-// reading them sees each round as it ends.
+// reading them sees each round as it ends. A line that cannot be written (the reader has gone,
+// the disk is full) never costs the player anything: the report stops there, says so once on
+// `err`, and the game plays and saves on.
 class StreamRoundReport final : public RoundReport {
  public:
-  explicit StreamRoundReport(std::ostream& out) : out_(out) {}
+  StreamRoundReport(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
   void Round(const RoundLine& line) override;
 
  private:
   std::ostream& out_;
+  std::ostream& err_;
+  bool stopped_ = false;
 };
+// A closed pipe or a file size limit makes a write fail instead of ending the game (SIGPIPE and
+// SIGXFSZ ignored), so every write can say what went wrong and nothing is lost.
+void IgnoreWriteSignals();
 
 // The player's time zone for a run: --tz, or the platform's own.
 std::unique_ptr<TimeZone> MakeTimeZone(const Options& options);
 
+// Whether `name` is one of the scenes this build has (for --scene, checked before anything is
+// written).
+bool SceneIsBuilt(const std::string& name);
 // Opens the script of --script; false with one line for the player when it is no file to read
 // (missing, a directory, unreadable).
 bool OpenScript(const std::string& path, std::ifstream& file, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/script/runner.h"
 #include "menu/menu_texts.h"
 #include "scenes/registry.h"
+#include "util/printable.h"
 
 #ifdef TAVRINDO_HAVE_SDL
 #include "platform/sdl/sdl_platform.h"
@@ -29,8 +30,7 @@ int RunWindow(tav::Options options) {
   if (options.now) {
     UtcTime now;
     if (!ParseIsoUtc(*options.now, now)) {
-      std::cerr << "tavrindo: --now needs an ISO-8601 UTC time such as 2026-12-23T10:00:00Z, not \"" << *options.now
-                << "\"\n";
+      std::cerr << "tavrindo: " << Printable(NowError(*options.now)) << "\n";
       return 2;
     }
     config.now = now;
@@ -48,13 +48,19 @@ int RunWindow(tav::Options options) {
   std::unique_ptr<OfflineAdSdk> ads = MakeAdSdk(options, true);
   Services services = platform.services();
   services.ads = ads.get();
-  StreamRoundReport rounds(std::cout);
+  StreamRoundReport rounds(std::cout, std::cerr);
   if (options.reportRounds) services.rounds = &rounds;
   std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
   services.timeZone = zone.get();
   Runtime rt(services);
   ads->Attach(rt);
   AdSdkStop stopAds{*ads};
+  // The script is opened before anything is written: a missing one changes no record.
+  std::ifstream file;
+  if (options.script && *options.script != "-" && !OpenScript(*options.script, file, error)) {
+    std::cerr << "tavrindo: " << error << "\n";
+    return 2;
+  }
   if (!PrepareData(options, rt, std::cerr, error)) {
     std::cerr << "tavrindo: " << error << "\n";
     return 2;
@@ -62,7 +68,7 @@ int RunWindow(tav::Options options) {
   RegisterScenes(rt);
   std::string first = options.scene.value_or("Menu");
   if (!rt.IsBuilt(first)) {
-    std::cerr << "tavrindo: scene \"" << first << "\" is not built\n";
+    std::cerr << "tavrindo: scene \"" << Printable(Clipped(first)) << "\" is not built\n";
     return 2;
   }
   rt.LoadScene(first);
@@ -76,16 +82,7 @@ int RunWindow(tav::Options options) {
   int status = 0;
   if (options.script) {
     ScriptRunner runner(rt, host, std::cout, std::cerr);
-    if (*options.script == "-") {
-      status = runner.Run(std::cin);
-    } else {
-      std::ifstream file;
-      if (!OpenScript(*options.script, file, error)) {
-        std::cerr << "tavrindo: " << error << "\n";
-        return 2;
-      }
-      status = runner.Run(file);
-    }
+    status = *options.script == "-" ? runner.Run(std::cin) : runner.Run(file);
   }
   if (options.screenshot) {
     if (!options.script)
@@ -105,6 +102,7 @@ int RunWindow(tav::Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tav::IgnoreWriteSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = tav::ParseOptions(args, error);
@@ -127,6 +125,12 @@ int main(int argc, char** argv) {
       std::cout << '\n';
     }
     return 0;
+  }
+  // Every option is checked before anything is written (--lang stores the language).
+  if (options->scene && !tav::SceneIsBuilt(*options->scene)) {
+    std::cerr << "tavrindo: scene \"" << tav::Printable(tav::Clipped(*options->scene))
+              << "\" is not built (see --list-scenes)\n";
+    return 2;
   }
   if (options->headless) return tav::RunHeadless(*options, std::cout, std::cerr);
 #ifdef TAVRINDO_HAVE_SDL

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include "engine/script/runner.h"
+#include "i18n/language.h"
+#include "util/printable.h"
+
 #include "persistence/round_log.h"
 
 namespace tav {
@@ -20,6 +24,11 @@ bool ParseDouble(const std::string& s, double& out) {
   }
 }
 }  // namespace
+
+std::string NowError(const std::string& value) {
+  return std::string("--now needs an ISO-8601 UTC time ") + kIsoUtcRange + " (the years the records hold), such as " +
+         "2026-12-23T10:00:00Z, not \"" + Clipped(value) + "\"";
+}
 
 std::string UsageText() {
   return "Usage: tavrindo [OPTIONS]\n"
@@ -52,7 +61,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+        error = Clipped(a) + " needs a value";
         return false;
       }
       out = args[++i];
@@ -79,18 +88,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long long n;
       if (!value(v)) return std::nullopt;
       if (!ParseInt(v, n) || n < 0) {
-        error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+        error = "--seed needs a whole number of 0 or more, not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
       o.seed = static_cast<std::uint64_t>(n);
     } else if (a == "--now") {
       if (!value(v)) return std::nullopt;
+      UtcTime now;
+      if (!ParseIsoUtc(v, now)) {
+        error = NowError(v);
+        return std::nullopt;
+      }
       o.now = v;
     } else if (a == "--tz") {
       if (!value(v)) return std::nullopt;
       o.tz = ParseUtcOffset(v);
       if (!o.tz) {
-        error = "--tz needs an offset from UTC such as +02:00 or -05:30 (at most 18 hours), not \"" + v + "\"";
+        error = "--tz needs an offset from UTC such as +02:00 or -05:30 (at most 18 hours), not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
     } else if (a == "--scene") {
@@ -98,6 +112,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.scene = v;
     } else if (a == "--lang") {
       if (!value(v)) return std::nullopt;
+      if (!LanguageIndex(v)) {
+        error = "--lang is one of en, us, sp, fr, de, da, nl, pl, pt, pt-br, not \"" + Clipped(v) + "\"";
+        return std::nullopt;
+      }
       o.lang = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
@@ -106,14 +124,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long long n;
       if (!value(v)) return std::nullopt;
       if (!ParseInt(v, n) || n < 0 || n > 100000) {
-        error = "--frames needs a whole number from 0 to 100000, not \"" + v + "\"";
+        error = "--frames needs a whole number from 0 to 100000, not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
       o.frames = static_cast<int>(n);
     } else if (a == "--ads") {
       if (!value(v)) return std::nullopt;
       if (v != "fill" && v != "nofill" && v != "fail-show") {
-        error = "--ads is one of fill, nofill, fail-show, not \"" + v + "\"";
+        error = "--ads is one of fill, nofill, fail-show, not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
       o.ads = v;
@@ -121,7 +139,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       double d;
       if (!value(v)) return std::nullopt;
       if (!ParseDouble(v, d) || !(d >= 0 && d <= 3600)) {  // also refuses "nan"
-        error = "--ad-delay needs seconds from 0 to 3600, not \"" + v + "\"";
+        error = "--ad-delay needs seconds from 0 to 3600, not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
       o.adDelay = d;
@@ -134,13 +152,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long long w, h;
       if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 90 ||
           h < 160 || w > 8192 || h > 8192) {
-        error = "--size needs WIDTHxHEIGHT, e.g. 540x960, not \"" + v + "\"";
+        error = "--size needs WIDTHxHEIGHT, e.g. 540x960, not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
     } else {
-      error = "unknown option \"" + a + "\" (see --help)";
+      error = "unknown option \"" + Clipped(a) + "\" (see --help)";
       return std::nullopt;
     }
   }

@@ -32,8 +32,12 @@ struct Options {
   int height = 960;
 };
 
-// Parses argv. On a bad argument returns nullopt and sets `error` to one line for the player.
+// Parses argv. On a bad argument returns nullopt and sets `error` to one line for the player;
+// every value that can be checked without the game (--lang, --now, numbers) is checked here, so
+// a bad one is refused before anything is written.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// The message for a --now that is no time the game can use.
+std::string NowError(const std::string& value);
 
 }  // namespace tav

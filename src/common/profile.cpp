@@ -59,10 +59,10 @@ void CatchUpUnlocks(int levelCount) {
   }
 }
 
-void ChangeHistory(const std::function<void(AchievementsData&)>& change) {
+bool ChangeHistory(const std::function<void(AchievementsData&)>& change) {
   AchievementsData data = SaveSystem::LoadAchievementsData();
   change(data);
-  SaveSystem::SaveAchievementsData(data);
+  return SaveSystem::SaveAchievementsData(data);
 }
 
 MenuVisit CountMenuVisit() {

@@ -43,8 +43,8 @@ void CatchUpUnlocks(int levelCount);
 
 // ---- the history ----
 // Loads the history, lets `change` append to it (the level flow appends a finished attempt) and
-// saves it at once.
-void ChangeHistory(const std::function<void(AchievementsData&)>& change);
+// saves it at once. False when the history was not saved (a full disk, another owner).
+bool ChangeHistory(const std::function<void(AchievementsData&)>& change);
 
 // ---- the interstitial advert ----
 struct MenuVisit {

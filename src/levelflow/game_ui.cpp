@@ -145,9 +145,11 @@ void GameUI::PrepareEnd(int levelId) {
   const std::string text = ResultText(average);
   Show(endPanel, true);
   SetLabel(endPanelInfoText, text);
-  SaveAchievementsData(text, average, levelId);
+  // The history first; where it could not be saved (a full disk), the progress is not saved
+  // either, so a level never shows as done without the result that did it.
+  const bool kept = SaveAchievementsData(text, average, levelId);
   const bool reached = Attempt::Reached(average, achievementToReach);
-  const bool newlyUnlocked = reached && UnlockNewLevel(levelId + 1);
+  const bool newlyUnlocked = reached && kept && UnlockNewLevel(levelId + 1);
   switch (Attempt::Judge(average, achievementToReach, newlyUnlocked)) {
     case Attempt::Verdict::NewLevelReached: SetLabel(achievementInfo, newLevelReached); break;
     case Attempt::Verdict::Completed: SetLabel(achievementInfo, completedLevelButNotNewLevelUnlocked); break;
@@ -158,8 +160,8 @@ void GameUI::PrepareEnd(int levelId) {
   CheckNextBtnInteractable(levelId + 1);
 }
 
-void GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
-  Profile::ChangeHistory([&](AchievementsData& data) {
+bool GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
+  return Profile::ChangeHistory([&](AchievementsData& data) {
     data.achievementsTexts = AddItemToArray(data.achievementsTexts, achievementsText);
     data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
     data.levelIds = AddItemToArray(data.levelIds, levelId);

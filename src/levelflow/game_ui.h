@@ -88,7 +88,8 @@ class GameUI : public Component {
   // Internal steps, public for the tests.
   void CheckEnd(int levelId);
   void PrepareEnd(int levelId);
-  void SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId);
+  // False when the history could not be saved; the attempt then saves no progress either.
+  bool SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId);
   bool UnlockNewLevel(int newLevelId);
   void CheckNextBtnInteractable(int nextLevelId);
   void CheckInterstitialBeforeReturnToMenu();

@@ -142,7 +142,7 @@ void ReportDamage(const std::string& path, const std::string& what) {
 }
 
 template <class T>
-void Save(const std::string& path, const T& data);
+bool Save(const std::string& path, const T& data);
 
 // Parallel history arrays of unequal length: the file is kept aside as a damaged one is, and the
 // record goes on with the common length, saved at once so that the copy is made once.
@@ -214,24 +214,24 @@ T Load(const std::string& path) {
 }
 
 template <class T>
-void Save(const std::string& path, const T& data) {
+bool Save(const std::string& path, const T& data) {
   Paths& p = State();
-  if (!p.configured) return;  // said once, at the first use
+  if (!p.configured) return false;  // said once, at the first use
   if (!MayWrite()) {
     Report(path, "not the owner", "not saving " + path + ": " + p.notSaving);
     Tell(p.notSavingProblem);
-    return;
+    return false;
   }
   if (p.blocked.count(path) != 0) {
     Tell(SaveSystem::SaveProblem::Failed);  // the line was logged when it could not be read
-    return;
+    return false;
   }
   if (const std::optional<std::string> kind = SpecialFileKind(path)) {
     // A link is read where it leads, but never written through.
     Report(path, "not a record file",
            path + ": it is " + *kind + ", not a record file of its own; it is left as it is, and this record is not saved");
     Tell(SaveSystem::SaveProblem::Failed);
-    return;
+    return false;
   }
   try {
     const std::string bytes = EncodeRecord(data);
@@ -243,11 +243,13 @@ void Save(const std::string& path, const T& data) {
              "cannot save " + path + ": " + written.error + (written.replaced ? "" : "; the old record stays"));
       Tell(SaveSystem::SaveProblem::Failed);
     }
+    return written.replaced;
   } catch (const std::exception& e) {
     Report(path, std::string("save: ") + e.what(),
            "cannot save " + path + ": " + e.what() + "; the old record stays");
     Tell(SaveSystem::SaveProblem::Failed);
   }
+  return false;
 }
 
 }  // namespace
@@ -332,19 +334,19 @@ bool SaveSystem::Saving() { return State().saving; }
 void SaveSystem::OnSaveProblem(ProblemSink sink) { State().problemSink = std::move(sink); }
 
 SettingData SaveSystem::LoadSettingData() { return Load<SettingData>(Ready().setting); }
-void SaveSystem::SaveSettingData(const SettingData& data) { Save(Ready().setting, data); }
+bool SaveSystem::SaveSettingData(const SettingData& data) { return Save(Ready().setting, data); }
 MenuData SaveSystem::LoadMenuData() { return Load<MenuData>(Ready().menu); }
-void SaveSystem::SaveMenuData(const MenuData& data) { Save(Ready().menu, data); }
+bool SaveSystem::SaveMenuData(const MenuData& data) { return Save(Ready().menu, data); }
 AchievementsData SaveSystem::LoadAchievementsData() { return Load<AchievementsData>(Ready().achievements); }
-void SaveSystem::SaveAchievementsData(const AchievementsData& data) { Save(Ready().achievements, data); }
+bool SaveSystem::SaveAchievementsData(const AchievementsData& data) { return Save(Ready().achievements, data); }
 InterstitialData SaveSystem::LoadInterstitialData() { return Load<InterstitialData>(Ready().interstitial); }
-void SaveSystem::SaveInterstitialData(const InterstitialData& data) { Save(Ready().interstitial, data); }
+bool SaveSystem::SaveInterstitialData(const InterstitialData& data) { return Save(Ready().interstitial, data); }
 DailyReactionPlatformerData SaveSystem::LoadDailyReactionPlatformerData() {
   return Load<DailyReactionPlatformerData>(Ready().daily);
 }
-void SaveSystem::SaveDailyReactionPlatformerData(const DailyReactionPlatformerData& data) { Save(Ready().daily, data); }
+bool SaveSystem::SaveDailyReactionPlatformerData(const DailyReactionPlatformerData& data) { return Save(Ready().daily, data); }
 PreferenceData SaveSystem::LoadPreferenceData() { return Load<PreferenceData>(Ready().preference); }
-void SaveSystem::SavePreferenceData(const PreferenceData& data) { Save(Ready().preference, data); }
+bool SaveSystem::SavePreferenceData(const PreferenceData& data) { return Save(Ready().preference, data); }
 
 const std::string& SaveSystem::menuDataPath() { return Ready().menu; }
 const std::string& SaveSystem::achievementsDataPath() { return Ready().achievements; }

@@ -59,19 +59,21 @@ class SaveSystem {
   // Told once per problem and run, when a save does not happen.
   static void OnSaveProblem(ProblemSink sink);
 
+  // Each save says whether the record file now holds the record (false: it was not written,
+  // and the problem was logged and told).
   static SettingData LoadSettingData();
-  static void SaveSettingData(const SettingData& data);
+  static bool SaveSettingData(const SettingData& data);
   static MenuData LoadMenuData();
-  static void SaveMenuData(const MenuData& data);
+  static bool SaveMenuData(const MenuData& data);
   static AchievementsData LoadAchievementsData();
-  static void SaveAchievementsData(const AchievementsData& data);
+  static bool SaveAchievementsData(const AchievementsData& data);
   static InterstitialData LoadInterstitialData();
-  static void SaveInterstitialData(const InterstitialData& data);
+  static bool SaveInterstitialData(const InterstitialData& data);
   static DailyReactionPlatformerData LoadDailyReactionPlatformerData();
-  static void SaveDailyReactionPlatformerData(const DailyReactionPlatformerData& data);
+  static bool SaveDailyReactionPlatformerData(const DailyReactionPlatformerData& data);
   // The game's own record, "preferences.data", kept as the five are.
   static PreferenceData LoadPreferenceData();
-  static void SavePreferenceData(const PreferenceData& data);
+  static bool SavePreferenceData(const PreferenceData& data);
 
   static const std::string& menuDataPath();
   static const std::string& achievementsDataPath();

@@ -2,6 +2,7 @@
 // Text that came from a file, a script or the command line, made safe to print in a message:
 // control characters, escape sequences and bytes that are no UTF-8 never reach a terminal raw.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,10 @@ namespace tav {
 // as \xNN. Everything else stays as it is, so a message that is already safe does not change and
 // a player's language reads normally.
 std::string Printable(std::string_view text);
+
+// An echo of input in a message, kept short: `text` as it is when it has at most `max` bytes;
+// otherwise its first bytes up to `max` (never cutting a character in two), "...", and how many
+// bytes it has in all, so a 50 MB argument makes a line of a hundred characters, not one of 50 MB.
+std::string Clipped(std::string_view text, std::size_t max = 120);
 
 }  // namespace tav

@@ -14,6 +14,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/scene_world.h"
+#include "support/test_support.h"
 
 namespace tav {
 namespace {
@@ -72,6 +73,43 @@ TEST_F(LevelFlowTest, EvaluationOfAnAttempt) {
     ASSERT_EQ(history.levelIds, std::vector<std::int32_t>{c.levelId});
     EXPECT_EQ(history.achievementsTexts, std::vector<NullableString>{c.resultText});
   }
+}
+
+// A disk that fills up at the end of an attempt: the history, saved first, is not saved, and then
+// neither is the progress, so the level never shows as done without the result that did it. The
+// player hears of it on screen; the next attempt with room on the disk saves both.
+TEST_F(LevelFlowTest, AnAttemptWhoseHistoryIsNotSavedSavesNoProgress) {
+  AchievementsData history;
+  for (int i = 0; i < 200; ++i) {
+    history.achievementsTexts.push_back("0:50");
+    history.achievementsSortingIds.push_back(50);
+    history.levelIds.push_back(1);
+  }
+  SaveSystem::SaveAchievementsData(history);
+  SaveSystem::SaveMenuData(MenuData{});
+  const std::string historyBefore = testing::ReadFile(SaveSystem::achievementsDataPath());
+  int told = 0;
+  SaveSystem::OnSaveProblem([&](SaveSystem::SaveProblem) { ++told; });
+  Open("Level2");
+  GameUI& g = ui();
+  g.achievementToReach = 45;
+  g.attempt = Attempt({40, 40, 40, 40, 40});
+  {
+    // Room for the progress record, none for the history.
+    ASSERT_LT(historyBefore.size(), 4096u);
+    testing::FileSizeLimit full(historyBefore.size());
+    g.PrepareEnd(1);
+  }
+  EXPECT_EQ(testing::ReadFile(SaveSystem::achievementsDataPath()), historyBefore) << "the old history stays";
+  EXPECT_EQ(SaveSystem::LoadMenuData(), MenuData{}) << "progress saved without its history";
+  EXPECT_FALSE(Find("EndPanel/Card/NextButton").control->enabled);
+  EXPECT_EQ(told, 1);
+
+  g.attempt = Attempt({40, 40, 40, 40, 40});
+  g.PrepareEnd(1);
+  EXPECT_EQ(SaveSystem::LoadAchievementsData().levelIds.size(), 201u);
+  EXPECT_EQ(SaveSystem::LoadMenuData(), (MenuData{{0, 2}, {1}}));
+  EXPECT_TRUE(Find("EndPanel/Card/NextButton").control->enabled);
 }
 
 TEST_F(LevelFlowTest, TheVerdictSpeaksTheStoredLanguageAndAnUnknownCodeChangesNothing) {

@@ -124,6 +124,10 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& args) {
 }
 
 bool ParseIsoUtc(const std::string& text, UtcTime& out) {
+  // Four digits of year, no sign: -001 or +2026 is no year a record can hold.
+  if (text.size() < 5 || text[4] != '-') return false;
+  for (int i = 0; i < 4; ++i)
+    if (text[static_cast<std::size_t>(i)] < '0' || text[static_cast<std::size_t>(i)] > '9') return false;
   int y, mo, d, h, mi, s;
   char tail[8] = {0};
   int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%7s", &y, &mo, &d, &h, &mi, &s, tail);
@@ -132,7 +136,7 @@ bool ParseIsoUtc(const std::string& text, UtcTime& out) {
   if (!(t.empty() || t == "Z" || t == "+00:00")) return false;
   std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
                                   std::chrono::day{static_cast<unsigned>(d)}};
-  if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+  if (y < 1 || !ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
   out = std::chrono::sys_days{ymd} + std::chrono::hours{h} + std::chrono::minutes{mi} + std::chrono::seconds{s};
   return true;
 }
@@ -187,10 +191,10 @@ Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {
     if (slash == std::string::npos) return found.front();
     if (Object* o = found.front()->FindPath(path.substr(slash + 1))) return o;
   } else if (found.size() > 1) {
-    error = "\"" + head + "\" names " + std::to_string(found.size()) + " objects; give its path";
+    error = "\"" + Clipped(head) + "\" names " + std::to_string(found.size()) + " objects; give its path";
     return nullptr;
   }
-  error = "no object \"" + path + "\" in scene \"" + scene->name() + "\"";
+  error = "no object \"" + Clipped(path) + "\" in scene \"" + scene->name() + "\"";
   return nullptr;
 }
 
@@ -208,7 +212,7 @@ std::string PropertyList() {
 bool ScriptRunner::KnownProperty(const std::string& prop, std::string& error) {
   for (const char* known : kProperties)
     if (prop == known) return true;
-  error = "unknown property \"" + prop + "\" (" + PropertyList() + ")";
+  error = "unknown property \"" + Clipped(prop) + "\" (" + PropertyList() + ")";
   return false;
 }
 
@@ -237,7 +241,7 @@ std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& 
     }
     return o.control->enabled ? "true" : "false";
   }
-  error = "unknown property \"" + prop + "\" (" + PropertyList() + ")";
+  error = "unknown property \"" + Clipped(prop) + "\" (" + PropertyList() + ")";
   return std::nullopt;
 }
 
@@ -250,7 +254,7 @@ bool ScriptRunner::Matches(Object& o, const std::string& prop, const std::string
     std::vector<float> want, have;
     size_t n = prop == "color" ? 4 : prop == "position" ? 2 : 1;
     if (!ToFloats(value, want) || want.size() != n) {
-      error = prop + " needs " + std::to_string(n) + " numbers, not \"" + value + "\"";
+      error = prop + " needs " + std::to_string(n) + " numbers, not \"" + Clipped(value) + "\"";
       return false;
     }
     ToFloats(*got, have);
@@ -311,7 +315,7 @@ Object* ScriptRunner::FindByLabel(const std::string& label, std::string& error) 
     for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) walk(**it);
   };
   walk(scene->root());
-  if (!found) error = "no shown control reads \"" + label + "\"";
+  if (!found) error = "no shown control reads \"" + Clipped(label) + "\"";
   return found;
 }
 
@@ -327,7 +331,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
 
   if (cmd == "load") {
     if (!need(1, 1)) return usage("load SCENE");
-    if (!rt_.IsBuilt(a[1])) return Fail(2, "scene \"" + a[1] + "\" is not built");
+    if (!rt_.IsBuilt(a[1])) return Fail(2, "scene \"" + Clipped(a[1]) + "\" is not built");
     if (checking_) return 0;
     rt_.LoadScene(a[1]);
     host_.StepFrame(0);
@@ -336,15 +340,15 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
   if (cmd == "frames" || cmd == "wait") {
     if (!need(1, 2)) return usage(cmd + (cmd == "frames" ? " N [DT]" : " SECONDS [DT]"));
     float n, dt = kDefaultDt;
-    if (!ToFloat(a[1], n) || n < 0) return Fail(2, "\"" + a[1] + "\" is not a count of 0 or more");
+    if (!ToFloat(a[1], n) || n < 0) return Fail(2, "\"" + Clipped(a[1]) + "\" is not a count of 0 or more");
     if (a.size() > 2 && (!ToFloat(a[2], dt) || dt <= 0 || dt > 10)) return Fail(2, "DT must be above 0 and at most 10");
     if (cmd == "frames") {
       if (n != std::floor(n)) return Fail(2, "frames needs a whole number");
-      if (n > kMaxFrames) return Fail(2, "frames " + a[1] + " is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
+      if (n > kMaxFrames) return Fail(2, "frames " + Clipped(a[1]) + " is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
     } else {
-      if (n > kMaxSeconds) return Fail(2, "wait " + a[1] + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
+      if (n > kMaxSeconds) return Fail(2, "wait " + Clipped(a[1]) + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
       if (n / dt > kMaxFrames)
-        return Fail(2, "wait " + a[1] + " in steps of " + Num(dt) + " s is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
+        return Fail(2, "wait " + Clipped(a[1]) + " in steps of " + Num(dt) + " s is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
     }
     if (checking_) return 0;
     if (cmd == "frames") {
@@ -359,7 +363,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (!need(3, 4)) return usage("wait-until PATH PROPERTY VALUE [TIMEOUT]");
     float timeout = 30;
     if (a.size() > 4 && (!ToFloat(a[4], timeout) || timeout < 0)) return Fail(2, "TIMEOUT must be seconds");
-    if (timeout > kMaxSeconds) return Fail(2, "TIMEOUT " + a[4] + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
+    if (timeout > kMaxSeconds) return Fail(2, "TIMEOUT " + Clipped(a[4]) + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
     if (!KnownProperty(a[2], error)) return Fail(2, error);
     if (checking_) return 0;
     double end = rt_.gameTime() + timeout;
@@ -370,7 +374,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
       if (o && Matches(*o, a[2], a[3], actual, error)) return 0;
       if (o && !error.empty()) return Fail(2, error);
       if (rt_.gameTime() >= end)
-        return Fail(1, "timed out after " + Num(timeout) + " s waiting for " + a[1] + " " + a[2] + " " + Quote(a[3]) +
+        return Fail(1, "timed out after " + Num(timeout) + " s waiting for " + Clipped(a[1]) + " " + Clipped(a[2]) + " " + Quote(Clipped(a[3])) +
                            (o ? " (it is " + Quote(actual) + ")" : " (" + error + ")"));
       host_.StepFrame(kDefaultDt);
     }
@@ -473,7 +477,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     std::string actual;
     if (Matches(*o, a[2], value, actual, error)) return 0;
     if (!error.empty()) return Fail(2, error);
-    return Fail(1, "expected " + a[1] + " " + a[2] + " " + Quote(value) + ", it is " + Quote(actual));
+    return Fail(1, "expected " + Clipped(a[1]) + " " + Clipped(a[2]) + " " + Quote(Clipped(value)) + ", it is " + Quote(actual));
   }
   if (cmd == "scene") {
     if (!need(0, 1)) return usage("scene [NAME]");
@@ -484,14 +488,15 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
       return 0;
     }
     if (rt_.activeSceneName() == a[1]) return 0;
-    return Fail(1, "expected scene " + Quote(a[1]) + ", it is " + Quote(rt_.activeSceneName()));
+    return Fail(1, "expected scene " + Quote(Clipped(a[1])) + ", it is " + Quote(rt_.activeSceneName()));
   }
   if (cmd == "clock") {
     ManualClock* clock = host_.manualClock();
     if (!clock) return Fail(2, "the clock is real in this run; start with --now to control it");
     if (a.size() == 3 && a[1] == "set") {
       UtcTime t;
-      if (!ParseIsoUtc(a[2], t)) return Fail(2, "\"" + a[2] + "\" is not an ISO-8601 UTC time");
+      if (!ParseIsoUtc(a[2], t))
+        return Fail(2, "\"" + Clipped(a[2]) + "\" is not an ISO-8601 UTC time " + kIsoUtcRange);
       if (checking_) return 0;
       clock->Set(t);
       return 0;
@@ -505,11 +510,11 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
       char unit = s.back();
       const long long per = unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : -1;
       if (per < 0) return usage("clock advance 10h|30m|5s");
-      if (n > kMaxAdvanceSeconds / per) return Fail(2, "clock advance " + s + " is more than a hundred years");
+      if (n > kMaxAdvanceSeconds / per) return Fail(2, "clock advance " + Clipped(s) + " is more than a hundred years");
       const std::chrono::seconds step{n * per};
       if (checking_) return 0;
       if (clock->NowUtc() > kLastMoment - step)
-        return Fail(2, "clock advance " + s + " goes past the last moment the clock can show, 31.12.9999 23:59:59");
+        return Fail(2, "clock advance " + Clipped(s) + " goes past the last moment the clock can show, 31.12.9999 23:59:59");
       clock->Advance(step);
       return 0;
     }
@@ -521,7 +526,7 @@ int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (!host_.Screenshot(a[1], error)) return Fail(2, error);
     return 0;
   }
-  return Fail(2, "unknown command \"" + cmd + "\"");
+  return Fail(2, "unknown command \"" + Clipped(cmd) + "\"");
 }
 
 }  // namespace tav

@@ -31,8 +31,11 @@ class ScriptHost {
 // A '#' outside quotes starts a comment. Returns false on an unclosed quote.
 bool SplitScriptLine(const std::string& line, std::vector<std::string>& args);
 
-// Parses "2026-12-23T10:00:00Z" (the Z or +00:00 may be left off). False if it is not a UTC time.
+// Parses "2026-12-23T10:00:00Z" (the Z or +00:00 may be left off). False if it is not a UTC time,
+// or not one of the years the records can hold (kIsoUtcRange): the daily record keeps its window's
+// start as a four-digit year from 1 to 9999.
 bool ParseIsoUtc(const std::string& text, UtcTime& out);
+inline constexpr const char* kIsoUtcRange = "from 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z";
 
 class ScriptRunner {
  public:
