@@ -144,6 +144,19 @@ bool SdlPlatform::Init(const WindowConfig& config, std::string& error) {
   }
   sdlStarted_ = true;
   moments_.Enable();
+  // With no display to open (no X server, no Wayland compositor), SDL falls back to a driver that
+  // shows nothing: the game would run unseen for ever, holding the records. Unless that driver
+  // was asked for (a screenshot, a test, SDL_VIDEODRIVER), there is no window to play in. What
+  // decides is the driver SDL chose, so every system with a display of its own keeps working.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !config.offscreen) {
+    const std::string chosen = driver;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((chosen == "offscreen" || chosen == "dummy") && !(asked && std::string(asked).find(chosen) != std::string::npos)) {
+      error = "there is no display to open a window on (SDL found only its \"" + chosen +
+              "\" video driver); run with --headless --script FILE, or set SDL_VIDEODRIVER=" + chosen + " to play unseen";
+      return false;
+    }
+  }
 
   // The font is looked up while the window and its renderer open (a page, without threads,
   // looks in its own folder of fonts first).
