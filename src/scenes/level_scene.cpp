@@ -48,59 +48,72 @@ class LevelKeys : public Component {
   GameUI& ui_;
 };
 
-// A dialog's contents from the top down: each row `gap` below the one above it, `pad` above the
-// first and below the last, and the card (with its shadow) just as tall as that. A row's height is
-// its box's; rows side by side (a control and its cover) share one place.
 constexpr float kDescriptionBox = 290;  // five lines of body text, six one size down
 constexpr float kNoteStrip = 150;       // the start note's strip: three lines of caption text
 constexpr float kCaptionLine = 42;      // a line of caption text
 
-struct Row {
-  std::vector<Object*> objects;
-  float gap = 0;  // above it
+using namespace style;
+
+// The frame's pieces, each built by a function of its own and handed back as references, so that
+// nothing a piece makes can be left unbound.
+struct TopBar {
+  Object& dots;       // the round dots under the title
+  Object& barResult;  // the last round's result, when no countdown follows
+  Object& breakButton;
 };
 
-void Stack(Object& modal, const std::vector<Row>& rows, float pad) {
-  float height = 2 * pad;
-  for (const Row& r : rows) height += r.gap + r.objects.front()->rect.size.y;
-  Object& card = ui::CardOf(modal);
-  card.rect.size.y = height;
-  if (Object* shadow = modal.FindPath("CardShadow")) shadow->rect.size.y = height + 8;
-  float top = height / 2 - pad;
-  for (const Row& r : rows) {
-    top -= r.gap;
-    float h = r.objects.front()->rect.size.y;
-    for (Object* o : r.objects) o->rect.position.y = top - h / 2;
-    top -= h;
-  }
-}
+struct CountdownView {
+  Object& object;
+  Object& time;
+};
 
-}  // namespace
+struct RoundResultCard {
+  Object& card;
+  Object& text;
+  Object* shadow;
+};
 
-void BuildLevelScene(Scene& scene, int levelId,
-                     const std::function<LevelScript&(Scene&, LevelSceneParts&)>& content) {
-  using namespace style;
-  const LevelInfo& info = Level(levelId);
-  // Every text of the frame is built in the stored language, English for a code that is none of
-  // the ten; GameUI's CheckLanguage writes its labels again in the same language, and its messages.
-  int lang = Profile::LanguageOrEnglish();
-  // Reactions are timed in real frames: a stall after a stimulus counts as the time it took.
-  scene.realTimeFrames = true;
-  Object& root = scene.root();
+struct StartPanel {
+  Object& panel;
+  Object& card;
+  Object& title;
+  Object& description;
+  Object& target;
+  Object& start;
+  Object& menu;
+};
 
-  Object& background = ui::Fill(root, "Background");
-  background.SetColor(kBackground);
+struct EndPanel {
+  Object& panel;
+  Object& info;
+  Object& roundList;
+  Object& verdict;
+  Object& retry;
+  Object& next;
+  Object& nextCover;
+  Object& menu;
+};
 
-  Object& play = ui::BelowTopBar(root, "Play");
+struct PauseDialog {
+  Object& modal;
+  Object& notPossible;
+  Object& cont;
+  Object& menu;
+};
 
-  Object& top = ui::TopBar(root, "TopBar");
-  std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(LevelNumber(levelId));
-  // The title with the round dots under it stands as high as the break control, the two as far
-  // from the screen's edges.
+struct RedirectPanel {
+  Object& panel;
+  Object& text;
+};
+
+// The title with the round dots under it stands as high as the break control, the two as far from
+// the screen's edges.
+TopBar BuildTopBar(Object& root, const std::string& title, int lang, GameUI& gameUI) {
   constexpr float kEdge = kSpaceM;
   constexpr float kBreakWidth = 300, kBreakHeight = 110;
   constexpr float kTitleBox = 70, kDotsBox = 28;
   constexpr float kTitleY = kBreakHeight / 2 - kTitleBox / 2;
+  Object& top = ui::TopBar(root, "TopBar");
   ui::Label(top, "Title",
             {.text = title,
              .size = kHeading,
@@ -116,9 +129,6 @@ void BuildLevelScene(Scene& scene, int levelId,
   dots.rect.size = {0, 26};
   Object& barResult =
       ui::Label(top, "RoundResult", {.size = kLabel, .box = {300, 80}, .position = {30, 0}, .bold = true});
-
-  // Panels are created now and bound below, once GameUI exists.
-  GameUI& gameUI = scene.Add<GameUI>(root);
   Object& breakBtn = ui::Button(top, "BreakButton",
                                 {.label = std::string(flowtext::kBreak[lang]),
                                  .position = {kCanvasWidth / 2 - kEdge - kBreakWidth / 2, 0},
@@ -126,20 +136,23 @@ void BuildLevelScene(Scene& scene, int levelId,
                                  .kind = ui::ButtonKind::Secondary,
                                  .width = kBreakWidth,
                                  .height = kBreakHeight});
+  return {dots, barResult, breakBtn};
+}
 
-  LevelSceneParts parts{&gameUI, &play, lang, {}};
-
-  // The fail notice: a red badge with a cross.
+// The fail notice: a red badge with a cross (a plus turned into an X).
+Object& BuildFailNotice(Object& root) {
   Object& fail = ui::Picture(
       root, "Fail",
       {.picture = Picture::Circle, .color = kDanger, .size = {380, 380}, .position = {0, -kTopBarHeight / 2}});
-  // A plus turned into an X.
   ui::Picture(fail, "Cross", {.picture = Picture::Cross, .color = kOnPrimary, .size = {190, 190}}).rect.rotation = 45;
   fail.SetShown(false);
+  return fail;
+}
 
-  // The countdown: a big number on a white disc over the play area. The veil hides the whole
-  // play area meanwhile: what it shows (the last round's target, the old arrangement, a grid in
-  // order) is not the next round yet.
+// The countdown: a big number on a white disc over the play area. The veil hides the whole play
+// area meanwhile: what it shows (the last round's target, the old arrangement, a grid in order) is
+// not the next round yet.
+CountdownView BuildCountdown(Object& root) {
   Object& countdownObj = ui::Fill(root, "Countdown");
   Object& veil = ui::Fill(countdownObj, "Veil");
   veil.rect.size.y = -kTopBarHeight;
@@ -158,15 +171,20 @@ void BuildLevelScene(Scene& scene, int levelId,
       countdownObj, "Time",
       {.text = "3", .size = kDisplay, .color = kPrimary, .box = {300, 300}, .position = kBadgeCentre, .bold = true});
   countdownObj.SetShown(false);
+  return {countdownObj, time};
+}
 
-  // The last round's result, large above the countdown's disc or the fail notice, on a card of
-  // its own so that it reads the same over any level.
+// The last round's result, large above the countdown's disc or the fail notice, on a card of its
+// own so that it reads the same over any level.
+RoundResultCard BuildRoundResultCard(Object& root) {
   Object& result = ui::Card(root, "RoundResultCard", {.size = {640, 190}, .position = {0, 600}});
   Object& resultText = ui::Label(result, "Value", {.size = kDisplay / 2, .box = {600, 150}, .bold = true});
-  Object* resultShadow = root.FindPath("RoundResultCardShadow");
+  return {result, resultText, root.FindPath("RoundResultCardShadow")};
+}
 
-  // Start panel: the level's title, its instruction and target, start and menu; laid out once
-  // the level has said whether it adds a note.
+// Start panel: the level's title, its instruction and target, start and menu; laid out by
+// StackStartPanel once the level has said whether it adds a note.
+StartPanel BuildStartPanel(Object& root, const std::string& title, const LevelInfo& info, int lang, GameUI& gameUI) {
   Object& startPanel = ui::Modal(root, "StartPanel", {.card = {kDialogWidth, 980}});
   Object& startCard = ui::CardOf(startPanel);
   Object& startTitle =
@@ -185,9 +203,28 @@ void BuildLevelScene(Scene& scene, int levelId,
                                  {.label = std::string(flowtext::kMenu[lang]),
                                   .onPress = [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); },
                                   .kind = ui::ButtonKind::Secondary});
+  return {startPanel, startCard, startTitle, description, target, startBtn, startMenu};
+}
 
-  // End panel: the average, the rounds that made it, the verdict, retry, next (under a cover while
-  // locked) and menu.
+// The level's own line, where it has one, on a tinted strip between the instruction and the target.
+void StackStartPanel(const StartPanel& p, const std::string& startNote) {
+  std::vector<ui::StackRow> rows = {{{&p.title}}, {{&p.description}, kSpaceS}};
+  if (!startNote.empty()) {
+    Object& strip = ui::Picture(p.card, "StartNote",
+                                {.picture = Picture::RoundedRect, .color = kSecondary, .size = {820, kNoteStrip}});
+    strip.image->cornerRadius = kRadius / 2;
+    ui::Label(strip, "Text", {.text = startNote, .size = kCaption, .color = kOnSecondary, .box = {760, kNoteStrip - kSpaceS}});
+    rows.push_back({{&strip}, kSpaceS});
+  }
+  rows.push_back({{&p.target}, kSpaceS});
+  rows.push_back({{&p.start}, kSpaceM});
+  rows.push_back({{&p.menu}, kSpaceS});
+  ui::Stack(p.panel, rows, kSpaceL);
+}
+
+// End panel: the average, the rounds that made it, the verdict, retry, next (under a cover while
+// locked) and menu.
+EndPanel BuildEndPanel(Object& root, int lang, GameUI& gameUI) {
   Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1360}});
   Object& endCard = ui::CardOf(endPanel);
   Object& caption = ui::Label(endCard, "Caption",
@@ -222,18 +259,21 @@ void BuildLevelScene(Scene& scene, int levelId,
                                {.label = std::string(flowtext::kMenu[lang]),
                                 .onPress = [&gameUI] { gameUI.Menu(); },
                                 .kind = ui::ButtonKind::Secondary});
-  Stack(endPanel,
-        {{{&caption}},
-         {{&endInfo}, kSpaceXs},
-         {{&roundList}, kSpaceXs},
-         {{&verdict}, kSpaceM},
-         {{&retry}, kSpaceM},
-         {{&next, &nextCover}, kSpaceS},
-         {{&endMenu}, kSpaceS}},
-        kSpaceL);
+  ui::Stack(endPanel,
+            {{{&caption}},
+             {{&endInfo}, kSpaceXs},
+             {{&roundList}, kSpaceXs},
+             {{&verdict}, kSpaceM},
+             {{&retry}, kSpaceM},
+             {{&next, &nextCover}, kSpaceS},
+             {{&endMenu}, kSpaceS}},
+            kSpaceL);
+  return {endPanel, endInfo, roundList, verdict, retry, next, nextCover, endMenu};
+}
 
-  // Pause dialog, above everything. The notice that no break is possible stands where the
-  // continue control would, so the dialog has no gap either way.
+// Pause dialog, above everything. The notice that no break is possible stands where the continue
+// control would, so the dialog has no gap either way.
+PauseDialog BuildPauseDialog(Object& root, int lang, GameUI& gameUI) {
   Object& pause = ui::Modal(root, "PauseModal", {.card = {kDialogWidth, 580}});
   Object& pauseCard = ui::CardOf(pause);
   Object& pauseTitle = ui::Label(
@@ -246,57 +286,52 @@ void BuildLevelScene(Scene& scene, int levelId,
                                  {.label = std::string(flowtext::kMenu[lang]),
                                   .onPress = [&gameUI] { gameUI.Menu(); },
                                   .kind = ui::ButtonKind::Secondary});
-  Stack(pause, {{{&pauseTitle}}, {{&cont, &notPossible}, kSpaceM}, {{&pauseMenu}, kSpaceS}}, kSpaceL);
+  ui::Stack(pause, {{{&pauseTitle}}, {{&cont, &notPossible}, kSpaceM}, {{&pauseMenu}, kSpaceS}}, kSpaceL);
   pause.SetShown(false);
+  return {pause, notPossible, cont, pauseMenu};
+}
 
-  // Redirect panel, while the return-to-menu advert is asked for: above the pause dialog, whose
-  // menu control may be the way out.
+// Redirect panel, while the return-to-menu advert is asked for: above the pause dialog, whose menu
+// control may be the way out.
+RedirectPanel BuildRedirectPanel(Object& root, int lang) {
   Object& redirect = ui::Modal(root, "RedirectPanel", {.card = {kDialogWidth, 420}});
   Object& redirectText = ui::Label(ui::CardOf(redirect), "RedirectionPanelInfoText",
                                    {.text = std::string(flowtext::kRedirect[lang]), .box = {820, 300}});
+  return {redirect, redirectText};
+}
 
-  gameUI.pauseModal = &pause;
-  gameUI.breakNotPossible = &notPossible;
-  gameUI.breakContinueBtn = &cont;
-  gameUI.startPanel = &startPanel;
-  gameUI.endPanel = &endPanel;
-  gameUI.redirectInfoPanel = &redirect;
-  gameUI.levelDescription = &description;
-  gameUI.endPanelInfoText = &endInfo;
-  gameUI.achievementInfo = &verdict;
-  gameUI.redirectionPanelInfoText = &redirectText;
-  gameUI.menuButton = {&ui::LabelOf(startMenu), &ui::LabelOf(endMenu), &ui::LabelOf(pauseMenu)};
-  gameUI.breakButton = {&ui::LabelOf(breakBtn)};
-  gameUI.continueButton = &ui::LabelOf(cont);
-  gameUI.startButton = &ui::LabelOf(startBtn);
-  gameUI.nextButtonText = &ui::LabelOf(next);
-  gameUI.nextButtonPanel = &nextCover;
-  gameUI.nextButton = &next;
-  gameUI.retryButton = &ui::LabelOf(retry);
+void BindGameUI(GameUI& gameUI, const TopBar& top, Object& fail, const StartPanel& start, const EndPanel& end,
+                const PauseDialog& pause, const RedirectPanel& redirect) {
+  gameUI.pauseModal = &pause.modal;
+  gameUI.breakNotPossible = &pause.notPossible;
+  gameUI.breakContinueBtn = &pause.cont;
+  gameUI.startPanel = &start.panel;
+  gameUI.endPanel = &end.panel;
+  gameUI.redirectInfoPanel = &redirect.panel;
+  gameUI.levelDescription = &start.description;
+  gameUI.endPanelInfoText = &end.info;
+  gameUI.achievementInfo = &end.verdict;
+  gameUI.redirectionPanelInfoText = &redirect.text;
+  gameUI.menuButton = {&ui::LabelOf(start.menu), &ui::LabelOf(end.menu), &ui::LabelOf(pause.menu)};
+  gameUI.breakButton = {&ui::LabelOf(top.breakButton)};
+  gameUI.continueButton = &ui::LabelOf(pause.cont);
+  gameUI.startButton = &ui::LabelOf(start.start);
+  gameUI.nextButtonText = &ui::LabelOf(end.next);
+  gameUI.nextButtonPanel = &end.nextCover;
+  gameUI.nextButton = &end.next;
+  gameUI.retryButton = &ui::LabelOf(end.retry);
   gameUI.levelAmount = kLevelAmount;
   gameUI.fail = &fail;
+}
 
-  LevelScript& level = content(scene, parts);
-  level.gameUI = &gameUI;
-  gameUI.levelScript = &level;
-  // The level's own line, where it has one, on a tinted strip between the instruction and the
-  // target.
-  std::vector<Row> startRows = {{{&startTitle}}, {{&description}, kSpaceS}};
-  if (!parts.startNote.empty()) {
-    Object& strip = ui::Picture(startCard, "StartNote",
-                                {.picture = Picture::RoundedRect, .color = kSecondary, .size = {820, kNoteStrip}});
-    strip.image->cornerRadius = kRadius / 2;
-    ui::Label(strip, "Text", {.text = parts.startNote, .size = kCaption, .color = kOnSecondary, .box = {760, kNoteStrip - kSpaceS}});
-    startRows.push_back({{&strip}, kSpaceS});
-  }
-  startRows.push_back({{&target}, kSpaceS});
-  startRows.push_back({{&startBtn}, kSpaceM});
-  startRows.push_back({{&startMenu}, kSpaceS});
-  Stack(startPanel, startRows, kSpaceL);
-
-  Countdown& countdown = scene.Add<Countdown>(countdownObj);
+// The frame's components after the level's: the countdown, the adverts, the keys and the round
+// feedback.
+void AddFrameComponents(Scene& scene, GameUI& gameUI, const CountdownView& countdownView, const TopBar& top,
+                        const RoundResultCard& result, const EndPanel& end) {
+  Object& root = scene.root();
+  Countdown& countdown = scene.Add<Countdown>(countdownView.object);
   countdown.gameUI = &gameUI;
-  countdown.timeText = &time;
+  countdown.timeText = &countdownView.time;
   gameUI.countdown = &countdown;
 
   gameUI.adManager = &scene.Add<AdManager>(root);
@@ -304,12 +339,46 @@ void BuildLevelScene(Scene& scene, int levelId,
 
   RoundFeedback& feedback = scene.Add<RoundFeedback>(root);
   feedback.gameUI = &gameUI;
-  feedback.result = &result;
-  feedback.resultShadow = resultShadow;
-  feedback.resultText = &resultText;
-  feedback.barResult = &barResult;
-  feedback.dots = &dots;
-  feedback.roundList = &roundList;
+  feedback.result = &result.card;
+  feedback.resultShadow = result.shadow;
+  feedback.resultText = &result.text;
+  feedback.barResult = &top.barResult;
+  feedback.dots = &top.dots;
+  feedback.roundList = &end.roundList;
+}
+
+}  // namespace
+
+void BuildLevelScene(Scene& scene, int levelId,
+                     const std::function<LevelScript&(Scene&, LevelSceneParts&)>& content) {
+  const LevelInfo& info = Level(levelId);
+  // Every text of the frame is built in the stored language, English for a code that is none of
+  // the ten; GameUI's CheckLanguage writes its labels again in the same language, and its messages.
+  int lang = Profile::LanguageOrEnglish();
+  // Reactions are timed in real frames: a stall after a stimulus counts as the time it took.
+  scene.realTimeFrames = true;
+  Object& root = scene.root();
+  ui::Fill(root, "Background").SetColor(kBackground);
+  Object& play = ui::BelowTopBar(root, "Play");
+  // The frame's controls are bound to GameUI, the first component of the scene.
+  GameUI& gameUI = scene.Add<GameUI>(root);
+  const std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(LevelNumber(levelId));
+  const TopBar top = BuildTopBar(root, title, lang, gameUI);
+  LevelSceneParts parts{&gameUI, &play, lang, {}};
+  Object& fail = BuildFailNotice(root);
+  const CountdownView countdown = BuildCountdown(root);
+  const RoundResultCard result = BuildRoundResultCard(root);
+  const StartPanel start = BuildStartPanel(root, title, info, lang, gameUI);
+  const EndPanel end = BuildEndPanel(root, lang, gameUI);
+  const PauseDialog pause = BuildPauseDialog(root, lang, gameUI);
+  const RedirectPanel redirect = BuildRedirectPanel(root, lang);
+  BindGameUI(gameUI, top, fail, start, end, pause, redirect);
+
+  LevelScript& level = content(scene, parts);
+  level.gameUI = &gameUI;
+  gameUI.levelScript = &level;
+  StackStartPanel(start, parts.startNote);
+  AddFrameComponents(scene, gameUI, countdown, top, result, end);
 }
 
 }  // namespace tav

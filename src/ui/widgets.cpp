@@ -136,4 +136,19 @@ Object& Modal(Object& parent, std::string name, ModalDef def) {
 
 Object& CardOf(Object& modal) { return *modal.FindPath("Card"); }
 
+void Stack(Object& modal, const std::vector<StackRow>& rows, float pad) {
+  float height = 2 * pad;
+  for (const StackRow& r : rows) height += r.gap + r.objects.front()->rect.size.y;
+  Object& card = CardOf(modal);
+  card.rect.size.y = height;
+  if (Object* shadow = modal.FindPath("CardShadow")) shadow->rect.size.y = height + 8;
+  float top = height / 2 - pad;
+  for (const StackRow& r : rows) {
+    top -= r.gap;
+    const float h = r.objects.front()->rect.size.y;
+    for (Object* o : r.objects) o->rect.position.y = top - h / 2;
+    top -= h;
+  }
+}
+
 }  // namespace tav::ui

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "ui/style.h"
@@ -111,5 +112,16 @@ Object& Card(Object& parent, std::string name, CardDef def);
 Object& Modal(Object& parent, std::string name, ModalDef def);
 // The card of a modal.
 Object& CardOf(Object& modal);
+
+// One row of a stacked dialog: objects side by side (a control and its cover) share one place,
+// `gap` below the row above.
+struct StackRow {
+  std::vector<Object*> objects;
+  float gap = 0;
+};
+// A dialog's contents from the top down: each row `gap` below the one above it, `pad` above the
+// first and below the last, and the modal's card (with its shadow) just as tall as that. A row's
+// height is its first object's box.
+void Stack(Object& modal, const std::vector<StackRow>& rows, float pad);
 
 }  // namespace tav::ui
