@@ -37,23 +37,60 @@ void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
   menu.openSettings = [&settings] { settings.StartPage(); };
 }
 
-SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> onClose) {
-  namespace st = settingstext;
-  page.SetColor(kBackground);
-  page.catchesPresses = true;
-  SettingsUI& settings = scene.Add<SettingsUI>(page);
-  if (!onClose) onClose = [&page] { page.SetShown(false); };
+namespace {
 
-  // Top bar: back control and heading.
-  Object& top = ui::TopBar(page, "SettingsTopBar");
+namespace st = settingstext;
+
+// The page's pieces, each built by a function of its own and handed back as references.
+struct RepetitionsCard {
+  Object& text;
+  Object& value;
+};
+
+struct CountdownCard {
+  Object& text;
+  Object& checkBox;
+};
+
+struct LanguageCard {
+  Object& text;
+  Object& dropdown;
+  Object& caption;
+};
+
+struct AdFrequencyCard {
+  Object& text;
+  Object& value;
+  Object& slider;
+  Object& always;
+  Object& never;
+};
+
+struct Actions {
+  Object& rate;
+  Object& share;
+  Object& contact;
+};
+
+struct AdConscienceDialog {
+  Object& modal;
+  Object& text;
+  Object& support;
+  Object& switchOff;
+};
+
+// Top bar: back control and heading. Returns the heading.
+Object& BuildSettingsTopBar(Object& top, const std::function<void()>& onClose) {
   Object& back = ui::Button(
       top, "SettingsBackButton",
       {.position = {-440, 0}, .onPress = onClose, .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
   ui::Picture(back, "Icon", {.picture = Picture::Back, .color = kOnSecondary, .size = {64, 64}});
-  Object& title = ui::Label(top, "SettingsTitle",
-                            {.text = std::string(st::kTitle[kEn]), .size = kHeading, .box = {700, 110}, .bold = true});
+  return ui::Label(top, "SettingsTitle",
+                   {.text = std::string(st::kTitle[kEn]), .size = kHeading, .box = {700, 110}, .bold = true});
+}
 
-  // Repetitions: label, then minus, the number and plus.
+// Repetitions: label, then minus, the number and plus.
+RepetitionsCard BuildRepetitionsCard(Object& page, SettingsUI& settings) {
   Object& repCard = ui::Card(page, "RepetitionsCard", {.size = {kCardWidth, 300}, .position = {0, 608}});
   Object& repText =
       ui::Label(repCard, "RepetitionText",
@@ -74,8 +111,12 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
               .kind = ui::ButtonKind::Icon,
               .width = 130,
               .height = 130});
+  return {repText, repValue};
+}
 
-  // Countdown: label and check box.
+// Countdown: label and check box; the whole row is the switch, so a tap on its label counts as
+// well as one on the box.
+CountdownCard BuildCountdownCard(Object& page, SettingsUI& settings) {
   Object& cdCard = ui::Card(page, "CountdownCard", {.size = {kCardWidth, 170}, .position = {0, 349}});
   Object& cdText = ui::Label(
       cdCard, "CountdownText",
@@ -89,11 +130,13 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
                   {.picture = Picture::CheckMark, .color = kPrimary, .size = {112, 112}, .position = {400, 0}});
   checkBox.control.emplace();
   checkBox.control->onPress = [&settings] { settings.ChangeCountdown(); };
-  // The whole row is the switch: a tap on its label counts as well as one on the box.
   cdCard.control.emplace();
   cdCard.control->onPress = [&settings] { settings.ChangeCountdown(); };
+  return {cdText, checkBox};
+}
 
-  // Language: label, and a button that shows the chosen language and opens the list.
+// Language: label, and a button that shows the chosen language and opens the list.
+LanguageCard BuildLanguageCard(Object& page, SettingsUI& settings) {
   Object& langCard = ui::Card(page, "LanguageCard", {.size = {kCardWidth, 290}, .position = {0, 95}});
   Object& langText = ui::Label(langCard, "LanguageText",
                                {.text = std::string(st::kLanguage[kEn]), .box = {kRowWidth, 90}, .position = {0, 80}});
@@ -115,8 +158,11 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
       ui::Picture(dropdown, "Chevron",
                   {.picture = Picture::Triangle, .color = kOnSecondary, .size = {44, 34}, .position = {390, 0}});
   chevron.rect.rotation = 180;
+  return {langText, dropdown, caption};
+}
 
-  // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
+// Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
+AdFrequencyCard BuildAdFrequencyCard(Object& page, SettingsUI& settings) {
   Object& adCard = ui::Card(page, "AdFrequencyCard", {.size = {kCardWidth, 330}, .position = {0, -239}});
   Object& adText = ui::Label(
       adCard, "AdFrequency",
@@ -151,8 +197,11 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
                              .box = {440, 70},
                              .position = {240, -110},
                              .align = Align::Right});
+  return {adText, adValue, slider, always, never};
+}
 
-  // The three actions.
+// The three actions.
+Actions BuildActions(Object& page, SettingsUI& settings) {
   Object& rate = ui::Button(page, "RatingButton",
                             {.label = std::string(st::kRating[kEn]),
                              .position = {0, -503},
@@ -173,8 +222,12 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
                                    .kind = ui::ButtonKind::Secondary,
                                    .width = 900,
                                    .height = 140});
+  return {rate, shareBtn, contactBtn};
+}
 
-  // The language list: the ten languages by their own names; the chosen one stands out.
+// The language list: the ten languages by their own names; the chosen one stands out. The
+// dropdown opens it.
+void BuildLanguageList(Object& page, Object& dropdown) {
   Object& list = ui::Modal(page, "LanguageList", {.card = {920, 1520}});
   list.control.emplace();  // a tap beside the list closes it
   list.control->onPress = [&list] { list.SetShown(false); };
@@ -200,8 +253,10 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
     for (int i = 0; i < kLanguageCount; ++i) SetButtonLook(*options[i], i == dropdown.dropdown->value);
     list.SetShown(true);
   };
+}
 
-  // The dialog at "never": keep a few adverts (frequency 8) or switch them off anyway.
+// The dialog at "never": keep a few adverts (frequency 8) or switch them off anyway.
+AdConscienceDialog BuildAdConscienceDialog(Object& page, SettingsUI& settings) {
   Object& modal = ui::Modal(page, "AdConscienceModal", {.card = {920, 1120}});
   Object& modalCard = ui::CardOf(modal);
   ui::Picture(modalCard, "Heart",
@@ -222,37 +277,59 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
                                   .width = 820,
                                   .height = 130});
   modal.SetShown(false);
+  return {modal, modalText, support, switchOff};
+}
 
-  settings.repetitionText = &repText;
-  settings.repetitions = &repValue;
-  settings.countdownText = &cdText;
-  settings.countdownBtn = &checkBox;
-  settings.languageDropdown = &dropdown;
-  settings.adFrequencySlider = &slider;
-  settings.adFrequency = &adText;
-  settings.always = &always;
-  settings.never = &never;
-  settings.rating = &ui::LabelOf(rate);
-  settings.share = &ui::LabelOf(shareBtn);
-  settings.contact = &ui::LabelOf(contactBtn);
-  settings.adConscienceModal = &modal;
-  settings.adConscienceText = &modalText;
-  settings.switchOffAnywayText = &ui::LabelOf(switchOff);
-  settings.supportDeveloperText = &ui::LabelOf(support);
+void BindSettings(SettingsUI& settings, Object& title, const RepetitionsCard& rep, const CountdownCard& cd,
+                  const LanguageCard& lang, const AdFrequencyCard& ad, const Actions& actions,
+                  const AdConscienceDialog& dialog) {
+  settings.repetitionText = &rep.text;
+  settings.repetitions = &rep.value;
+  settings.countdownText = &cd.text;
+  settings.countdownBtn = &cd.checkBox;
+  settings.languageDropdown = &lang.dropdown;
+  settings.adFrequencySlider = &ad.slider;
+  settings.adFrequency = &ad.text;
+  settings.always = &ad.always;
+  settings.never = &ad.never;
+  settings.rating = &ui::LabelOf(actions.rate);
+  settings.share = &ui::LabelOf(actions.share);
+  settings.contact = &ui::LabelOf(actions.contact);
+  settings.adConscienceModal = &dialog.modal;
+  settings.adConscienceText = &dialog.text;
+  settings.switchOffAnywayText = &ui::LabelOf(dialog.switchOff);
+  settings.supportDeveloperText = &ui::LabelOf(dialog.support);
   settings.checkboxTrue = Picture::CheckMark;
   settings.checkboxFalse = Picture::CheckBox;
   settings.googleGameId = std::string(build::kStoreId);
   settings.googleGameURL = "https://" + std::string(build::kStoreWebHost) + "/store/apps/details?id=";
   settings.contactEmail = std::string(build::kContactEmail);
   settings.title = &title;
-  settings.languageText = &langText;
-  settings.languageCaption = &caption;
-  settings.adFrequencyValue = &adValue;
+  settings.languageText = &lang.text;
+  settings.languageCaption = &lang.caption;
+  settings.adFrequencyValue = &ad.value;
+}
 
+}  // namespace
+
+SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> onClose) {
+  page.SetColor(kBackground);
+  page.catchesPresses = true;
+  SettingsUI& settings = scene.Add<SettingsUI>(page);
+  if (!onClose) onClose = [&page] { page.SetShown(false); };
+  Object& top = ui::TopBar(page, "SettingsTopBar");
+  Object& title = BuildSettingsTopBar(top, onClose);
+  const RepetitionsCard rep = BuildRepetitionsCard(page, settings);
+  const CountdownCard cd = BuildCountdownCard(page, settings);
+  const LanguageCard lang = BuildLanguageCard(page, settings);
+  const AdFrequencyCard ad = BuildAdFrequencyCard(page, settings);
+  const Actions actions = BuildActions(page, settings);
+  BuildLanguageList(page, lang.dropdown);
+  const AdConscienceDialog dialog = BuildAdConscienceDialog(page, settings);
+  BindSettings(settings, title, rep, cd, lang, ad, actions, dialog);
   // Where the platform hands the records over as a file, the top bar's other end opens a dialog
   // for that (over everything else on the page).
   AddRecordsPanel(scene, page, top);
-
   page.SetShown(false);
   return settings;
 }
