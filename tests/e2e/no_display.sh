@@ -4,6 +4,8 @@
 # lock). Asked for in so many words, the offscreen driver still plays unseen.
 set -eu
 
+# Under the sanitizers, what the window's libraries keep until the end is not ours to report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 data="$dir/data"

@@ -28,14 +28,15 @@ entries() { "$TAVRINDO_SAVE" dump "$1/achievements.data" | sed 's/.*"levelIds":\
 data="$dir/report"
 mkdir "$data"
 printf '%s\n' "$settings" | "$TAVRINDO_SAVE" write "$data/setting.data"
-{ { attempt; attempt; } | "$TAVRINDO" --headless --script - --data-dir "$data" --seed 3 --report-rounds 2> "$dir/report.err" ||
+# Ten attempts, so that the reader has long gone before the last line.
+{ for i in 1 2 3 4 5 6 7 8 9 10; do attempt; done | "$TAVRINDO" --headless --script - --data-dir "$data" --seed 3 --report-rounds 2> "$dir/report.err" ||
   echo "status $?" > "$dir/report.status"; } | head -n 1 > "$dir/report.out"
 [ ! -e "$dir/report.status" ] || { cat "$dir/report.status" "$dir/report.err" >&2; echo "the game did not end well" >&2; exit 1; }
 [ "$(wc -l < "$dir/report.out")" -eq 1 ] || { echo "no round line reached the reader" >&2; exit 1; }
-[ "$(entries "$data")" -eq 2 ] || { echo "the attempts were not saved" >&2; exit 1; }
+[ "$(entries "$data")" -eq 10 ] || { echo "the attempts were not saved" >&2; exit 1; }
 [ "$(grep -c "cannot write the round report: Broken pipe; no more round lines, the game plays and saves on" "$dir/report.err")" -eq 1 ] ||
   { cat "$dir/report.err" >&2; echo "the game did not say once that the report stopped" >&2; exit 1; }
-echo "closed round report: both attempts saved"
+echo "closed round report: all ten attempts saved"
 
 # A file size limit smaller than the history: the save fails as a write error, the game goes on,
 # the old history stays.

@@ -82,18 +82,21 @@ mkdir "$dir/empty"
   { echo "an empty folder is not the header alone" >&2; exit 1; }
 echo "csv of a missing folder: an error"
 
-# 20 MB of zeros under a 300 MB memory limit: refused with a message, nothing written.
+# 20 MB of zeros under a 300 MB memory limit: refused with a message, nothing written. (A build
+# with AddressSanitizer cannot start under a limit of its address space: there it runs without.)
+memory_limit="ulimit -v 300000"
+if ldd "$TAVRINDO_SAVE" 2> /dev/null | grep -q libasan; then memory_limit=":"; fi
 awk 'BEGIN { printf "{\"class\":\"MenuData\",\"levelsUnlocked\":["; for (i = 0; i < 10000000; i++) printf "0,"; printf "0],\"levelsDone\":[]}" }' \
   > "$dir/huge.json"
 status=0
-(ulimit -v 300000 && exec "$TAVRINDO_SAVE" write "$data/menu.data" < "$dir/huge.json") 2> "$dir/err" || status=$?
+($memory_limit && exec "$TAVRINDO_SAVE" write "$data/menu.data" < "$dir/huge.json") 2> "$dir/err" || status=$?
 expect_failure "write of 20 MB" "$status" "$dir/err" "standard input is more than 4194304 bytes"
 [ ! -e "$data/menu.data" ] || { echo "the refused write left a file" >&2; exit 1; }
 # The largest input it takes, the densest there is, fits the same limit.
 awk 'BEGIN { printf "{\"class\":\"MenuData\",\"levelsUnlocked\":[0"; for (i = 0; i < 2097100; i++) printf ",0"; printf "],\"levelsDone\":[]}" }' \
   > "$dir/largest.json"
 [ "$(wc -c < "$dir/largest.json")" -le 4194304 ]
-(ulimit -v 300000 && exec "$TAVRINDO_SAVE" write "$data/menu.data" < "$dir/largest.json") ||
+($memory_limit && exec "$TAVRINDO_SAVE" write "$data/menu.data" < "$dir/largest.json") ||
   { echo "the largest input was refused under the memory limit" >&2; exit 1; }
 rm "$data/menu.data"
 echo "input beyond 4 MiB: refused within 300 MB"

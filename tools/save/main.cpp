@@ -206,7 +206,7 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
   if (levelText) {
     level = LevelArgument(*levelText);
     if (!level) {
-      Error("\"" + std::string(*levelText) + "\" is not a level id (0 for Level1 to 25)");
+      Error("\"" + tav::Clipped(*levelText) + "\" is not a level id (0 for Level1 to 25)");
       return 2;
     }
   }
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
   } else if (cmd == "csv") {
     Error("csv needs a DIR and at most one LEVEL");
   } else {
-    Error("unknown command \"" + std::string(cmd) + "\"");
+    Error("unknown command \"" + tav::Clipped(cmd) + "\"");
   }
   std::cerr << kUsage;
   return 2;
