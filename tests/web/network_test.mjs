@@ -5,6 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -187,10 +188,70 @@ test('a new build arrives in the background and plays, all of its files together
   }
 });
 
-test('the page\'s files hold nothing of the folder they were built in', () => {
+test('a page that names a build whose files are not all there yet changes nothing', async () => {
+  const { server, base, dir } = await servedCopy();
+  const context = await browser.createBrowserContext();
+  try {
+    const old = buildOf(dir);
+    const first = await start(context, base);
+    await first.page.evaluate(() => navigator.serviceWorker.ready);
+    await keptBuild(first.page, old);
+    await first.page.close();
+    // Half way through putting a new build in place: index.html names it, index.js is still the
+    // old one.
+    const js = path.join(dir, 'index.js');
+    const oldJs = fs.readFileSync(js);
+    fs.appendFileSync(js, '\nvar tavTestBuild = 3;\n');
+    const stamp = spawnSync('cmake', [`-DOUT=${dir}`, '-P', path.join(repo, 'src/platform/web/stamp_page.cmake')]);
+    assert.equal(stamp.status, 0);
+    const fresh = buildOf(dir);
+    const newJs = fs.readFileSync(js);
+    fs.writeFileSync(js, oldJs);
+    const asked = () => server.stats.asked.get('/index.data') || 0;
+    const before = asked();
+    const second = await start(context, base);
+    await second.waitUntil('LevelList shown true');
+    // The worker has asked for the files the new page names (the last of them too)...
+    for (let i = 0; i < 100 && asked() === before; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.ok(asked() > before, 'the worker never asked for the new build');
+    await new Promise((r) => setTimeout(r, 1000));
+    // ...and kept none of them: the old build is still the one that starts.
+    const kept = await second.page.evaluate(async () => (await (await caches.match('index.html')).text()));
+    assert.ok(kept.includes('index.js?v=' + old), 'the kept page names the half-built build');
+    await second.page.close();
+    const third = await start(context, base);
+    assert.equal((await filesOfThisStart(third.page)).build, old);
+    assert.equal(await third.page.evaluate(() => typeof tavTestBuild), 'undefined');
+    await third.page.close();
+    // The build in place at last: the next start's worker keeps it.
+    fs.writeFileSync(js, newJs);
+    const fourth = await start(context, base);
+    await keptBuild(fourth.page, fresh);
+    assert.deepEqual(fourth.errors, []);
+  } finally {
+    await context.close();
+    server.close();
+  }
+});
+
+test('the page\'s files hold nothing of the folder they were built in, nor of the moment', () => {
   const places = [repo, path.resolve(webDir), path.join(repo, 'build')].map((p) => fs.realpathSync(p));
   for (const f of fs.readdirSync(webDir)) {
     const bytes = fs.readFileSync(path.join(webDir, f));
     for (const p of places) assert.ok(!bytes.includes(p), `${f} holds ${p}`);
   }
+  // The link as it would come out in another folder, at another moment: the data package named by
+  // another absolute path, under another random id. The page's files come out the same.
+  const dir = copyOfThePage();
+  const js = fs.readFileSync(path.join(webDir, 'index.js'), 'utf8');
+  assert.match(js, /"package_uuid":"[0-9a-f-]{36}"/);
+  fs.writeFileSync(path.join(dir, 'index.js'), js
+    .replace('PACKAGE_NAME="index.data"', 'PACKAGE_NAME="/home/someone/else/build/web/index.data"')
+    .replaceAll('"datafile_index.data"', '"datafile_/home/someone/else/build/web/index.data"')
+    .replace(/"package_uuid":"[0-9a-f-]{36}"/, `"package_uuid":"${crypto.randomUUID()}"`));
+  const stamp = spawnSync('cmake', [`-DOUT=${dir}`, '-P', path.join(repo, 'src/platform/web/stamp_page.cmake')],
+    { encoding: 'utf8' });
+  assert.equal(stamp.status, 0, stamp.stderr);
+  for (const f of ['index.js', 'index.html'])
+    assert.ok(fs.readFileSync(path.join(dir, f)).equals(fs.readFileSync(path.join(webDir, f))), `${f} differs`);
 });

@@ -84,8 +84,9 @@ export function serve(dir, options = {}) {
   const { port = 0, host = '127.0.0.1' } = options;
   const root = fs.realpathSync(path.resolve(dir));
   const files = new Files(root);
-  // What the server sent, for the tests: body bytes in all, and how often each path was sent whole.
-  const stats = { bytes: 0, sent: new Map() };
+  // What the server sent, for the tests: body bytes in all, how often each path was sent whole,
+  // and how often each was asked for (a 304 included).
+  const stats = { bytes: 0, sent: new Map(), asked: new Map() };
   let holding = false;
   const held = new Set();
 
@@ -112,6 +113,7 @@ export function serve(dir, options = {}) {
       return;
     }
     if (rel.endsWith('/')) rel += 'index.html';
+    stats.asked.set(rel, (stats.asked.get(rel) || 0) + 1);
     const inside = (f) => f === root || f.startsWith(root + path.sep);
     const file = path.resolve(root, '.' + rel);
     if (!inside(file)) {

@@ -1,5 +1,5 @@
 # Run after the page is linked (cmake -DOUT=<the page's folder> -P stamp_page.cmake): makes the
-# page's files independent of the folder they were built in, and names the build in index.html so
+# page's files independent of the folder they were built in and of the moment of the link, and names the build in index.html so
 # that the page asks for its own index.js, index.wasm and index.data and never another build's.
 #
 # The build's name is a digest of those three files: the same sources give the same page from any
@@ -14,6 +14,11 @@ endif()
 file(READ "${OUT}/index.js" js)
 string(REGEX REPLACE "\"datafile_/[^\"]*/index\\.data\"" "\"datafile_index.data\"" js "${js}")
 string(REGEX REPLACE "\"/[^\"]*/index\\.data\"" "\"index.data\"" js "${js}")
+# The package's id is drawn at random at every link: it becomes the data's own digest, so that the
+# same sources give the same index.js.
+file(SHA256 "${OUT}/index.data" data)
+string(REGEX REPLACE "^(........)(....)(....)(....)(............).*" "\\1-\\2-\\3-\\4-\\5" uuid "${data}")
+string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${uuid}\"" js "${js}")
 file(WRITE "${OUT}/index.js" "${js}")
 
 set(digests "")

@@ -36,6 +36,20 @@ async function fetchOk(url, seconds = 0) {
   }
 }
 
+async function hex(bytes) {
+  return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))
+    .map((b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// A build's name, as the build gives it (stamp_page.cmake): a digest of its three files' digests.
+async function nameOf(fetched) {
+  let list = '';
+  for (let i = 0; i < BUILD_FILES.length; ++i) {
+    list += BUILD_FILES[i] + ' ' + await hex(await fetched[i][1].clone().arrayBuffer()) + '\n';
+  }
+  return (await hex(new TextEncoder().encode(list))).slice(0, 16);
+}
+
 // A file of a new build: the kept file of the old build when the server says it is the same
 // (a 304 to its ETag), so a build that changed only index.js sends only index.js.
 async function fetchChanged(url, old) {
@@ -67,6 +81,9 @@ async function keepBuild(pageRes) {
     if (have) return [url, have];
     return [url, await fetchChanged(url, oldBuild ? await cache.match(buildUrl(f, oldBuild)) : null)];
   }));
+  // The files must be the build the page names (a server half way through putting a new build
+  // in place sends some files of each): their digests give the build's name, or nothing changes.
+  if (await nameOf(fetched) !== build) throw new Error('the files are not all of build ' + build);
   if (build !== oldBuild) {
     for (const f of OTHER_FILES) {
       const url = new URL(f, SCOPE).href;
