@@ -55,7 +55,12 @@ printf '%s\n%s\n%s\n%s\n%s\n' "reference $ref" "sqlite $s_sub" "sqlite $s_qry" "
   "postgresql $p_qry" | awk '
   NR == 1 { ref = $3 }
   { printf "  %-11s %-7s %8d/s  %5.2f x bare   p50 %6d  p99 %6d  failed %d\n", $1, $2, $3, $3 / ref, $4, $5, $6 }'
-echo "  (the bare handler answers a fixed body: the ratios the issue asks are query >= 0.5 x, SQLite submit >= 0.25 x)"
+echo "  (the bare handler answers a fixed body; asked for: queries >= 0.5 x, SQLite submits >= 0.25 x)"
+# The servers stop; what they counted under the load must equal a recount from the rows.
+for p in $pids; do kill "$p" 2>/dev/null || true; done
+wait 2>/dev/null || true
+pids=""
+echo "After the load: SQLite $("$bench" recount "$work/scores.sqlite"); PostgreSQL $("$bench" recount "$base/load")"
 
 echo "Store alone, level 1's board, per call:"
 echo " SQLite"

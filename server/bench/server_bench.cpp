@@ -4,6 +4,7 @@
 //                                              KIND: bare, query or submit; prints rate and p99
 //   tavrindo-server-bench scale DB             the cost of a submit and a query on the store
 //                                              from 1,000 to 1,000,000 players
+//   tavrindo-server-bench recount DB           whether the counters equal a recount from the rows
 
 #include <httplib.h>
 
@@ -174,10 +175,17 @@ int main(int argc, char** argv) {
     if (mode == "load" && argc == 6)
       return Load(std::atoi(argv[2]), argv[3], std::atof(argv[4]), std::atoi(argv[5]));
     if (mode == "scale" && argc == 3) return Scale(argv[2]);
+    if (mode == "recount" && argc == 3) {
+      auto store = OpenStore(argv[2], 1);
+      std::string difference = RecountDifference(*store);
+      std::printf("%zu best results; counters %s\n", store->Bests().size(),
+                  difference.empty() ? "equal to a recount from the rows" : ("differ: " + difference).c_str());
+      return difference.empty() ? 0 : 1;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavrindo-server-bench: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: tavrindo-server-bench bare | load PORT bare|query|submit SECONDS CLIENTS | scale DB\n");
+  std::fprintf(stderr, "usage: tavrindo-server-bench bare | load PORT bare|query|submit SECONDS CLIENTS | scale DB | recount DB\n");
   return 2;
 }
