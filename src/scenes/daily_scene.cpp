@@ -89,19 +89,53 @@ std::pair<Object*, Object*> StatTile(Object& card, const std::string& name, cons
   return {&cap, &value};
 }
 
-}  // namespace
+using namespace style;
 
-void BuildDailyReactionTest(Scene& scene) {
-  using namespace style;
-  Object& root = scene.root();
-  ui::Fill(root, "Background").SetColor(kBackground);
+// The daily screen's pieces, each built by a function of its own and handed back as references.
+struct StartDialog {
+  Object& modal;
+  Object& title;
+  Object& hint;
+  Object* ticketsCaption;
+  Object* tickets;
+  Object* recordCaption;
+  Object* record;
+  Object& start;
+  Object& menu;
+  Object* keyHint;  // only where there is a keyboard
+};
 
-  // The play area below the top bar: the run and its three lanes.
-  Object& play = ui::BelowTopBar(root, "Play");
-  Game& game = scene.Add<Game>(play);
+struct EndDialog {
+  Object& modal;
+  Object& yourResult;
+  Object& yourResultInfo;
+  Object& newHighscore;
+  Object& best;
+  Object& bestInfo;
+  Object& okay;
+  Object& menu;
+};
 
-  // The obstacle template: a frame in the lane's units with a body, and the spike picture drawn
-  // at screen proportions. Hidden; every obstacle is a copy.
+struct BreakDialog {
+  Object& modal;
+  Object& title;
+  Object& resume;
+  Object& quit;
+};
+
+struct TimeDialog {
+  Object& modal;
+  Object& label;
+  Object& info;
+  Object& recharge;
+  Object& adSign;
+  Object& back;
+  Object& menu;
+};
+
+// The obstacle template: a frame in the lane's units with a body, and the spike picture drawn at
+// screen proportions. Hidden; every obstacle is a copy.
+Object& BuildObstacleTemplate(Object& play) {
   Object& templates = play.AddChild("Templates");
   templates.SetShown(false);
   Object& obstacle = templates.AddChild("Obstacle");
@@ -113,72 +147,71 @@ void BuildDailyReactionTest(Scene& scene) {
   obstacle.body->offset = {0, -kSpikeSize.y / kLaneStretch * 0.1f};
   Object& spike = ui::Picture(obstacle, "Spike", {.picture = Picture::Spike, .color = kText, .size = kSpikeSize});
   spike.rect.scale = {1, 1 / kLaneStretch};
+  return obstacle;
+}
 
-  std::array<PlatformPlayer*, 3> lanes{};
-  for (int i = 0; i < 3; ++i) {
-    std::string n = std::to_string(i + 1);
-    float y = static_cast<float>(1 - i) * (kLaneHeight + kLaneGap);
-    // The lane's tap button is the whole lane: a tap acts when the finger goes down.
-    Object& button = ui::Picture(play, "Lane" + n,
-                                 {.color = kLaneColors[i], .size = {kCanvasWidth, kLaneHeight}, .position = {0, y}});
-    button.control.emplace();
-    button.control->actOnPress = true;
-    // A light veil over the lane's colour: the track the figure runs on.
-    ui::Fill(button, "Track").SetColor({1, 1, 1, 0.8f});
+// One lane, `i` from the top: its tap button is the whole lane (a tap acts when the finger goes
+// down), with its floor, ceiling and figure in the stretched inner frame.
+PlatformPlayer& BuildLane(Scene& scene, Object& play, Game& game, Object& obstacle, int i) {
+  std::string n = std::to_string(i + 1);
+  float y = static_cast<float>(1 - i) * (kLaneHeight + kLaneGap);
+  Object& button = ui::Picture(play, "Lane" + n,
+                               {.color = kLaneColors[i], .size = {kCanvasWidth, kLaneHeight}, .position = {0, y}});
+  button.control.emplace();
+  button.control->actOnPress = true;
+  // A light veil over the lane's colour: the track the figure runs on.
+  ui::Fill(button, "Track").SetColor({1, 1, 1, 0.8f});
 
-    Object& inner = button.AddChild("Container");
-    inner.rect.size = {kCanvasWidth, kLaneInner};
-    inner.rect.scale = {1, kLaneStretch};
-    float barY = kLaneInner / 2 - kBarThickness / 2;
-    Object& ceil = ui::Picture(inner, "Ceiling",
-                               {.color = kLaneColors[i], .size = {kCanvasWidth, kBarThickness}, .position = {0, barY}});
-    Object& floor = ui::Picture(
-        inner, "Floor", {.color = kLaneColors[i], .size = {kCanvasWidth, kBarThickness}, .position = {0, -barY}});
-    // The figure's position is in the lane's units; its own scale undoes the stretch so that it
-    // is drawn at screen proportions.
-    Object& figure = ui::Picture(inner, "Figure",
-                                 {.picture = Picture::Figure,
-                                  .color = kLaneColors[i],
-                                  .size = kFigureSize,
-                                  .position = {kFigureX, -PlatformPlayer::kRestHeight}});
-    figure.rect.scale = {1, 1 / kLaneStretch};
-    figure.body.emplace();
-    figure.body->size = {kFigureSize.x * 0.64f, kFigureSize.y * 0.9f};
+  Object& inner = button.AddChild("Container");
+  inner.rect.size = {kCanvasWidth, kLaneInner};
+  inner.rect.scale = {1, kLaneStretch};
+  float barY = kLaneInner / 2 - kBarThickness / 2;
+  Object& ceil = ui::Picture(inner, "Ceiling",
+                             {.color = kLaneColors[i], .size = {kCanvasWidth, kBarThickness}, .position = {0, barY}});
+  Object& floor = ui::Picture(
+      inner, "Floor", {.color = kLaneColors[i], .size = {kCanvasWidth, kBarThickness}, .position = {0, -barY}});
+  // The figure's position is in the lane's units; its own scale undoes the stretch so that it is
+  // drawn at screen proportions.
+  Object& figure = ui::Picture(inner, "Figure",
+                               {.picture = Picture::Figure,
+                                .color = kLaneColors[i],
+                                .size = kFigureSize,
+                                .position = {kFigureX, -PlatformPlayer::kRestHeight}});
+  figure.rect.scale = {1, 1 / kLaneStretch};
+  figure.body.emplace();
+  figure.body->size = {kFigureSize.x * 0.64f, kFigureSize.y * 0.9f};
 
-    PlatformPlayer& lane = scene.Add<PlatformPlayer>(figure);
-    lane.color = kLaneColors[i];
-    lane.ceil = &ceil;
-    lane.floor = &floor;
-    lane.player = &figure;
-    lane.button = &button;
-    lane.game = &game;
-    lane.obstaclePrefab = &obstacle;
-    button.control->onPress = [&lane] { lane.OnButtonTapped(); };
-    lanes[i] = &lane;
-  }
-  game.platformPlayer1 = lanes[0];
-  game.platformPlayer2 = lanes[1];
-  game.platformPlayer3 = lanes[2];
+  PlatformPlayer& lane = scene.Add<PlatformPlayer>(figure);
+  lane.color = kLaneColors[i];
+  lane.ceil = &ceil;
+  lane.floor = &floor;
+  lane.player = &figure;
+  lane.button = &button;
+  lane.game = &game;
+  lane.obstaclePrefab = &obstacle;
+  button.control->onPress = [&lane] { lane.OnButtonTapped(); };
+  return lane;
+}
 
-  DailyReactionTestUI& ui = scene.Add<DailyReactionTestUI>(root);
-  game.dailyReactionTestUI = &ui;
-  ui.game = &game;
-
-  // Top bar: the run's clock and the break button.
+// Top bar: the run's clock and the break button. Returns the break button.
+Object& BuildDailyTopBar(Object& root, Game& game, DailyReactionTestUI& ui) {
   Object& top = ui::TopBar(root, "TopBar");
   Object& timer = ui::Label(
       top, "Timer",
       {.text = "00:00", .size = kTitle, .box = {400, 120}, .position = {-300, 0}, .align = Align::Left, .bold = true});
   game.timer = &timer;
-  Object& breakBtn = ui::Button(top, "BreakButton",
-                                {.label = "Break",
-                                 .position = {360, 0},
-                                 .onPress = [&ui] { ui.Break(); },
-                                 .kind = ui::ButtonKind::Secondary,
-                                 .width = 300,
-                                 .height = 110});
+  return ui::Button(top, "BreakButton",
+                    {.label = "Break",
+                     .position = {360, 0},
+                     .onPress = [&ui] { ui.Break(); },
+                     .kind = ui::ButtonKind::Secondary,
+                     .width = 300,
+                     .height = 110});
+}
 
-  // Start dialog: title, how to play, runs left and record, start and menu.
+// Start dialog: title, how to play, runs left and record, start and menu. On a desktop the dialog
+// grows downward by a line that tells the keys.
+StartDialog BuildStartDialog(Scene& scene, Object& root, DailyReactionTestUI& ui) {
   Object& startModal = ui::Modal(root, "StartModal", {.card = {kDialogWidth, 1040}});
   Object& startCard = ui::CardOf(startModal);
   Object& title = ui::Label(
@@ -199,7 +232,6 @@ void BuildDailyReactionTest(Scene& scene) {
                                   .onPress = [&ui] { ui.Menu(); },
                                   .kind = ui::ButtonKind::Secondary,
                                   .height = 130});
-  // On a desktop the dialog grows downward by a line that tells the keys.
   Object* keyHint = nullptr;
   if (scene.rt().services().keyboard) {
     constexpr float kGrow = 150;
@@ -215,8 +247,11 @@ void BuildDailyReactionTest(Scene& scene) {
                           .box = {820, 110},
                           .position = {0, -(1040 + kGrow) / 2 + 85}});
   }
+  return {startModal, title, hint, ticketsCaption, tickets, recordCaption, record, startBtn, startMenu, keyHint};
+}
 
-  // End dialog: the run's time, the new-record notice, the record before the run.
+// End dialog: the run's time, the new-record notice, the record before the run.
+EndDialog BuildEndDialog(Object& root, DailyReactionTestUI& ui) {
   Object& endModal = ui::Modal(root, "EndModal", {.card = {kDialogWidth, 1060}});
   Object& endCard = ui::CardOf(endModal);
   Object& yourResult = ui::Label(endCard, "YourResult",
@@ -242,8 +277,11 @@ void BuildDailyReactionTest(Scene& scene) {
                                 .onPress = [&ui] { ui.Menu(); },
                                 .kind = ui::ButtonKind::Secondary,
                                 .height = 130});
+  return {endModal, yourResult, yourResultInfo, newHighscore, best, bestInfo, okay, endMenu};
+}
 
-  // Break dialog: resume, or quit the run (it ends where it stands).
+// Break dialog: resume, or quit the run (it ends where it stands).
+BreakDialog BuildBreakDialog(Object& root, DailyReactionTestUI& ui, Game& game) {
   Object& breakModal = ui::Modal(root, "BreakModal", {.card = {kDialogWidth, 640}});
   Object& breakCard = ui::CardOf(breakModal);
   Object& breakTitle = ui::Label(
@@ -256,8 +294,11 @@ void BuildDailyReactionTest(Scene& scene) {
                              .onPress = [&game] { game.EndGame(); },
                              .kind = ui::ButtonKind::Secondary,
                              .height = 130});
+  return {breakModal, breakTitle, resume, quit};
+}
 
-  // Time-till-charging dialog: the time left, the advert refill, back and menu.
+// Time-till-charging dialog: the time left, the advert refill, back and menu.
+TimeDialog BuildTimeDialog(Object& root, DailyReactionTestUI& ui) {
   Object& timeModal = ui::Modal(root, "TimeTillChargingModal", {.card = {kDialogWidth, 900}});
   Object& timeCard = ui::CardOf(timeModal);
   Object& timeLabel =
@@ -287,38 +328,69 @@ void BuildDailyReactionTest(Scene& scene) {
                                  .onPress = [&ui] { ui.Menu(); },
                                  .kind = ui::ButtonKind::Secondary,
                                  .height = 130});
+  return {timeModal, timeLabel, timeInfo, recharge, adSign, back, timeMenu};
+}
 
-  for (Object* m : {&endModal, &breakModal, &timeModal}) m->SetShown(false);
-
-  ui.gameStartModal = &startModal;
-  ui.menuTexts = {&ui::LabelOf(startMenu), &ui::LabelOf(endMenu), &ui::LabelOf(timeMenu)};
+void BindDailyUI(DailyReactionTestUI& ui, Object& breakBtn, const StartDialog& start, const EndDialog& end,
+                 const BreakDialog& pause, const TimeDialog& time) {
+  ui.gameStartModal = &start.modal;
+  ui.menuTexts = {&ui::LabelOf(start.menu), &ui::LabelOf(end.menu), &ui::LabelOf(time.menu)};
   ui.pauseText = &ui::LabelOf(breakBtn);
-  ui.resumeGameText = &ui::LabelOf(resume);
-  ui.stopGameText = &ui::LabelOf(quit);
-  ui.okayText = &ui::LabelOf(okay);
-  ui.menuModalTicketsText = tickets;
-  ui.menuModalHighScoreText = record;
-  ui.gameEndModal = &endModal;
-  ui.yourResult = &yourResult;
-  ui.yourResultInfo = &yourResultInfo;
-  ui.best = &best;
-  ui.bestInfo = &bestInfo;
-  ui.newHighscore = &newHighscore;
-  ui.breakModal = &breakModal;
-  ui.timeTillChargingModal = &timeModal;
-  ui.timeTillChargingLabel = &timeLabel;
-  ui.timeTillChargingInfo = &timeInfo;
-  ui.backText = &ui::LabelOf(back);
-  ui.rechargeImage = &adSign;
-  ui.rechargeText = &ui::LabelOf(recharge);
+  ui.resumeGameText = &ui::LabelOf(pause.resume);
+  ui.stopGameText = &ui::LabelOf(pause.quit);
+  ui.okayText = &ui::LabelOf(end.okay);
+  ui.menuModalTicketsText = start.tickets;
+  ui.menuModalHighScoreText = start.record;
+  ui.gameEndModal = &end.modal;
+  ui.yourResult = &end.yourResult;
+  ui.yourResultInfo = &end.yourResultInfo;
+  ui.best = &end.best;
+  ui.bestInfo = &end.bestInfo;
+  ui.newHighscore = &end.newHighscore;
+  ui.breakModal = &pause.modal;
+  ui.timeTillChargingModal = &time.modal;
+  ui.timeTillChargingLabel = &time.label;
+  ui.timeTillChargingInfo = &time.info;
+  ui.backText = &ui::LabelOf(time.back);
+  ui.rechargeImage = &time.adSign;
+  ui.rechargeText = &ui::LabelOf(time.recharge);
   ui.rechargeText->text->ruleColour = true;  // black or grey, as the refill's state says
-  ui.titleText = &title;
-  ui.hintText = &hint;
-  ui.keyHintText = keyHint;
-  ui.ticketsCaption = ticketsCaption;
-  ui.highScoreCaption = recordCaption;
-  ui.startText = &ui::LabelOf(startBtn);
-  ui.breakTitle = &breakTitle;
+  ui.titleText = &start.title;
+  ui.hintText = &start.hint;
+  ui.keyHintText = start.keyHint;
+  ui.ticketsCaption = start.ticketsCaption;
+  ui.highScoreCaption = start.recordCaption;
+  ui.startText = &ui::LabelOf(start.start);
+  ui.breakTitle = &pause.title;
+}
+
+}  // namespace
+
+void BuildDailyReactionTest(Scene& scene) {
+  Object& root = scene.root();
+  ui::Fill(root, "Background").SetColor(kBackground);
+
+  // The play area below the top bar: the run and its three lanes.
+  Object& play = ui::BelowTopBar(root, "Play");
+  Game& game = scene.Add<Game>(play);
+  Object& obstacle = BuildObstacleTemplate(play);
+  std::array<PlatformPlayer*, 3> lanes{};
+  for (int i = 0; i < 3; ++i) lanes[static_cast<size_t>(i)] = &BuildLane(scene, play, game, obstacle, i);
+  game.platformPlayer1 = lanes[0];
+  game.platformPlayer2 = lanes[1];
+  game.platformPlayer3 = lanes[2];
+
+  DailyReactionTestUI& ui = scene.Add<DailyReactionTestUI>(root);
+  game.dailyReactionTestUI = &ui;
+  ui.game = &game;
+
+  Object& breakBtn = BuildDailyTopBar(root, game, ui);
+  const StartDialog start = BuildStartDialog(scene, root, ui);
+  const EndDialog end = BuildEndDialog(root, ui);
+  const BreakDialog pause = BuildBreakDialog(root, ui, game);
+  const TimeDialog time = BuildTimeDialog(root, ui);
+  for (Object* m : {&end.modal, &pause.modal, &time.modal}) m->SetShown(false);
+  BindDailyUI(ui, breakBtn, start, end, pause, time);
 
   AdManager& ads = scene.Add<AdManager>(root);
   ads.dailyReactionTestUI = &ui;
