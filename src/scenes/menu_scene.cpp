@@ -1,5 +1,8 @@
 // "Menu": the top bar with the settings control, the daily test's card, the scrolling list of the
 // 26 level buttons, the unlock dialog, the result history page and the settings page.
+#include <array>
+#include <utility>
+
 #include "ads/ad_manager.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
@@ -189,15 +192,15 @@ void BuildUnlockDialog(Object& root, Menu& menu) {
   menu.breakBtn = &ui::LabelOf(cancel);
 }
 
-void BuildHistoryPage(Object& root, Menu& menu) {
-  Object& page = ui::Modal(root, "HistoryPage", {.card = {kRowWidth, 1780}});
-  Object& card = ui::CardOf(page);
-  Object& title = ui::Label(card, "Title", {.size = kHeading, .box = {880, 140}, .position = {0, 790}, .bold = true});
-  Object& subtitle = ui::Label(
-      card, "Subtitle",
-      {.text = En(menutext::kResults), .size = kCaption, .color = kTextMuted, .box = {880, 56}, .position = {0, 692}});
+// The history's chart: every result in the order played, the target as a line across.
+struct HistoryChart {
+  Object& chart;
+  Object& targetLine;
+  Object& targetCaption;
+  Object& targetValue;
+};
 
-  // The chart: every result in the order played, the target as a line across.
+HistoryChart BuildHistoryChart(Object& card) {
   Object& chartPanel =
       ui::Picture(card, "ChartPanel",
                   {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {900, 400}, .position = {0, 445}});
@@ -228,26 +231,33 @@ void BuildHistoryPage(Object& root, Menu& menu) {
                                    .position = {375, 165},
                                    .align = Align::Left,
                                    .bold = true});
+  return {chart, targetLine, targetCaption, targetValue};
+}
 
-  // Best, mean and number of attempts.
+// Best, mean and number of attempts: their values, left to right.
+std::array<Object*, 3> BuildHistoryStats(Object& card, Menu& menu) {
   struct Stat {
     const char* name;
     const Localized* caption;
     float x;
   } stats[] = {{"Best", &menutext::kBest, -300}, {"Mean", &menutext::kMean, 0}, {"Attempts", &menutext::kAttempts, 300}};
-  Object* values[3];
+  std::array<Object*, 3> values{};
   for (int i = 0; i < 3; ++i) {
     const Stat& s = stats[i];
-    values[i] = &ui::Label(card, std::string(s.name) + "Value",
-                           {.text = "-", .size = kHeading, .box = {280, 80}, .position = {s.x, 185}, .bold = true});
+    values[static_cast<size_t>(i)] =
+        &ui::Label(card, std::string(s.name) + "Value",
+                   {.text = "-", .size = kHeading, .box = {280, 80}, .position = {s.x, 185}, .bold = true});
     Object& caption = ui::Label(
         card, std::string(s.name) + "Caption",
         {.text = En(*s.caption), .size = kCaption, .color = kTextMuted, .box = {290, 56}, .position = {s.x, 120}});
     menu.sceneTexts.push_back({&caption, s.caption});
   }
-  ui::Picture(card, "Divider", {.color = kSurfaceAlt, .size = {900, 4}, .position = {0, 70}});
+  return values;
+}
 
-  // The rows scroll inside the list; their content is drawn three times its own size.
+// The rows scroll inside the list; their content is drawn three times its own size. Returns the
+// scrolled content and the line shown while there are no rows.
+std::pair<Object*, Object*> BuildHistoryList(Object& card) {
   Object& list = ui::Box(card, "HistoryList", {.size = {900, 760}, .position = {0, -320}});
   list.scroll.emplace();
   Object& content = list.AddChild("HistoryScrollPage");
@@ -262,6 +272,20 @@ void BuildHistoryPage(Object& root, Menu& menu) {
                              .box = {900 / kHistoryScale, 40},
                              .position = {0, -40}});
   empty.tag = "Cross";  // it stays when the rows are removed
+  return {&content, &empty};
+}
+
+void BuildHistoryPage(Object& root, Menu& menu) {
+  Object& page = ui::Modal(root, "HistoryPage", {.card = {kRowWidth, 1780}});
+  Object& card = ui::CardOf(page);
+  Object& title = ui::Label(card, "Title", {.size = kHeading, .box = {880, 140}, .position = {0, 790}, .bold = true});
+  Object& subtitle = ui::Label(
+      card, "Subtitle",
+      {.text = En(menutext::kResults), .size = kCaption, .color = kTextMuted, .box = {880, 56}, .position = {0, 692}});
+  const HistoryChart chart = BuildHistoryChart(card);
+  const std::array<Object*, 3> values = BuildHistoryStats(card, menu);
+  ui::Picture(card, "Divider", {.color = kSurfaceAlt, .size = {900, 4}, .position = {0, 70}});
+  auto [content, empty] = BuildHistoryList(card);
 
   Object& close = ui::Button(card, "CloseButton",
                              {.label = En(menutext::kClose),
@@ -280,20 +304,20 @@ void BuildHistoryPage(Object& root, Menu& menu) {
                              .height = 130});
 
   menu.historyPage = &page;
-  menu.historyScrollPage = &content;
+  menu.historyScrollPage = content;
   menu.historyTitle = &title;
-  menu.historyChart = &chart;
-  menu.historyTargetLine = &targetLine;
-  menu.historyTargetText = &targetValue;
+  menu.historyChart = &chart.chart;
+  menu.historyTargetLine = &chart.targetLine;
+  menu.historyTargetText = &chart.targetValue;
   menu.historyBestText = values[0];
   menu.historyMeanText = values[1];
   menu.historyAttemptsText = values[2];
-  menu.historyEmpty = &empty;
+  menu.historyEmpty = empty;
   menu.textFont = {kBody / kHistoryScale, true};
   menu.textColor = kText;
   menu.sceneTexts.insert(menu.sceneTexts.end(), {{&subtitle, &menutext::kResults},
-                                                 {&targetCaption, &scenetext::kTarget},
-                                                 {&empty, &menutext::kNoResults},
+                                                 {&chart.targetCaption, &scenetext::kTarget},
+                                                 {empty, &menutext::kNoResults},
                                                  {&ui::LabelOf(close), &menutext::kClose},
                                                  {&ui::LabelOf(copy), &menutext::kCopy}});
 }
