@@ -163,13 +163,17 @@ done
 [ "$(as_player tavrindo --version)" = "tavrindo $version" ] || fail "tavrindo --version is not $version"
 [ "$(as_player tavrindo-save --version)" = "tavrindo-save $version" ] || fail "tavrindo-save --version is not $version"
 
-# The first level played to its end by the player, into the data folder the game picks itself.
+# The first level played to its end by the player, into the data folder the game picks itself:
+# five rounds after the countdown, as a fresh install plays them, each answered as the whole-game
+# test answers Level1.
+# shellcheck source=tests/e2e/support/level_scripts.sh
+. tests/e2e/support/level_scripts.sh
 level1_script() {
   echo "load Level1"
   echo "tap StartButton"
-  for _ in 1 2 3 4 5; do
+  for round in 1 2 3 4 5; do
     echo "wait-until Countdown shown false 10"
-    for n in $(seq 1 16); do echo "tap Number$n"; done
+    rounds_1 "$round"
   done
   echo "expect EndPanel shown true"
   echo "expect AchievementInfo text \"$1\""
