@@ -311,6 +311,27 @@ TEST_F(MenuScene, LanguageOfTheDialogAndTheButtons) {
   EXPECT_EQ(m.breakBtn->text->text, "Cancelar");
 }
 
+// What the Copy control puts on the clipboard is pasted into spreadsheets: a hand-edited text
+// there shows as the text it is, never runs as a formula, and holds no NUL byte.
+TEST_F(MenuScene, TheCopiedHistoryHoldsNoSpreadsheetFormula) {
+  AchievementsData h;
+  h.achievementsTexts = {"=HYPERLINK(\"http://example.com\",\"0:45\")", std::string("@0:4\0" "5", 6), "0:38"};
+  h.achievementsSortingIds = {45, 45, 38};
+  h.levelIds = {1, 1, 1};
+  SaveSystem::SaveAchievementsData(h);
+  Menu& m = Open();
+  m.OpenHistoryPage(1);
+  Frames(1);
+  platform.recorder.calls.clear();
+  ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CopyButton")));
+  ASSERT_FALSE(platform.recorder.calls.empty());
+  EXPECT_EQ(platform.recorder.calls[0],
+            "clipboard level_id,level_name,result_hundredths,result_text,attempt\r\n"
+            "1,Colour change,45,\"'=HYPERLINK(\"\"http://example.com\"\",\"\"0:45\"\")\",1\r\n"
+            "1,Colour change,45,'@0:4\xEF\xBF\xBD" "5,2\r\n"
+            "1,Colour change,38,0:38,3\r\n");
+}
+
 TEST_F(MenuScene, TheHistoryPageCopiesItsLevelsResultsAsCsvAndSaysSo) {
   AchievementsData h;
   AddHistory(h, 1, 45);
