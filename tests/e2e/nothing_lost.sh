@@ -7,17 +7,13 @@ set -eu
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 settings='{"class":"SettingData","repeatTraining":3,"countdown":false,"language":"en"}'
+# One attempt at level 1 with three rounds and no countdown; the lines of its rounds are the
+# whole-game test's.
+. "$(dirname "$0")/support/level_scripts.sh"
 attempt() {
   echo "load Level1"
   echo "tap StartButton"
-  for r in 1 2 3; do
-    echo "wait-until Number1 shown true 10"
-    n=1
-    while [ "$n" -le 16 ]; do
-      echo "tap Number$n"
-      n=$((n + 1))
-    done
-  done
+  for r in 1 2 3; do rounds_1 "$r"; done
   echo "wait-until EndPanel shown true 10"
 }
 attempt > "$dir/attempt.script"
