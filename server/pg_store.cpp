@@ -35,15 +35,6 @@ CREATE TABLE IF NOT EXISTS counts(
   PRIMARY KEY(level, day, bin));
 )sql";
 
-std::string RoundsText(const std::vector<std::int32_t>& rounds) {
-  std::string s;
-  for (std::int32_t r : rounds) {
-    if (!s.empty()) s += ',';
-    s += std::to_string(r);
-  }
-  return s;
-}
-
 // Hides the password of a connection URL in messages.
 std::string Redacted(const std::string& url) {
   auto at = url.find('@');

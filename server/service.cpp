@@ -391,6 +391,23 @@ struct Service::Impl {
     }
   }
 
+  // A board for a standing, or nullptr with the refusal in `res` when the store cannot answer.
+  std::shared_ptr<const std::vector<BinPlayers>> ReadBoard(int level, int day, httplib::Response& res) {
+    try {
+      return BoardOf(level, day);
+    } catch (const StoreError& e) {
+      std::fprintf(stderr, "tavrindo-server: %s\n", e.what());
+      Refuse(res, 503, "the scores cannot be read just now");
+      return nullptr;
+    }
+  }
+
+  static std::int64_t PlayersOn(const std::vector<BinPlayers>& bins) {
+    std::int64_t players = 0;
+    for (const BinPlayers& b : bins) players += b.players;
+    return players;
+  }
+
   void LevelStanding(const httplib::Request& req, httplib::Response& res) {
     auto level = ParseSmallNumber(req.matches[1].str());
     if (!level || !IsBoard(*level)) return Refuse(res, 404, "no such level: the ids are 0 to 25");
@@ -399,16 +416,10 @@ struct Service::Impl {
       result = ParseSmallNumber(req.get_param_value("result"));
       if (!result) return Refuse(res, 400, "result must be a whole number of hundredths");
     }
-    std::shared_ptr<const std::vector<BinPlayers>> board;
-    try {
-      board = BoardOf(*level, 0);
-    } catch (const StoreError& e) {
-      std::fprintf(stderr, "tavrindo-server: %s\n", e.what());
-      return Refuse(res, 503, "the scores cannot be read just now");
-    }
+    auto board = ReadBoard(*level, 0, res);
+    if (!board) return;
     const std::vector<BinPlayers>& bins = *board;
-    std::int64_t players = 0;
-    for (const BinPlayers& b : bins) players += b.players;
+    std::int64_t players = PlayersOn(bins);
     Json out{{"level", *level}};
     if (players < kMinPlayers) {
       out["shown"] = false;
@@ -447,16 +458,10 @@ struct Service::Impl {
       result = ParseSmallNumber(req.get_param_value("result"));
       if (!result) return Refuse(res, 400, "result must be a whole number of seconds");
     }
-    std::shared_ptr<const std::vector<BinPlayers>> board;
-    try {
-      board = BoardOf(kDaily, day);
-    } catch (const StoreError& e) {
-      std::fprintf(stderr, "tavrindo-server: %s\n", e.what());
-      return Refuse(res, 503, "the scores cannot be read just now");
-    }
+    auto board = ReadBoard(kDaily, day, res);
+    if (!board) return;
     const std::vector<BinPlayers>& bins = *board;
-    std::int64_t players = 0;
-    for (const BinPlayers& b : bins) players += b.players;
+    std::int64_t players = PlayersOn(bins);
     Json out{{"day", DayText(day)}};
     if (players < kMinPlayers) {
       out["shown"] = false;

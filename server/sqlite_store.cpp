@@ -35,15 +35,6 @@ CREATE TABLE IF NOT EXISTS counts(
   PRIMARY KEY(level, day, bin)) WITHOUT ROWID;
 )sql";
 
-std::string RoundsText(const std::vector<std::int32_t>& rounds) {
-  std::string s;
-  for (std::int32_t r : rounds) {
-    if (!s.empty()) s += ',';
-    s += std::to_string(r);
-  }
-  return s;
-}
-
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) : db_(db) {

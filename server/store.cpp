@@ -25,6 +25,15 @@ std::string InstallDigest(const std::string& installId) {
   return out;
 }
 
+std::string RoundsText(const std::vector<std::int32_t>& rounds) {
+  std::string s;
+  for (std::int32_t r : rounds) {
+    if (!s.empty()) s += ',';
+    s += std::to_string(r);
+  }
+  return s;
+}
+
 std::string RecountDifference(ScoreStore& store) {
   using Key = std::tuple<int, int, int>;
   std::map<Key, std::int64_t> recount, counters;

@@ -79,6 +79,9 @@ std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, int connec
 // holds the id a client would need to delete an install's rows.
 std::string InstallDigest(const std::string& installId);
 
+// An attempt's rounds as the attempts table keeps them: "40,45,50".
+std::string RoundsText(const std::vector<std::int32_t>& rounds);
+
 // Whether the counters equal a recount from the best rows; the first difference otherwise.
 std::string RecountDifference(ScoreStore& store);
 
