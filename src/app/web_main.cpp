@@ -120,7 +120,7 @@ void PlayScriptLines(PageGame& g) {
 void TookOverRecords(PageGame& g) {
   if (g.records.readOnly()) return;  // the records could not be read: the tab stays as it was
   EM_ASM({ if (Module.tavBanner) Module.tavBanner(""); });
-  int lang = LanguageIndex(SaveSystem::LoadSettingData().language).value_or(kEn);
+  int lang = Profile::LanguageOrEnglish();
   g.platform.effects().toast = std::string(recordstext::kNowStored[lang]);
   g.platform.effects().toastTime = sdl::kToastSeconds;
   if (!g.play && g.rt->activeSceneName() == "Menu") g.rt->LoadScene("Menu");
