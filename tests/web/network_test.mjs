@@ -75,6 +75,24 @@ async function start(context, base, query = 'seed=6', seconds = 60) {
   return game;
 }
 
+// A first visit in a new tab, until the worker has kept the build; the tab then closes unless
+// the test wants it.
+async function firstVisit(context, base, dir, keepOpen = false) {
+  const first = await start(context, base);
+  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  await keptBuild(first.page, buildOf(dir));
+  if (!keepOpen) await first.page.close();
+  return first;
+}
+
+// Names the build in the folder again, as the build does after its link; returns the name.
+function stamp(dir) {
+  const r = spawnSync('cmake', [`-DOUT=${dir}`, '-P', path.join(repo, 'src/platform/web/stamp_page.cmake')],
+    { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  return buildOf(dir);
+}
+
 // The files this page was built from: the same build's index.js, index.wasm and index.data.
 async function filesOfThisStart(page) {
   return page.evaluate(() => ({
@@ -90,9 +108,7 @@ test('a first visit sends each file once, compressed; a later start sends almost
   const context = await browser.createBrowserContext();
   try {
     const raw = BUILD_FILES.reduce((n, f) => n + fs.statSync(path.join(dir, f)).size, 0);
-    const first = await start(context, base);
-    await first.page.evaluate(() => navigator.serviceWorker.ready);
-    await keptBuild(first.page, buildOf(dir));
+    const first = await firstVisit(context, base, dir, true);
     const visit = sentSince(server, { bytes: 0, sent: new Map() });
     console.log(`first visit: ${(visit.bytes / 1e6).toFixed(2)} MB sent for ${(raw / 1e6).toFixed(2)} MB of page`);
     // The game's three files once each (index.html, 1.5 KB, comes again for the worker: the start's
@@ -121,10 +137,7 @@ test('a start on a network that never answers plays the kept copy at once', asyn
   const { server, base, dir } = await servedCopy();
   const context = await browser.createBrowserContext();
   try {
-    const first = await start(context, base);
-    await first.page.evaluate(() => navigator.serviceWorker.ready);
-    await keptBuild(first.page, buildOf(dir));
-    await first.page.close();
+    await firstVisit(context, base, dir);
     // One bar of signal: every request is taken and never answered.
     server.hold(true);
     const game = await start(context, base, 'seed=6', 15);
@@ -145,17 +158,11 @@ test('a new build arrives in the background and plays, all of its files together
   const context = await browser.createBrowserContext();
   try {
     const old = buildOf(dir);
-    const first = await start(context, base);
-    await first.page.evaluate(() => navigator.serviceWorker.ready);
-    await keptBuild(first.page, old);
-    await first.page.close();
+    await firstVisit(context, base, dir);
 
     // A new build of the game where only index.js changed.
     fs.appendFileSync(path.join(dir, 'index.js'), '\nvar tavTestBuild = 2;\n');
-    const stamp = spawnSync('cmake', [`-DOUT=${dir}`, '-P', path.join(repo, 'src/platform/web/stamp_page.cmake')],
-      { encoding: 'utf8' });
-    assert.equal(stamp.status, 0, stamp.stderr);
-    const fresh = buildOf(dir);
+    const fresh = stamp(dir);
     assert.notEqual(fresh, old);
 
     // This start plays the kept build at once; the new one is fetched behind it.
@@ -193,18 +200,13 @@ test('a page that names a build whose files are not all there yet changes nothin
   const context = await browser.createBrowserContext();
   try {
     const old = buildOf(dir);
-    const first = await start(context, base);
-    await first.page.evaluate(() => navigator.serviceWorker.ready);
-    await keptBuild(first.page, old);
-    await first.page.close();
+    await firstVisit(context, base, dir);
     // Half way through putting a new build in place: index.html names it, index.js is still the
     // old one.
     const js = path.join(dir, 'index.js');
     const oldJs = fs.readFileSync(js);
     fs.appendFileSync(js, '\nvar tavTestBuild = 3;\n');
-    const stamp = spawnSync('cmake', [`-DOUT=${dir}`, '-P', path.join(repo, 'src/platform/web/stamp_page.cmake')]);
-    assert.equal(stamp.status, 0);
-    const fresh = buildOf(dir);
+    const fresh = stamp(dir);
     const newJs = fs.readFileSync(js);
     fs.writeFileSync(js, oldJs);
     const asked = () => server.stats.asked.get('/index.data') || 0;
@@ -249,9 +251,7 @@ test('the page\'s files hold nothing of the folder they were built in, nor of th
     .replace('PACKAGE_NAME="index.data"', 'PACKAGE_NAME="/home/someone/else/build/web/index.data"')
     .replaceAll('"datafile_index.data"', '"datafile_/home/someone/else/build/web/index.data"')
     .replace(/"package_uuid":"[0-9a-f-]{36}"/, `"package_uuid":"${crypto.randomUUID()}"`));
-  const stamp = spawnSync('cmake', [`-DOUT=${dir}`, '-P', path.join(repo, 'src/platform/web/stamp_page.cmake')],
-    { encoding: 'utf8' });
-  assert.equal(stamp.status, 0, stamp.stderr);
+  stamp(dir);
   for (const f of ['index.js', 'index.html'])
     assert.ok(fs.readFileSync(path.join(dir, f)).equals(fs.readFileSync(path.join(webDir, f))), `${f} differs`);
 });
