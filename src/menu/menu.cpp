@@ -154,6 +154,8 @@ void Menu::OpenSettingsPage() {
 
 void Menu::CloseSettingsPage() {
   if (settingsPage) settingsPage->SetShown(false);
+  // A language picked on the page speaks on the menu as soon as the player is back.
+  CheckLanguage();
 }
 
 // ---- result history ----

@@ -18,6 +18,7 @@
 #include "scenes/registry.h"
 #include "support/ready_ads.h"
 #include "support/scene_world.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -309,6 +310,40 @@ TEST_F(MenuScene, LanguageOfTheDialogAndTheButtons) {
   Menu& m = Open();
   EXPECT_EQ(m.watchAdBtn->text->text, "Abrir com anúncio");
   EXPECT_EQ(m.breakBtn->text->text, "Cancelar");
+}
+
+// A language picked on the settings page reaches the menu behind it as soon as the player is
+// back, by the back control or by Escape: its own texts, the daily card and every level button.
+TEST_F(MenuScene, ALanguagePickedInSettingsReachesTheMenuOnTheWayBack) {
+  struct Case {
+    int option;
+    bool byEscape;
+    std::string header, settings, daily, firstButton;
+  } cases[] = {
+      {4, false, "Trainingslevel", "Einstellungen", "Täglicher Reaktionstest", "1. Zählen"},
+      {7, true, "Poziomy treningowe", "Ustawienia", "Codzienny test reakcji", "1. Liczenie"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    SaveLanguage("en");
+    Menu& m = Open();
+    ASSERT_EQ(Find("LevelsHeader").text->text, "Training levels");
+    ASSERT_TRUE(TapIfOnTop(Find("SettingsButton")));
+    Find("LanguageDropdown").dropdown->SetValue(c.option);
+    rt.Step(kFrame);
+    EXPECT_EQ(Find("LevelsHeader").text->text, "Training levels");  // hidden behind the page until then
+    if (c.byEscape) {
+      rt.input().QueueKey("Escape");
+      rt.Step(kFrame);
+    } else {
+      ASSERT_TRUE(TapIfOnTop(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
+    }
+    ASSERT_FALSE(m.settingsPage->shownSelf());
+    EXPECT_EQ(Find("LevelsHeader").text->text, c.header);
+    EXPECT_EQ(ui::LabelOf(Find("SettingsButton")).text->text, c.settings);
+    EXPECT_EQ(Find("DailyCard/Title").text->text, c.daily);
+    EXPECT_EQ(m.levelBtns[0]->levelDescription->text->text, c.firstButton);
+  }
 }
 
 // What the Copy control puts on the clipboard is pasted into spreadsheets: a hand-edited text
