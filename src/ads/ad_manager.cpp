@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/daily_allowance.h"
+#include "i18n/advert_notices.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
 
@@ -30,6 +31,12 @@ void AdManager::RequireMainThread(const char* handler) const {
   std::fprintf(stderr, "AdManager::%s ran off the main thread\n", handler);
   std::abort();
 }
+
+void AdManager::Say(const std::string& text) {
+  if (Notice* notice = rt().services().notice) notice->Show(text);
+}
+
+void AdManager::SayNoAdvertNow() { Say(std::string(kNoAdvertNow[Profile::LanguageOrEnglish()])); }
 
 void AdManager::Start() {
   AdSdk* sdk = rt().services().ads;
@@ -66,7 +73,10 @@ void AdManager::CreateAndLoadUnlockLevelAd() {
 }
 
 void AdManager::ShowUnlockLevelAd(int levelId) {
-  if (!IsUnlockLevelAdLoaded()) return;
+  if (!IsUnlockLevelAdLoaded()) {
+    SayNoAdvertNow();
+    return;
+  }
   newLevelId = levelId;
   unlockLevelAd->Show();
   CreateAndLoadUnlockLevelAd();
@@ -83,6 +93,8 @@ void AdManager::HandleUserEarnedUnlockLevelReward() {
   RequireMainThread("HandleUserEarnedUnlockLevelReward");
   Profile::UnlockLevel(newLevelId);
   if (menu) menu->UpdateLevelBtns();
+  // The menu numbers its levels from 1.
+  Say(LevelUnlockedNotice(Profile::LanguageOrEnglish(), newLevelId + 1));
 }
 
 // ---- return to menu ----
@@ -137,7 +149,10 @@ void AdManager::CreateAndLoadRechargeDailyReactionPlatformerAd() {
 }
 
 void AdManager::ShowRechargeDailyReactionPlatformerAd() {
-  if (!IsRechargeDailyReactionPlatformerAdLoaded()) return;
+  if (!IsRechargeDailyReactionPlatformerAdLoaded()) {
+    SayNoAdvertNow();
+    return;
+  }
   rechargeDailyReactionPlatformerAd->Show();
   CreateAndLoadRechargeDailyReactionPlatformerAd();
 }

@@ -64,6 +64,10 @@ class AdManager : public Component {
   std::function<void()> OnMain(void (AdManager::*handler)());
   // Every handler starts here: one that runs off the main thread stops the game with a message.
   void RequireMainThread(const char* handler) const;
+  // A notice to the player; the rewarded placements say when there is no advert to show, and
+  // which level an advert has unlocked.
+  void Say(const std::string& text);
+  void SayNoAdvertNow();
   float showFailedWait_ = -1;
 };
 

@@ -5,6 +5,7 @@
 
 #include "ads/house_ad_texts.h"
 #include "daily/daily_test_ui.h"
+#include "i18n/advert_notices.h"
 #include "i18n/record_notices.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/texts.h"
@@ -117,6 +118,7 @@ std::vector<const Localized*> AllTexts() {
   add(LevelFlowTexts());
   add(SceneTexts());
   add(RecordNoticeTexts());
+  add(AdvertNoticeTexts());
   for (const BuiltScene& s : Built()) add(s.texts());
   return all;
 }

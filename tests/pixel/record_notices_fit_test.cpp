@@ -1,9 +1,10 @@
-// The notices that the records are not being kept fit the window's notice in every language.
+// The notices that the records are not being kept, and the adverts' notices, fit the window's notice in every language.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "i18n/advert_notices.h"
 #include "i18n/record_notices.h"
 #include "platform/sdl/scene_renderer.h"
 #include "settings/records_texts.h"
@@ -17,10 +18,12 @@ TEST(RecordNotices, FitTheWindowsNoticeInEveryLanguage) {
   std::vector<const Localized*> notices = RecordNoticeTexts();
   // The page's notice that a tab which did not save saves now.
   notices.push_back(&recordstext::kNowStored);
+  // The adverts' notices: none to show, a level unlocked (with the longest number).
+  notices.insert(notices.end(), AdvertNoticeTexts().begin(), AdvertNoticeTexts().end());
   for (const Localized* notice : notices)
     for (int l = 0; l < kLanguageCount; ++l) {
       Text t;
-      t.text = std::string((*notice)[l]);
+      t.text = notice == &kLevelUnlockedByAdvert ? LevelUnlockedNotice(l, 26) : std::string((*notice)[l]);
       t.fontSize = sdl::kToastTextSize;
       std::string why;
       for (float scale : {1.0f, 0.5f})

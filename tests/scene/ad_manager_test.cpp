@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <thread>
@@ -132,6 +133,10 @@ TEST_F(AdPlacements, UnlockRewardAppendsTheLevelAndRedrawsTheMenu) {
   EXPECT_EQ(menu.redraws, 1);
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 7}));
   EXPECT_EQ(menu.unlockedWhenRedrawn, (std::vector<std::int32_t>{0, 7}));
+  // The player is told which level the advert has opened, by the number the menu shows.
+  EXPECT_EQ(std::count(world.platform.recorder.calls.begin(), world.platform.recorder.calls.end(),
+                       "notice Level 8 is unlocked. Have fun!"),
+            1);
 
   world.Tap("HouseAd/CloseButton");
   world.Step();
@@ -151,25 +156,48 @@ TEST_F(AdPlacements, ClosingARewardedAdvertEarlyEarnsNothing) {
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0}));
 }
 
-TEST_F(AdPlacements, RequestsWithoutALoadedAdvertDoNothing) {
+// With no advert to show (an offline phone) a request says so at once, in the player's language,
+// once per request, and changes nothing else.
+TEST_F(AdPlacements, RequestsWithoutALoadedAdvertSaySoAtOnceAndChangeNothing) {
   world.ads->SetOptions([] {
     OfflineAdOptions o = testing::InstantAds();
     o.fill = false;
     return o;
   }());
-  world.Load("Menu");
-  std::shared_ptr<Advert> before = ads().unlockLevelAd;
-  ads().ShowUnlockLevelAd(7);
-  EXPECT_EQ(ads().unlockLevelAd, before) << "no new advert is made when none was shown";
-  EXPECT_EQ(ads().newLevelId, 0);
-  EXPECT_FALSE(AdShown());
+  struct Case {
+    const char* language;
+    std::string notice;
+  } cases[] = {{"en", "notice No advert available right now. Try again later."},
+               {"us", "notice No ad available right now. Try again later."},
+               {"de", "notice Gerade ist keine Werbung verfügbar. Versuch es später noch einmal."},
+               {"EN", "notice No advert available right now. Try again later."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    SettingData s;
+    s.language = c.language;
+    SaveSystem::SaveSettingData(s);
+    std::vector<std::string>& calls = world.platform.recorder.calls;
+    world.Load("Menu");
+    calls.clear();
+    std::shared_ptr<Advert> before = ads().unlockLevelAd;
+    ads().ShowUnlockLevelAd(7);
+    EXPECT_EQ(calls, std::vector<std::string>{c.notice});
+    EXPECT_EQ(ads().unlockLevelAd, before) << "no new advert is made when none was shown";
+    EXPECT_EQ(ads().newLevelId, 0);
+    EXPECT_FALSE(AdShown());
+    ads().ShowUnlockLevelAd(7);
+    EXPECT_EQ(calls.size(), 2u) << "every request gets its answer";
 
-  world.Load("DailyReactionTest");
-  ads().ShowRechargeDailyReactionPlatformerAd();
-  world.Run(20);
-  EXPECT_FALSE(AdShown());
-  EXPECT_TRUE(world.rt->activeScene()->FindComponent<FakeDailyScreen>()->calls.empty());
-  EXPECT_TRUE(world.platform.recorder.logLines.empty());
+    world.Load("DailyReactionTest");
+    calls.clear();
+    ads().ShowRechargeDailyReactionPlatformerAd();
+    EXPECT_EQ(calls, std::vector<std::string>{c.notice});
+    world.Run(20);
+    EXPECT_FALSE(AdShown());
+    EXPECT_EQ(calls.size(), 1u) << "no retry";
+    EXPECT_TRUE(world.rt->activeScene()->FindComponent<FakeDailyScreen>()->calls.empty());
+    EXPECT_TRUE(world.platform.recorder.logLines.empty());
+  }
 }
 
 TEST_F(AdPlacements, RechargeRewardRefillsTheRunsOnceAndShowsTheStartDialog) {
