@@ -75,7 +75,7 @@ static void BuildLevel12(Scene& scene) {
     // Up, left, down and right: the triangle points up unturned, and a turn goes counter-clockwise.
     level.triangles = {{Picture::Triangle, 0}, {Picture::Triangle, 90}, {Picture::Triangle, 180},
                        {Picture::Triangle, 270}};
-    constexpr float kCell = 216, kPitch = 240;
+    constexpr float kGridCell = 216, kPitch = 240;
     for (int i = 0; i < ExcessCells::kCells; ++i) {
       float x = (static_cast<float>(i % 4) - 1.5f) * kPitch;
       float y = (1.5f - static_cast<float>(i / 4)) * kPitch + kSpaceL;
@@ -84,11 +84,11 @@ static void BuildLevel12(Scene& scene) {
       ui::Picture(*parts.play, "Cell" + std::to_string(i) + "Slot",
                   {.picture = Picture::RoundedRect,
                    .color = kOutline,
-                   .size = {kCell + 2 * kOutlineWidth, kCell + 2 * kOutlineWidth},
+                   .size = {kGridCell + 2 * kOutlineWidth, kGridCell + 2 * kOutlineWidth},
                    .position = {x, y}})
           .image->cornerRadius = kRadius + kOutlineWidth;
       Object& cell = ui::TapTarget(*parts.play, "Cell" + std::to_string(i),
-                                   {.size = {kCell, kCell},
+                                   {.size = {kGridCell, kGridCell},
                                     .position = {x, y},
                                     .onPress = [&level, i] { level.ButtonClick(i); },
                                     .outlined = false});  // the slot is its rim
