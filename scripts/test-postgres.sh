@@ -12,6 +12,8 @@ bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 as_user() { if [ "$(id -u)" = 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi; }
 case $cmd in
 start)
+  # A cluster this file still names (a run repeated, or one that stopped half way) goes first.
+  [ -f "$file" ] && "$0" stop "$file"
   dir=$(mktemp -d /tmp/tavrindo-pg.XXXXXX)
   chmod 755 "$dir"
   [ "$(id -u)" = 0 ] && chown nobody "$dir"
