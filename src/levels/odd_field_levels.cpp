@@ -8,9 +8,9 @@ namespace tav {
 namespace {
 
 constexpr Localized kDifferentColorDescription{"DifferentColor.description",
-    {"You see 16 color boxes. One of them has a slightly different color. Find this box and tap it as fast as "
+    {"You see 16 colour boxes. One of them has a slightly different colour. Find this box and tap it as quickly as "
      "possible!",
-     "You see 16 colour boxes. One of them has a slightly different colour. Find this box and tap it as quickly as "
+     "You see 16 color boxes. One of them has a slightly different color. Find this box and tap it as fast as "
      "possible!",
      "Ves 16 casillas de color. Una de ellas tiene un color ligeramente distinto. ¡Encuéntrala y tócala lo más "
      "rápido posible!",

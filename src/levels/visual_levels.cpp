@@ -16,7 +16,7 @@ constexpr Localized kColorChangeDescription{"ColorChange.description",
      "Clique na moldura assim que a cor mudar!"}};
 
 constexpr Localized kFastClickDescription{"FastClick.description",
-    {"Click as soon as possible on the field that changes color.",
+    {"Click as soon as possible on the field that changes colour.",
      "Click as soon as possible on the field that changes color.",
      "Haz clic lo antes posible en la casilla que cambia de color.",
      "Clique le plus vite possible sur la case qui change de couleur.",
@@ -25,8 +25,7 @@ constexpr Localized kFastClickDescription{"FastClick.description",
      "Klik zo snel mogelijk op het vak dat van kleur verandert.",
      "Kliknij jak najszybciej pole, które zmienia kolor.",
      "Clica o mais depressa possível no campo que muda de cor.",
-     "Clique o mais rápido possível no campo que muda de cor."},
-    Same({kUs})};
+     "Clique o mais rápido possível no campo que muda de cor."}};
 
 void Paint(Object* o, Color c) {
   if (o) o->SetColor(c);

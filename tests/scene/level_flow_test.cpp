@@ -112,6 +112,26 @@ TEST_F(LevelFlowTest, AnAttemptWhoseHistoryIsNotSavedSavesNoProgress) {
   EXPECT_TRUE(Find("EndPanel/Card/NextButton").control->enabled);
 }
 
+// English (UK) spells "colour", English (US) "color", in every level's description.
+TEST_F(LevelFlowTest, BritishAndAmericanEnglishEachSpellColourTheirOwnWay) {
+  const std::set<int> speaksOfColour = {2, 6, 16, 18, 22};
+  for (int number = 1; number <= kLevelAmount; ++number) {
+    std::string level = "Level" + std::to_string(number);
+    if (!rt.IsBuilt(level)) continue;
+    for (const char* code : {"en", "us"}) {
+      SCOPED_TRACE(level + " " + code);
+      Settings(5, true, code);
+      Open(level);
+      std::string text = TextOf("StartPanel/Card/Description");
+      bool british = std::string(code) == "en";
+      EXPECT_EQ(text.find(british ? "color" : "colour"), std::string::npos) << text;
+      if (speaksOfColour.count(number)) {
+        EXPECT_NE(text.find(british ? "colour" : "color"), std::string::npos) << text;
+      }
+    }
+  }
+}
+
 TEST_F(LevelFlowTest, TheVerdictSpeaksTheStoredLanguageAndAnUnknownCodeChangesNothing) {
   Settings(5, true, "de");
   Open("Level2");
