@@ -9,7 +9,7 @@ JOBS   ?= $(shell cores=$$(nproc 2>/dev/null || echo 2); \
             [ "$$cores" -lt 1 ] && cores=1; echo $$cores)
 ARGS   ?=
 
-.PHONY: server server-test server-bench all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install deb deb-test web serve web-test clean
+.PHONY: server server-test server-bench all deps configure build run test bench fuzz screenshots latency debug-test tsan-test install deb deb-test web serve web-test windows windows-test clean
 
 all: build
 
@@ -107,6 +107,20 @@ serve: web
 # Plays the page in a headless Chromium.
 web-test: web build
 	@tests/web/run.sh
+
+# The game for 64-bit Windows, cross-built with Debian's mingw-w64 over libraries built from
+# Debian's sources: build/windows/tavrindo-windows-x64.zip (the game, tavrindo-save, the font,
+# the licences, a README for players).
+windows:
+	@scripts/deps.sh
+	@prefix=$$(scripts/windows-deps.sh --print-prefix) && \
+	  cmake --preset windows -DTAVRINDO_WINDOWS_DEPS="$$prefix" $(if $(WERROR),-DTAVRINDO_WERROR=ON) >/dev/null
+	@cmake --build build/windows-build -j $(JOBS)
+	@ls -l build/windows/tavrindo-windows-x64.zip | awk '{ printf "build/windows: tavrindo-windows-x64.zip, %.2f MB\n", $$5 / 1000000 }'
+
+# The Windows build's tests under Wine.
+windows-test: windows
+	@scripts/windows-test.sh $(if $(LABEL),-L $(LABEL))
 
 clean:
 	@rm -rf build

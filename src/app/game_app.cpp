@@ -15,18 +15,18 @@
 #include "i18n/record_notices.h"
 #include "levelflow/catalogue.h"
 #include "persistence/save_system.h"
+#include "platform/os/os.h"
 #include "scenes/registry.h"
 #include "util/printable.h"
 #include "common/profile.h"
+#include "util/utf8_path.h"
 
 namespace tav {
 
 std::string DefaultDataDirectory() {
-  namespace fs = std::filesystem;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tavrindo" / "Tavrindo").string();
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return (fs::path(home) / ".local" / "share" / "tavrindo" / "Tavrindo").string();
-  return (fs::temp_directory_path() / "tavrindo").string();
+  std::string dir = os::UserDataDirectory("tavrindo", "Tavrindo");
+  if (!dir.empty()) return dir;
+  return Utf8FromPath(std::filesystem::temp_directory_path() / "tavrindo");
 }
 
 void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem) {
@@ -39,8 +39,8 @@ void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem) {
 bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::string& error) {
   std::string dir = options.dataDir.value_or(DefaultDataDirectory());
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir)) {
+  std::filesystem::create_directories(PathFromUtf8(dir), ec);
+  if (!std::filesystem::is_directory(PathFromUtf8(dir))) {
     error = "cannot use the data directory \"" + dir + "\"" + (ec ? ": " + ec.message() : "");
     return false;
   }

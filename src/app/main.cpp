@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "engine/script/runner.h"
 #include "menu/menu_texts.h"
+#include "platform/os/os.h"
 #include "scenes/registry.h"
 #include "util/printable.h"
 
@@ -104,6 +105,7 @@ int RunWindow(tav::Options options) {
 int main(int argc, char** argv) {
   tav::IgnoreWriteSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = tav::os::Arguments(argc, argv);
   std::string error;
   auto options = tav::ParseOptions(args, error);
   if (!options) {

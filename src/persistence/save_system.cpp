@@ -11,6 +11,7 @@
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "util/printable.h"
+#include "util/utf8_path.h"
 
 namespace tav {
 
@@ -236,7 +237,7 @@ bool Save(const std::string& path, const T& data) {
   try {
     const std::string bytes = EncodeRecord(data);
     std::error_code ec;
-    if (!std::filesystem::exists(p.directory, ec)) std::filesystem::create_directories(p.directory, ec);
+    if (!std::filesystem::exists(PathFromUtf8(p.directory), ec)) std::filesystem::create_directories(PathFromUtf8(p.directory), ec);
     const WriteResult written = WriteFileAtomically(path, bytes);
     if (!written.ok) {
       Report(path, "save: " + written.cause,
@@ -298,7 +299,7 @@ SaveSystem::Claim SaveSystem::ClaimDataDirectory(std::chrono::milliseconds wait)
     return claim;
   }
   std::error_code ec;
-  std::filesystem::create_directories(p.directory, ec);
+  std::filesystem::create_directories(PathFromUtf8(p.directory), ec);
   DirectoryLock lock = DirectoryLock::Acquire(p.directory, wait);
   switch (lock.status()) {
     case DirectoryLock::Status::Owned:

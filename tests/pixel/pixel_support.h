@@ -32,8 +32,8 @@ struct Rgb {
 };
 
 inline void UseOffscreenDrivers() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 class OffscreenGame {

@@ -31,7 +31,7 @@ const std::vector<Layer>& Layers() {
       {"server", {"server"}, {"catalogue", "util"}},
       {"app", {"app"},
        {"scenes", "game", "catalogue", "game base", "ui", "persistence", "engine hosts", "engine", "web platform",
-        "platform", "util"}},
+        "platform", "os", "util"}},
       // The page's services over the SDL back-end (the page's entry point is the app's): they also
       // hand the record files over as one archive.
       {"web platform", {"platform/web"}, {"persistence", "engine hosts", "engine", "platform", "util"}},
@@ -45,9 +45,11 @@ const std::vector<Layer>& Layers() {
       {"game base", {"i18n", "common"}, {"ui", "persistence", "engine", "util"}},
       {"ui", {"ui"}, {"persistence", "engine", "util"}},
       {"persistence", {"persistence"}, {"util"}},
-      {"platform", {"platform/sdl"}, {"engine hosts", "engine", "util"}},
+      {"platform", {"platform/sdl"}, {"engine hosts", "engine", "os", "util"}},
       {"engine hosts", {"engine/headless", "engine/script"}, {"engine", "util"}},
       {"engine", {"engine"}, {"util"}},
+      // What differs between the operating systems (the data folder, arguments, opening links).
+      {"os", {"platform/os"}, {"util"}},
       {"util", {"util"}, {}},
   };
   return layers;

@@ -12,20 +12,23 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <sys/stat.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_app.h"
 #include "menu/history_csv.h"
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
 #include "scenes/registry.h"
+#include "platform/os/os.h"
 #include "util/printable.h"
+#include "util/utf8_path.h"
 
 #ifndef TAVRINDO_VERSION
 #define TAVRINDO_VERSION "unknown"
@@ -211,12 +214,13 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
     }
   }
   // A mistyped folder is no empty history.
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
-    Error(dir + ": no such folder (" + std::strerror(errno) + ")");
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(tav::PathFromUtf8(dir), ec);
+  if (!std::filesystem::exists(st)) {
+    Error(dir + ": no such folder (" + (ec ? ec.message() : std::string("No such file or directory")) + ")");
     return 1;
   }
-  if (!S_ISDIR(st.st_mode)) {
+  if (!std::filesystem::is_directory(st)) {
     Error(dir + ": not a folder of records");
     return 1;
   }
@@ -248,8 +252,15 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
 
 int main(int argc, char** argv) {
   // A closed pipe or a file size limit is a failed write to report, not the end of the tool.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  tav::IgnoreWriteSignals();
+  // The arguments as UTF-8 (on Windows the narrow ones are in the system's code page).
+  std::vector<std::string> utf8 = tav::os::Arguments(argc, argv);
+  utf8.insert(utf8.begin(), argc > 0 ? argv[0] : "tavrindo-save");
+  std::vector<char*> pointers;
+  for (std::string& a : utf8) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  argc = static_cast<int>(utf8.size());
+  argv = pointers.data();
   const std::string_view cmd = argc > 1 ? argv[1] : "";
   if (cmd == "--help" || cmd == "-h") {
     Print(kUsage);

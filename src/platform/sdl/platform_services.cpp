@@ -13,6 +13,7 @@
 extern char** environ;
 #endif
 
+#include "platform/os/os.h"
 #include "util/printable.h"
 
 namespace tav::sdl {
@@ -34,12 +35,10 @@ void StderrLog::Write(std::string_view line) {
 }
 
 bool RunDesktopOpener(const std::string& link) {
-#if defined(__APPLE__)
-  return RunOpener("open", link);
-#elif defined(__unix__) && !defined(__EMSCRIPTEN__)
-  return RunOpener("xdg-open", link);
-#else
+#if defined(__EMSCRIPTEN__)
   return SDL_OpenURL(link.c_str()) == 0;
+#else
+  return os::OpenWithSystem(link);
 #endif
 }
 

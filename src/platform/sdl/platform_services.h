@@ -29,7 +29,7 @@ class StderrLog final : public Log {
 };
 
 // Opens links in the desktop's browser or mail program; offscreen it only logs what it would open.
-// The desktop's opener (xdg-open, open) runs on a thread of its own and is judged by its exit
+// The desktop's opener (xdg-open, open, the Windows shell) runs on a thread of its own and is judged by its exit
 // status, since starting it says nothing of whether anything could take the link; the outcome
 // reaches the caller from Poll, on the main thread.
 class DesktopUrlOpener final : public UrlOpener {
@@ -62,7 +62,7 @@ class DesktopUrlOpener final : public UrlOpener {
 // Runs `program` with the link and waits for it: true when it exited with status 0 (false when
 // it could not start).
 bool RunOpener(const char* program, const std::string& link);
-// The desktop's opener (xdg-open; open on macOS) for a link.
+// The desktop's opener (xdg-open; open on macOS; the shell's handler on Windows) for a link.
 bool RunDesktopOpener(const std::string& link);
 
 // The desktop's clipboard.

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "util/utf8_path.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -49,8 +51,9 @@ int WidthOf(TTF_Font* font, const std::string& s) {
 
 bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error) {
   std::error_code ec;
-  if (pattern.find('/') != std::string::npos) {
-    if (!std::filesystem::is_regular_file(pattern, ec)) {
+  // A path names a file (with Windows' separators too); anything else is a family.
+  if (pattern.find_first_of("/\\") != std::string::npos) {
+    if (!std::filesystem::is_regular_file(PathFromUtf8(pattern), ec)) {
       error = "the font file \"" + pattern + "\" does not exist";
       return false;
     }
@@ -62,9 +65,17 @@ bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std:
   // bundled folder, and its bold face DejaVuSans-Bold.ttf.
   std::string family = pattern.substr(0, pattern.find(':'));
   family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
-  path = std::string(TAVRINDO_BUNDLED_FONTS) + "/" + family + (bold ? "-Bold" : "") + ".ttf";
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = "the font \"" + pattern + "\" is not among the page's fonts";
+  std::string folder = TAVRINDO_BUNDLED_FONTS;
+  // A relative folder is beside the game's executable (the fonts folder of the Windows zip).
+  if (!folder.empty() && folder[0] != '/') {
+    if (char* base = SDL_GetBasePath()) {
+      folder = base + folder;
+      SDL_free(base);
+    }
+  }
+  path = folder + "/" + family + (bold ? "-Bold" : "") + ".ttf";
+  if (!std::filesystem::is_regular_file(PathFromUtf8(path), ec)) {
+    error = "the font \"" + pattern + "\" is not installed with the game (its fonts are in " + folder + ")";
     return false;
   }
   return true;
@@ -138,7 +149,7 @@ bool FontFile::Open(const std::string& path) {
     if (mapping_) return true;
   }
 #endif
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   if (!in) return false;
   std::streamsize n = in.tellg();
   if (n <= 0) return false;

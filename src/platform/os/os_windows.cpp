@@ -1,0 +1,71 @@
+// Windows' side: UTF-16 at every call, UTF-8 for the rest of the game.
+#include "platform/os/os.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+namespace tav::os {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+  return w;
+}
+
+std::string Narrow(const wchar_t* wide) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string s(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, s.data(), n, nullptr, nullptr);
+  s.pop_back();  // the terminating zero
+  return s;
+}
+
+}  // namespace
+
+std::string UserDataDirectory(const std::string& org, const std::string& app) {
+  wchar_t* roaming = nullptr;
+  std::string base;
+  if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &roaming) == S_OK) base = Narrow(roaming);
+  ::CoTaskMemFree(roaming);
+  if (base.empty()) {
+    // Where the shell cannot answer (a service account), the environment may.
+    if (const wchar_t* env = ::_wgetenv(L"APPDATA"); env && *env) base = Narrow(env);
+  }
+  if (base.empty()) return {};
+  return base + "\\" + org + "\\" + app;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  ::_setmode(_fileno(stdin), _O_BINARY);
+  ::_setmode(_fileno(stdout), _O_BINARY);
+  ::_setmode(_fileno(stderr), _O_BINARY);
+  // The narrow arguments are in the system's code page; the wide ones are what was typed.
+  int n = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  std::vector<std::string> args;
+  if (!wide) return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : args;
+  for (int i = 1; i < n; ++i) args.push_back(Narrow(wide[i]));
+  ::LocalFree(wide);
+  return args;
+}
+
+bool OpenWithSystem(const std::string& link) {
+  // Above 32 means the shell found a handler for the link and handed it over.
+  const auto result = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(nullptr, L"open", Wide(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+}  // namespace tav::os
