@@ -118,8 +118,8 @@ windows:
 	@cmake --build build/windows-build -j $(JOBS)
 	@ls -l build/windows/tavrindo-windows-x64.zip | awk '{ printf "build/windows: tavrindo-windows-x64.zip, %.2f MB\n", $$5 / 1000000 }'
 
-# The Windows build's tests under Wine.
-windows-test: windows
+# The Windows build's tests under Wine (the Linux build draws the menu it is compared with).
+windows-test: windows build
 	@scripts/windows-test.sh $(if $(LABEL),-L $(LABEL))
 
 clean:

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the libraries of the Windows build (zlib, libpng, FreeType, HarfBuzz, SDL2, SDL2_ttf,
-# SDL2_image, googletest, and nlohmann/json's headers) with Debian's mingw-w64 for 64-bit
+# SDL2_image, SQLite, googletest, and nlohmann/json's headers) with Debian's mingw-w64 for 64-bit
 # Windows, from Debian's own source packages, into a cache that every clone of the game on this
 # machine shares. Everything is a static library, so the game's executables need no DLL of them.
 # The first run installs the cross compiler and Wine, enables Debian's source entries and
@@ -26,13 +26,13 @@ done
 say() { if [ "$print_prefix" = 1 ]; then echo "$*" >&2; else echo "$*"; fi; }
 
 # The tools: the cross compiler in its posix thread model, Wine to run what it builds, cmake,
-# dpkg-source to unpack, zip for the player's archive.
+# dpkg-source to unpack, Tcl to put SQLite's one-file source together, zip for the player's archive.
 "$here/scripts/deps.sh" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 \
-  dpkg-dev xz-utils bzip2 zip >&2
+  dpkg-dev xz-utils bzip2 tcl zip unzip >&2
 
 gccver="$(x86_64-w64-mingw32-gcc-posix -dumpversion 2>/dev/null || echo unknown)"
 # The recipe's own number: a change below builds a new cache beside the old one.
-recipe=1
+recipe=2
 prefix="$cache/mingw-gcc$gccver-r$recipe"
 stamp="$prefix/.built"
 
@@ -81,7 +81,7 @@ cd "$work"
 # apt-get source unpacks each package with Debian's patches applied. Where the newest version
 # (say from the security suite) cannot be fetched, the release's own version is taken.
 codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-for pkg in zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image googletest nlohmann-json3; do
+for pkg in zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image sqlite3 googletest nlohmann-json3; do
   apt-get source -qq "$pkg" >>"$work/apt-source.log" 2>&1 ||
     apt-get source -qq "$pkg/$codename" >>"$work/apt-source.log" 2>&1 || {
     cat "$work/apt-source.log" >&2
@@ -99,7 +99,8 @@ ttf_src="$(dir_of 'libsdl2-ttf-*')"
 img_src="$(dir_of 'libsdl2-image-*')"
 gtest_src="$(dir_of 'googletest-*')"
 json_src="$(dir_of 'nlohmann-json3-*')"
-for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$gtest_src" "$json_src"; do
+sqlite_src="$(dir_of 'sqlite3-*')"
+for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$sqlite_src" "$gtest_src" "$json_src"; do
   [ -n "$d" ] && [ -d "$d" ] || { echo "windows-deps: a source package did not unpack" >&2; exit 1; }
 done
 
@@ -195,6 +196,18 @@ c_library SDL2_image "$img_src" -I"$prefix/include/SDL2" -I"$prefix/include" -DL
 cp "$img_src/SDL_image.h" "$prefix/include/SDL2/" 2>/dev/null || cp "$img_src/include/SDL_image.h" "$prefix/include/SDL2/"
 licence SDL2_image "$img_src/LICENSE.txt"
 
+# SQLite (the round log): its one-file source, put together on this machine by its own Tcl
+# scripts, compiled for Windows with its Windows file and lock back-end.
+say "windows-deps: SQLite ($(basename "$sqlite_src"))"
+mkdir -p "$work/sqlite-gen"
+(cd "$work/sqlite-gen" && run "$sqlite_src/configure" --disable-tcl --disable-readline && run make sqlite3.c)
+run "$cc" $cflags -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+  -c "$work/sqlite-gen/sqlite3.c" -o "$work/sqlite-gen/sqlite3.o"
+run "$ar" rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-gen/sqlite3.o"
+cp "$work/sqlite-gen/sqlite3.h" "$prefix/include/"
+cp "$sqlite_src/ext/misc/../../LICENSE.md" "$prefix/licenses/SQLite.txt" 2>/dev/null ||
+  echo "SQLite is in the public domain (https://sqlite.org/copyright.html)." >"$prefix/licenses/SQLite.txt"
+
 # googletest and googlemock, for the tests.
 say "windows-deps: googletest ($(basename "$gtest_src"))"
 cmake_build googletest "$gtest_src" -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
@@ -210,7 +223,7 @@ cp /usr/share/doc/mingw-w64-common/copyright "$prefix/licenses/mingw-w64.txt" 2>
 
 {
   echo "$cc $gccver"
-  for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$gtest_src" "$json_src"; do
+  for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$sqlite_src" "$gtest_src" "$json_src"; do
     basename "$d"
   done
   echo "built in $(($(date +%s) - start)) s with $jobs jobs"

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "persistence/record_files.h"
 #include "util/printable.h"
+#include "util/utf8_path.h"
 
 namespace tav {
 
@@ -161,8 +161,8 @@ int QuickCheck(sqlite3* db, std::string& damage, int& outOfRange, bool full = fa
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 bool Exists(const std::string& path) {
-  struct stat st{};
-  return lstat(path.c_str(), &st) == 0;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), ec));
 }
 
 // Our tables, counted.
@@ -237,8 +237,9 @@ void RoundLog::SetAside(const std::string& why) {
     return;
   }
   // Its WAL belongs to it; the shared-memory index is rebuilt from them.
-  if (Exists(path_ + "-wal")) std::rename((path_ + "-wal").c_str(), (*moved + "-wal").c_str());
-  ::unlink((path_ + "-shm").c_str());
+  std::error_code ec;
+  if (Exists(path_ + "-wal")) std::filesystem::rename(PathFromUtf8(path_ + "-wal"), PathFromUtf8(*moved + "-wal"), ec);
+  std::filesystem::remove(PathFromUtf8(path_ + "-shm"), ec);
   Problem("aside:" + why, path_ + " " + why + "; it is kept as " + *moved + " and a new round log is started");
 }
 
@@ -249,8 +250,9 @@ void RoundLog::OpenDatabase() {
       off_ = true;
       return;
     }
-    struct stat st{};
-    if (stat(path_.c_str(), &st) == 0 && st.st_size == 0 && !Exists(path_ + "-wal"))
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(PathFromUtf8(path_), ec) &&
+        std::filesystem::file_size(PathFromUtf8(path_), ec) == 0 && !ec && !Exists(path_ + "-wal"))
       Problem("empty", path_ + " was empty; a new round log is started in it");
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);

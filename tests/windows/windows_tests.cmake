@@ -89,3 +89,13 @@ foreach(script ${e2e_scripts})
   set_tests_properties(e2e.${stem} PROPERTIES LABELS e2e ENVIRONMENT
     "TAVRINDO=${wrappers}/tavrindo;TAVRINDO_SAVE=${wrappers}/tavrindo-save;SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRINDO_LOCK_PROBE=$<TARGET_FILE:lock_probe>;PATH=${WINDOWS_TESTS_DIR}:$ENV{PATH}")
 endforeach()
+
+# The zip a player receives, and the Windows menu beside the Linux one.
+add_executable(png_compare ${WINDOWS_TESTS_DIR}/png_compare.cpp)
+target_link_libraries(png_compare PRIVATE tavrindo_sdl)
+set(TAVRINDO_LINUX_GAME "${PROJECT_SOURCE_DIR}/build/default/tavrindo" CACHE FILEPATH "The Linux build's game, for the menu comparison")
+add_test(NAME windows.zip_contents COMMAND sh ${WINDOWS_TESTS_DIR}/zip_contents.sh)
+set_tests_properties(windows.zip_contents PROPERTIES LABELS e2e ENVIRONMENT "TAVRINDO_ZIP=${zip}")
+add_test(NAME windows.menu_like_linux COMMAND sh ${WINDOWS_TESTS_DIR}/menu_like_linux.sh)
+set_tests_properties(windows.menu_like_linux PROPERTIES LABELS pixel ENVIRONMENT
+  "TAVRINDO=${wrappers}/tavrindo;TAVRINDO_LINUX=${TAVRINDO_LINUX_GAME};TAVRINDO_PNG_COMPARE=$<TARGET_FILE:png_compare>")

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #if !defined(__EMSCRIPTEN__)
 #include <spawn.h>
