@@ -1,5 +1,7 @@
 # make windows: build/windows/tavrindo-windows-x64.zip, everything a Windows player needs: the
 # game, tavrindo-save, the font, the licence texts of what the executables hold, and a README.
+# A double-click opens the game's window and no console beside it.
+set_target_properties(tavrindo PROPERTIES WIN32_EXECUTABLE ON)
 set(TAVRINDO_WINDOWS_OUT "${CMAKE_SOURCE_DIR}/build/windows" CACHE PATH "Where the zip goes")
 set(stage "${CMAKE_BINARY_DIR}/zip/tavrindo")
 set(zip "${TAVRINDO_WINDOWS_OUT}/tavrindo-windows-x64.zip")

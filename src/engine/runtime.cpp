@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/layout.h"
+#include "platform/os/os.h"
 
 namespace tav {
 namespace {
@@ -451,10 +452,7 @@ void Runtime::Step(float dt, std::optional<FrameMoments> moments) {
 }
 
 int SystemTimeZone::UtcOffsetMinutes(UtcTime at) {
-  const std::time_t t = static_cast<std::time_t>(at.time_since_epoch().count());
-  std::tm local{};
-  if (!localtime_r(&t, &local)) return 0;
-  const long minutes = local.tm_gmtoff / 60;
+  const long minutes = os::LocalUtcOffsetMinutes(static_cast<std::int64_t>(at.time_since_epoch().count()));
   // No zone is further than 18 hours from UTC.
   return static_cast<int>(std::clamp(minutes, -18L * 60, 18L * 60));
 }

@@ -47,7 +47,7 @@ const std::vector<Layer>& Layers() {
       {"persistence", {"persistence"}, {"util"}},
       {"platform", {"platform/sdl"}, {"engine hosts", "engine", "os", "util"}},
       {"engine hosts", {"engine/headless", "engine/script"}, {"engine", "util"}},
-      {"engine", {"engine"}, {"util"}},
+      {"engine", {"engine"}, {"os", "util"}},
       // What differs between the operating systems (the data folder, arguments, opening links).
       {"os", {"platform/os"}, {"util"}},
       {"util", {"util"}, {}},

@@ -1,9 +1,11 @@
 #!/bin/sh
 # The menu drawn by the Windows build (offscreen, under Wine) matches the Linux build's within the
-# drawing tests' tolerance: the same layout, the same font from the zip's fonts folder.
+# drawing tests' tolerance: the same layout, the same font from the zip's fonts folder. Both draw
+# with SDL's software renderer, the one SDL's offscreen driver has on Windows (on Linux the
+# offscreen window draws through Mesa's OpenGL, whose edges differ from it by a shade).
 set -eu
 : "${TAVRINDO:?}" "${TAVRINDO_LINUX:?}" "${TAVRINDO_PNG_COMPARE:?}"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 now=2026-12-23T10:00:00Z

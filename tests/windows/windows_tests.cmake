@@ -12,6 +12,9 @@ set(WINDOWS_LEFT_OUT_FILES
   # FIFOs, symbolic links made by ln, POSIX permissions and fork(); the Windows edge has its own
   # tests in tests/windows/unit/.
   unit/persistence_owner_test.cpp
+  # fork(), SIGKILL and FIFOs; the Windows game keeps its round log in every end-to-end script
+  # that plays an attempt.
+  unit/round_log_test.cpp
   # The .NET peer (mono) is a Linux program; the peer's fixtures are read by persistence_fixtures_test.
   unit/persistence_peer_test.cpp)
 set(WINDOWS_LEFT_OUT_TESTS
@@ -37,6 +40,7 @@ function(tavrindo_windows_suite name label)
   endif()
   add_executable(${name} ${srcs} ${WINDOWS_TESTS_DIR}/test_support_windows.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -include ${WINDOWS_TESTS_DIR}/posix_env.h)
   target_link_libraries(${name} PRIVATE ${TAVRINDO_SUITE_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TAVRINDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

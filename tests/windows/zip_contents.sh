@@ -33,6 +33,9 @@ wine "$dir/Zoë/tavrindo/tavrindo.exe" --version | grep -q '^tavrindo [0-9]' || 
 wine "$dir/Zoë/tavrindo/tavrindo.exe" --screenshot "$dir/menu.png" --scene Menu --data-dir "$dir/Zoë/data" ||
   fail "the unpacked game cannot draw its menu"
 [ "$(od -An -c -j1 -N3 "$dir/menu.png" | tr -d ' ')" = "PNG" ] || fail "no screenshot from the unpacked game"
-wine "$dir/Zoë/tavrindo/tavrindo-save.exe" dump "$dir/Zoë/data/setting.data" 2>&1 | grep -q 'SettingData\|cannot read' ||
-  fail "tavrindo-save does not run from the unpacked folder"
+echo '{"class":"SettingData","repeatTraining":4,"countdown":false,"language":"pl"}' |
+  wine "$dir/Zoë/tavrindo/tavrindo-save.exe" write "$dir/Zoë/data/setting.data" ||
+  fail "tavrindo-save cannot write a record from the unpacked folder"
+wine "$dir/Zoë/tavrindo/tavrindo-save.exe" dump "$dir/Zoë/data/setting.data" | grep -q '"language":"pl"' ||
+  fail "tavrindo-save does not read back what it wrote"
 echo "ok: $(unzip -l "$TAVRINDO_ZIP" | tail -n 1 | awk '{ print $2 }') files, $(wc -c < "$TAVRINDO_ZIP") bytes"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #if !defined(__EMSCRIPTEN__)
@@ -22,6 +23,13 @@ std::string UserDataDirectory(const std::string& org, const std::string& app) {
 
 std::vector<std::string> Arguments(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+long LocalUtcOffsetMinutes(std::int64_t secondsSinceEpoch) {
+  const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return local.tm_gmtoff / 60;
 }
 
 bool OpenWithSystem(const std::string& link) {

@@ -10,6 +10,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace tav::os {
 
@@ -47,7 +48,22 @@ std::string UserDataDirectory(const std::string& org, const std::string& app) {
   return base + "\\" + org + "\\" + app;
 }
 
+// The game is a windowed program, with no console of its own. Started from a command prompt
+// without redirection, what it writes goes to that prompt's console.
+static void ReachTheParentsConsole() {
+  const auto unusable = [](DWORD which) {
+    HANDLE h = ::GetStdHandle(which);
+    return h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) == FILE_TYPE_UNKNOWN;
+  };
+  const bool out = unusable(STD_OUTPUT_HANDLE);
+  const bool err = unusable(STD_ERROR_HANDLE);
+  if ((!out && !err) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (out) (void)std::freopen("CONOUT$", "w", stdout);
+  if (err) (void)std::freopen("CONOUT$", "w", stderr);
+}
+
 std::vector<std::string> Arguments(int argc, char** argv) {
+  ReachTheParentsConsole();
   ::_setmode(_fileno(stdin), _O_BINARY);
   ::_setmode(_fileno(stdout), _O_BINARY);
   ::_setmode(_fileno(stderr), _O_BINARY);
@@ -59,6 +75,16 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   for (int i = 1; i < n; ++i) args.push_back(Narrow(wide[i]));
   ::LocalFree(wide);
   return args;
+}
+
+long LocalUtcOffsetMinutes(std::int64_t secondsSinceEpoch) {
+  // The local time's fields read back as if they were UTC: the difference is the offset.
+  const __time64_t t = secondsSinceEpoch;
+  std::tm local{};
+  if (::_localtime64_s(&local, &t) != 0) return 0;
+  const __time64_t asUtc = ::_mkgmtime64(&local);
+  if (asUtc == -1) return 0;
+  return static_cast<long>((asUtc - t) / 60);
 }
 
 bool OpenWithSystem(const std::string& link) {
