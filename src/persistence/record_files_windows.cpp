@@ -9,6 +9,7 @@
 #include <io.h>
 
 #include <atomic>
+#include <cstdint>
 #include <fcntl.h>
 #include <thread>
 
@@ -109,6 +110,18 @@ bool IdentityOf(HANDLE h, FileIdentity& id, DWORD* attributes = nullptr) {
   if (attributes) *attributes = info.dwFileAttributes;
   return true;
 }
+
+// The identity of what is at `path` itself (a reparse point is looked at, not through).
+bool IdentityAt(const std::wstring& path, FileIdentity& id) {
+  HANDLE h = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = IdentityOf(h, id);
+  ::CloseHandle(h);
+  return ok;
+}
+
+std::uint64_t FileIndex(const FileIdentity& id) { return (std::uint64_t{id.high} << 32) | id.low; }
 
 }  // namespace
 
@@ -310,6 +323,7 @@ void RemoveLeftoverTemporaries(const std::string& path) {
 
 DirectoryLock DirectoryLock::Acquire(const std::string& directory, std::chrono::milliseconds wait) {
   DirectoryLock lock;
+  lock.directory_ = directory;
   lock.path_ = directory + "/" + kFileName;
   const std::wstring wide = Wide(lock.path_);
   const auto end = std::chrono::steady_clock::now() + wait;
@@ -324,13 +338,19 @@ DirectoryLock DirectoryLock::Acquire(const std::string& directory, std::chrono::
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         continue;
       }
-      lock.error_ = "cannot open " + lock.path_ + ": " + Reason(err);
+      const DWORD there = ::GetFileAttributesW(wide.c_str());
+      if (there != INVALID_FILE_ATTRIBUTES && KindOf(there)) {
+        lock.error_ = lock.path_ + " is " + KindOf(there) + ", not a lock file";
+      } else {
+        lock.error_ = "cannot open " + lock.path_ + ": " + Reason(err);
+      }
       return lock;
     }
     FileIdentity id;
     DWORD attributes = 0;
     if (::GetFileType(h) != FILE_TYPE_DISK || !IdentityOf(h, id, &attributes) || KindOf(attributes)) {
-      lock.error_ = lock.path_ + " is not a regular file";
+      lock.error_ = lock.path_ + " is " + (KindOf(attributes) ? KindOf(attributes) : "not a regular file") +
+                    ", not a lock file";
       ::CloseHandle(h);
       return lock;
     }
@@ -357,12 +377,8 @@ DirectoryLock DirectoryLock::Acquire(const std::string& directory, std::chrono::
     }
     // The lock counts only if the name still leads to the file that was locked: one removed or
     // replaced between the open and the lock is a lock nobody else sees. Then try again.
-    HANDLE again = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     FileIdentity now;
-    const bool same = again != INVALID_HANDLE_VALUE && IdentityOf(again, now) && now == id;
-    if (again != INVALID_HANDLE_VALUE) ::CloseHandle(again);
-    if (!same) {
+    if (!IdentityAt(wide, now) || !(now == id)) {
       ::CloseHandle(h);
       if (std::chrono::steady_clock::now() >= end) {
         lock.error_ = lock.path_ + " keeps changing while it is being locked";
@@ -378,9 +394,35 @@ DirectoryLock DirectoryLock::Acquire(const std::string& directory, std::chrono::
       return lock;
     }
     lock.fd_ = fd;
+    lock.device_ = id.volume;
+    lock.inode_ = FileIndex(id);
     lock.status_ = Status::Owned;
     return lock;
   }
+}
+
+DirectoryLock::Status DirectoryLock::Recheck(bool* retaken) {
+  if (retaken) *retaken = false;
+  if (status_ != Status::Owned) return status_;
+  // While the owner holds it, Windows lets nobody remove or rename the lock file; the check
+  // still runs, for a file system that does.
+  FileIdentity named;
+  if (IdentityAt(Wide(path_), named) && named.volume == device_ && FileIndex(named) == inode_) return status_;
+  DirectoryLock again = Acquire(directory_, std::chrono::milliseconds{0});
+  if (again.status() == Status::Owned) {
+    *this = std::move(again);
+    if (retaken) *retaken = true;
+    return status_;
+  }
+  // What we held is no lock on the directory any more: let it go.
+  const Status now = again.status();
+  std::string error = again.status() == Status::Busy
+                          ? path_ + " was removed or replaced, and another process holds the one there now"
+                          : again.error();
+  *this = std::move(again);
+  status_ = now;
+  error_ = std::move(error);
+  return status_;
 }
 
 DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept { *this = std::move(other); }
@@ -390,8 +432,11 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
     if (fd_ >= 0) ::_close(fd_);
     fd_ = other.fd_;
     status_ = other.status_;
+    directory_ = std::move(other.directory_);
     path_ = std::move(other.path_);
     error_ = std::move(other.error_);
+    device_ = other.device_;
+    inode_ = other.inode_;
     other.fd_ = -1;
     other.status_ = Status::Failed;
   }

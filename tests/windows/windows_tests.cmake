@@ -82,7 +82,10 @@ set(WINDOWS_LEFT_OUT_SCRIPTS
   install
   # FIFOs and symbolic links to devices are Linux's file kinds; a Windows program under Wine sees
   # through them, and Windows has neither where a record belongs.
-  hostile_files)
+  hostile_files
+  # The same for the lock file (links, FIFOs, a file of another user, removed by rm under its
+  # owner, which Windows itself refuses); a directory there is in tests/windows/unit/.
+  unusable_lock)
 file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.sh)
 foreach(script ${e2e_scripts})
   get_filename_component(stem ${script} NAME_WE)

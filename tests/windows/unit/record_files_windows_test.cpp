@@ -36,6 +36,9 @@ TEST(WindowsRecordFiles, OneHandleAtATimeOwnsADataDirectory) {
   testing::TempDir dir;
   DirectoryLock first = DirectoryLock::Acquire(dir.str(), 0ms);
   ASSERT_EQ(first.status(), DirectoryLock::Status::Owned) << first.error();
+  bool retaken = true;
+  EXPECT_EQ(first.Recheck(&retaken), DirectoryLock::Status::Owned);  // still the file at the name
+  EXPECT_FALSE(retaken);
   // LockFileEx locks belong to a handle: a second open in the same process is another owner.
   const auto start = std::chrono::steady_clock::now();
   DirectoryLock second = DirectoryLock::Acquire(dir.str(), 100ms);
@@ -62,7 +65,12 @@ TEST(WindowsRecordFiles, ALockFileThatIsADirectoryIsRefusedWithAMessage) {
   fs::create_directory(dir.path() / DirectoryLock::kFileName);
   DirectoryLock lock = DirectoryLock::Acquire(dir.str(), 0ms);
   EXPECT_EQ(lock.status(), DirectoryLock::Status::Failed);
-  EXPECT_NE(lock.error().find(DirectoryLock::kFileName), std::string::npos) << lock.error();
+  EXPECT_NE(lock.error().find(std::string(DirectoryLock::kFileName) + " is a directory, not a lock file"), std::string::npos)
+      << lock.error();
+  // And a save is refused, said once, with the records left alone.
+  SaveSystem::ResetForTests(dir.str());
+  EXPECT_NE(SaveSystem::ClaimDataDirectory(0ms).ownership, SaveSystem::Ownership::Owner);
+  SaveSystem::ResetForTests(dir.str());
 }
 
 TEST(WindowsRecordFiles, AReplaceLeavesTheNewBytesAndNoTemporaryFile) {
