@@ -104,7 +104,6 @@ int RunWindow(tav::Options options) {
 
 int main(int argc, char** argv) {
   tav::IgnoreWriteSignals();
-  std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> args = tav::os::Arguments(argc, argv);
   std::string error;
   auto options = tav::ParseOptions(args, error);
