@@ -39,7 +39,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   out << bytes;
 }
 
-FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+FileSizeLimit::FileSizeLimit(std::size_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
   rlimit r{};
   getrlimit(RLIMIT_FSIZE, &r);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers for the tests: fresh temporary directories and reading files.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -26,7 +27,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 // EFBIG, for root as well): a way to make a save fail.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(unsigned long bytes);
+  explicit FileSizeLimit(std::size_t bytes);
   ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;

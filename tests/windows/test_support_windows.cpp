@@ -39,7 +39,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   out << bytes;
 }
 
-FileSizeLimit::FileSizeLimit(unsigned long bytes) { (void)bytes; }
+FileSizeLimit::FileSizeLimit(std::size_t bytes) { (void)bytes; }
 FileSizeLimit::~FileSizeLimit() = default;
 
 int RunCommand(const std::string& command, std::string* out) {

@@ -20,6 +20,7 @@ set(WINDOWS_LEFT_OUT_FILES
 set(WINDOWS_LEFT_OUT_TESTS
   # A file size limit (setrlimit) has no Windows counterpart.
   "SaveSystemTest.AFailedSaveKeepsTheOldRecordAndSaysSoOnce"
+  "LevelFlowTest.AnAttemptWhoseHistoryIsNotSavedSavesNoProgress"
   # Commands in POSIX shell syntax (variables before the program, quotes, 2>&1) and POSIX
   # programs (true, false) as the desktop's opener.
   "SdlFonts.TheGameExitsWithStatusOneAndAMessageWhenTheFontIsMissing"
@@ -85,7 +86,13 @@ set(WINDOWS_LEFT_OUT_SCRIPTS
   hostile_files
   # The same for the lock file (links, FIFOs, a file of another user, removed by rm under its
   # owner, which Windows itself refuses); a directory there is in tests/windows/unit/.
-  unusable_lock)
+  unusable_lock
+  # Linux's faults of the output and the display: ulimit -f (Wine's own process is ended by
+  # SIGXFSZ), a closed pipe (Wine hands the program another error than a broken pipe), no X
+  # display (under Wine the window system's message differs).
+  save_tool_faults
+  nothing_lost
+  no_display)
 file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.sh)
 foreach(script ${e2e_scripts})
   get_filename_component(stem ${script} NAME_WE)
