@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build/latency"
 mkdir -p "$out"
 cc -O2 -Wall -Wextra -o "$out/reaction-bot" "$here/tools/reaction-bot/bot.c" -lX11 -lXext -lXtst -lz -lm
-game=$1 save=$2 rounds=${3:-30} png=${4:-$here/docs/latency.png}
+game=$1 save=$2 rounds=${3:-20} png=${4:-$here/docs/latency.png}
 shift 2; [ $# -gt 0 ] && shift; [ $# -gt 0 ] && shift
 # Tall enough for the window at 1080x1920.
 xvfb-run -a -s "-screen 0 1200x2000x24" "$out/reaction-bot" "$game" "$save" "$rounds" "$png" "$@"

@@ -64,7 +64,8 @@ class RoundClock {
 // level that prepares its content at that moment does so in OnStart); StartNewLevel calls
 // BeginRound and prepares the round; an input handler returns unless Accepting(), and ends the
 // round with Answer(right), or with EndRoundAfter(seconds) where the level works out a time of
-// its own; a stimulus that starts the reaction time restarts the clock (RestartClock). The default CheckLanguage sets the description for the stored language.
+// its own; a stimulus that starts the reaction time restarts the clock (RestartClock). The
+// default CheckLanguage sets the description for the stored language.
 class TimedLevel : public LevelScript {
  public:
   bool running = false;

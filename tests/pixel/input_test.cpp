@@ -389,5 +389,28 @@ TEST(SdlFrameTimer, ALevelSceneGetsTheRealTimeButNotTheTimeAway) {
   EXPECT_FLOAT_EQ(timer.Next(64500, false), sdl::kMaxFrameSeconds);
 }
 
+// A present counts up to the quickest of the last few: one the game stood still in (it was
+// stopped right after the server showed the picture) never puts the picture after the press.
+TEST(SdlPresentTimes, APresentHeldUpCountsAsTheQuickestOfTheLastFew) {
+  sdl::PresentTimes presents;
+  EXPECT_DOUBLE_EQ(presents.Took(0.006), 0.006);  // the first: all of it
+  EXPECT_DOUBLE_EQ(presents.Took(0.004), 0.004);
+  EXPECT_DOUBLE_EQ(presents.Took(0.005), 0.004);
+  EXPECT_DOUBLE_EQ(presents.Took(0.250), 0.004);  // held up
+  EXPECT_DOUBLE_EQ(presents.Took(0.003), 0.003);
+  EXPECT_DOUBLE_EQ(presents.Took(-1.0), 0.0);     // a clock that went nowhere
+  // The quickest is of the last fifteen: an old quick one is forgotten.
+  for (int i = 0; i < 15; ++i) presents.Took(0.008);
+  EXPECT_DOUBLE_EQ(presents.Took(0.009), 0.008);
+}
+
+// Frames, presents and presses share one clock, which never runs back.
+TEST(SdlMonotonicSeconds, NeverRunsBack) {
+  double a = sdl::MonotonicSeconds();
+  double b = sdl::MonotonicSeconds();
+  EXPECT_GE(b, a);
+  EXPECT_GT(a, 0.0);
+}
+
 }  // namespace
 }  // namespace tav::testing

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -455,10 +456,13 @@ bool SdlPlatform::Render(Runtime& rt, bool force) {
   if (!force && !redraw_ && digest == shownDigest_) return false;
   // Straight into the window's own buffer: it is the only full-size copy of the frame.
   sceneRenderer_->Execute();
-  SDL_RenderPresent(renderer_);
 #ifndef __EMSCRIPTEN__
-  // On the display once the present returns (a page cannot tell: its frame counts from its step).
-  lastShown_ = MonotonicSeconds();
+  double handed = MonotonicSeconds();
+  SDL_RenderPresent(renderer_);
+  // On the display within the present (a page cannot tell: its frame counts from its step).
+  lastShown_ = handed + presents_.Took(MonotonicSeconds() - handed);
+#else
+  SDL_RenderPresent(renderer_);
 #endif
   shownDigest_ = digest;
   redraw_ = false;
@@ -504,6 +508,18 @@ bool SdlPlatform::SavePng(const std::string& file, std::string& error) {
   }
   return true;
 #endif
+}
+
+double PresentTimes::Took(double seconds) {
+  seconds = std::max(0.0, seconds);
+  double quickest = seconds;
+  for (int i = 0; i < count_; ++i) quickest = std::min(quickest, last_[static_cast<std::size_t>(i)]);
+  last_[static_cast<std::size_t>(next_)] = seconds;
+  next_ = (next_ + 1) % kKept;
+  count_ = std::min(count_ + 1, kKept);
+  // The part of a present past the quickest of the last few is waiting (for the server's answer,
+  // for the game to run again), not the picture's way to the display.
+  return quickest;
 }
 
 float FrameTimer::Next(std::uint64_t now, bool realTime) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +49,23 @@ class FrameTimer {
   std::uint64_t last_ = 0;
   bool started_ = false;
   bool away_ = false;
+};
+
+// How long the window's presents take. A present returns some time after the display has the
+// picture: an X server shows it as it takes it, then answers the present's sync, and the game may
+// not run again at once (it may even stand still in the present). Took() says how much of this
+// present counts before the picture is on the display: no more than the quickest of the last
+// few presents, so a present that was held up never moves the picture's moment past the press
+// that saw it.
+class PresentTimes {
+ public:
+  double Took(double seconds);
+
+ private:
+  static constexpr int kKept = 15;
+  std::array<double, kKept> last_{};
+  int next_ = 0;
+  int count_ = 0;
 };
 
 struct WindowConfig {
@@ -162,6 +180,7 @@ class SdlPlatform {
   EventMoments moments_;
   std::optional<double> lastStep_;
   std::optional<double> lastShown_;
+  PresentTimes presents_;
 
   FontSet fonts_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
