@@ -32,6 +32,9 @@ class LevelScript : public Component {
   // round lines of --report-rounds).
   virtual double roundSeconds() const { return 0; }
   virtual bool roundInterrupted() const { return false; }
+  // A word the round feedback shows beside the last round's result, in the player's language
+  // (the stopwatch's early or late); empty for none.
+  virtual std::string roundNote() const { return {}; }
 };
 
 // A round's clock that grows by the frames' elapsed seconds and is read at the moment of a press.

@@ -4,6 +4,7 @@
 
 #include "levelflow/catalogue.h"
 #include "levelflow/game_ui.h"
+#include "levelflow/level_script.h"
 #include "persistence/save_system.h"
 #include "ui/style.h"
 #include "ui/widgets.h"
@@ -47,6 +48,7 @@ void RoundFeedback::Start() {
 void RoundFeedback::ShowResult(bool shown) {
   Show(result, shown);
   Show(resultShadow, shown);
+  Show(resultNote, shown && resultNote && resultNote->text && !resultNote->text->text.empty());
 }
 
 void RoundFeedback::ShowDots() {
@@ -72,6 +74,7 @@ void RoundFeedback::Update(float dt) {
     bool failed = gameUI->attempt.failActive();
     failed_.push_back(failed);
     std::string text = RoundText(all.back(), failed);
+    std::string note = gameUI->levelScript && !failed ? gameUI->levelScript->roundNote() : std::string();
     Color color = failed ? style::kDangerText : style::kText;
     bool last = Shown(gameUI->endPanel);
     if (countdownOn_) {
@@ -79,10 +82,11 @@ void RoundFeedback::Update(float dt) {
         resultText->SetText(text);
         resultText->text->color = color;
       }
+      if (resultNote) resultNote->SetText(note);
       ShowResult(!last);
     } else {
       if (barResult) {
-        barResult->SetText(text);
+        barResult->SetText(note.empty() ? text : text + " " + note);
         barResult->text->color = color;
       }
       Show(barResult, !last);
@@ -118,6 +122,7 @@ void RoundFeedback::ListBindings(Bindings& b) const {
   b.Field("result", result);
   b.Field("resultShadow", resultShadow);
   b.Field("resultText", resultText);
+  b.Field("resultNote", resultNote);
   b.Field("barResult", barResult);
   b.Field("dots", dots);
   b.Field("roundList", roundList);

@@ -21,6 +21,7 @@ class RoundFeedback : public Component {
   Object* result = nullptr;      // the large result over the countdown's veil
   Object* resultShadow = nullptr;  // the shadow of its card
   Object* resultText = nullptr;  // its text
+  Object* resultNote = nullptr;  // the level's word under it (the stopwatch's early or late)
   Object* barResult = nullptr;   // the result in the top bar, with the countdown off
   Object* dots = nullptr;        // parent of the round dots (created at start, one per round)
   Object* roundList = nullptr;   // the attempt's rounds on the end panel

@@ -117,11 +117,19 @@ const Localized& NoSoundDeviceNote() { return kNoSoundDevice; }
 const Localized& NoVibrationDeviceNote() { return kNoVibrationDevice; }
 const Localized& StopwatchButtonLabel() { return kStopwatchButton; }
 
+constexpr Localized kStopwatchEarly{"Stopwatch.early",
+    {"early", "early", "pronto", "tôt", "früh", "tidligt", "vroeg", "wcześnie", "cedo", "cedo"}, Same({kUs})};
+constexpr Localized kStopwatchLate{"Stopwatch.late",
+    {"late", "late", "tarde", "tard", "spät", "sent", "laat", "późno", "tarde", "tarde"}, Same({kUs})};
+
+const Localized& StopwatchEarly() { return kStopwatchEarly; }
+const Localized& StopwatchLate() { return kStopwatchLate; }
+
 const std::vector<const Localized*>& SensoryLevelTexts() {
   static const std::vector<const Localized*> all = {
       &kSoundDescription, &kVibrationDescription, &kSwipeDescription, &kSwipeUp,          &kSwipeRight,
       &kSwipeDown,        &kSwipeLeft,            &kStopwatchDescription, &kStopwatchButton, &kNoSoundDevice,
-      &kNoVibrationDevice};
+      &kNoVibrationDevice, &kStopwatchEarly, &kStopwatchLate};
   return all;
 }
 
@@ -267,8 +275,17 @@ void Stopwatch::SetStopwatchText() {
 
 void Stopwatch::ButtonClick() {
   if (!Accepting()) return;
-  // Early and late by the same amount are the same result.
+  // Early and late by the same amount are the same result; the feedback says which it was.
+  int result = static_cast<int>(std::floor(std::fabs(time - kGoalSeconds) * 100.0f));
+  lastSide_ = result == 0 ? 0 : time < kGoalSeconds ? -1 : 1;
   EndRoundAfter(std::fabs(time - kGoalSeconds));
+}
+
+void Stopwatch::CheckLanguage() { lang_ = ApplyDescription().value_or(kEn); }
+
+std::string Stopwatch::roundNote() const {
+  if (lastSide_ == 0) return {};
+  return std::string((lastSide_ < 0 ? kStopwatchEarly : kStopwatchLate)[lang_]);
 }
 
 void Stopwatch::ListBindings(Bindings& b) const {

@@ -106,6 +106,13 @@ class Stopwatch : public TimedLevel {
   void ListBindings(Bindings& b) const override;
   void SetStopwatchText();
   void ButtonClick();
+  void CheckLanguage() override;
+  // "early" or "late" for the last press, in the player's language; empty right at ten seconds.
+  std::string roundNote() const override;
+
+ private:
+  int lang_ = 0;
+  int lastSide_ = 0;  // -1 early, +1 late, 0 on the dot
 };
 
 // The start panel's line where the stimulus cannot reach the player.
@@ -113,6 +120,9 @@ const Localized& NoSoundDeviceNote();
 const Localized& NoVibrationDeviceNote();
 // The label of the stopwatch's button.
 const Localized& StopwatchButtonLabel();
+// The words beside a stopwatch round's result.
+const Localized& StopwatchEarly();
+const Localized& StopwatchLate();
 
 const std::vector<const Localized*>& SensoryLevelTexts();
 

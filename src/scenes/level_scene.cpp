@@ -70,6 +70,7 @@ struct CountdownView {
 struct RoundResultCard {
   Object& card;
   Object& text;
+  Object& note;
   Object* shadow;
 };
 
@@ -128,7 +129,8 @@ TopBar BuildTopBar(Object& root, const std::string& title, int lang, GameUI& gam
   dots.rect.position = {-kCanvasWidth / 2 + kEdge, -kBreakHeight / 2 + kDotsBox / 2};
   dots.rect.size = {0, 26};
   Object& barResult =
-      ui::Label(top, "RoundResult", {.size = kLabel, .box = {300, 80}, .position = {30, 0}, .bold = true});
+      ui::Label(top, "RoundResult",
+                {.size = kLabel, .box = {320, 90}, .position = {30, 0}, .bold = true, .shrinkTo = kCaption});
   Object& breakBtn = ui::Button(top, "BreakButton",
                                 {.label = std::string(flowtext::kBreak[lang]),
                                  .position = {kCanvasWidth / 2 - kEdge - kBreakWidth / 2, 0},
@@ -177,9 +179,13 @@ CountdownView BuildCountdown(Object& root) {
 // The last round's result, large above the countdown's disc or the fail notice, on a card of its
 // own so that it reads the same over any level.
 RoundResultCard BuildRoundResultCard(Object& root) {
-  Object& result = ui::Card(root, "RoundResultCard", {.size = {640, 190}, .position = {0, 600}});
-  Object& resultText = ui::Label(result, "Value", {.size = kDisplay / 2, .box = {600, 150}, .bold = true});
-  return {result, resultText, root.FindPath("RoundResultCardShadow")};
+  Object& result = ui::Card(root, "RoundResultCard", {.size = {640, 250}, .position = {0, 580}});
+  Object& resultText =
+      ui::Label(result, "Value", {.size = kDisplay / 2, .box = {600, 150}, .position = {0, 30}, .bold = true});
+  // The level's word on the result (the stopwatch's early or late), shown only when it has one.
+  Object& note = ui::Label(result, "Note", {.size = kLabel, .color = kTextMuted, .box = {600, 60}, .position = {0, -80}});
+  note.SetShown(false);
+  return {result, resultText, note, root.FindPath("RoundResultCardShadow")};
 }
 
 // Start panel: the level's title, its instruction and target, start and menu; laid out by
@@ -342,6 +348,7 @@ void AddFrameComponents(Scene& scene, GameUI& gameUI, const CountdownView& count
   feedback.result = &result.card;
   feedback.resultShadow = result.shadow;
   feedback.resultText = &result.text;
+  feedback.resultNote = &result.note;
   feedback.barResult = &top.barResult;
   feedback.dots = &top.dots;
   feedback.roundList = &end.roundList;

@@ -8,6 +8,7 @@
 #include "levelflow/game_ui.h"
 #include "levelflow/level_script.h"
 #include "levelflow/round_feedback.h"
+#include "levels/sensory_levels.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/scene_world.h"
@@ -174,6 +175,58 @@ TEST_F(RoundFeedbackTest, TheCountdownVeilHidesThePlayAreaOfEveryLevel) {
     }
     EXPECT_LT(playAt, countdownAt);
   }
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The stopwatch says beside each round's result whether the press came early or late, in the
+// player's language, on the card with the countdown and in the top bar without it; a press right
+// at ten seconds is neither.
+TEST_F(RoundFeedbackTest, TheStopwatchSaysWhetherThePressWasEarlyOrLate) {
+  struct Case {
+    const char* language;
+    bool countdown;
+    float at;
+    std::string result;
+    std::string note;
+  } cases[] = {{"en", true, 9.5f, "0:50", "early"},      {"en", true, 10.75f, "0:75", "late"},
+               {"de", true, 8.0f, "2:00", "früh"},    {"de", false, 11.0f, "1:00", "spät"},
+               {"pl", false, 9.0f, "1:00", "wcześnie"}, {"en", true, 10.0f, "0:00", ""},
+               {"EN", true, 9.5f, "0:50", "early"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.at));
+    SettingData s;
+    s.repeatTraining = 5;
+    s.countdown = c.countdown;
+    s.language = c.language;
+    SaveSystem::SaveSettingData(s);
+    Open("Level21");
+    StartAttempt();
+    auto* level = rt.activeScene()->FindComponent<Stopwatch>();
+    ASSERT_NE(level, nullptr);
+    level->time = c.at;
+    Tap(Find("PressButton"));
+    Frames(1);
+    if (c.countdown) {
+      EXPECT_EQ(TextOf("RoundResultCard/Value"), c.result);
+      EXPECT_EQ(TextOf("RoundResultCard/Note"), c.note);
+      EXPECT_EQ(Find("RoundResultCard/Note").ShownInHierarchy(), !c.note.empty());
+    } else {
+      EXPECT_EQ(TextOf("TopBar/RoundResult"), c.note.empty() ? c.result : c.result + " " + c.note);
+    }
+  }
+  // A level without a word of its own shows its result alone.
+  Settings(5, true);
+  Open("Level2");
+  StartAttempt();
+  ui().EndRound(52, 1);
+  Frames(1);
+  EXPECT_EQ(TextOf("RoundResultCard/Value"), "0:52");
+  EXPECT_FALSE(Find("RoundResultCard/Note").ShownInHierarchy());
 }
 
 }  // namespace
