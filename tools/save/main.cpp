@@ -3,6 +3,7 @@
 //   tavrindo-save dump FILE...   one JSON object per file, one per line
 //   tavrindo-save write FILE     reads one JSON object on standard input, writes FILE atomically
 //   tavrindo-save csv DIR [LEVEL]  the result history of DIR's records as CSV
+//   tavrindo-save rounds DIR [LEVEL] [--json]  every round of DIR's round log as CSV or JSON lines
 //
 // dump only reads: a damaged file is reported, never moved, and the values are shown exactly as the
 // file holds them.
@@ -22,6 +23,7 @@
 
 #include "app/game_app.h"
 #include "menu/history_csv.h"
+#include "menu/rounds_export.h"
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
@@ -40,6 +42,7 @@ constexpr const char* kUsage =
     "Usage: tavrindo-save dump FILE...\n"
     "   or: tavrindo-save write FILE < RECORD.json\n"
     "   or: tavrindo-save csv DIR [LEVEL]\n"
+    "   or: tavrindo-save rounds DIR [LEVEL] [--json]\n"
     "   or: tavrindo-save --help | --version\n"
     "\n"
     "Shows and writes the game's record files (setting.data, menu.data, achievements.data,\n"
@@ -63,6 +66,15 @@ constexpr const char* kUsage =
     "         With LEVEL (a level id, 0 for Level1 to 25), only that level's rows. No history file\n"
     "         is an empty history; a damaged one is reported and the exit status is 1, and so is a\n"
     "         DIR that is no folder.\n"
+    "\n"
+    "  rounds prints every round kept in DIR/rounds.sqlite, the round log, as CSV: a header row,\n"
+    "         then one row per round in the order played (attempt, level id and English name, when\n"
+    "         it started in UTC and the player's offset from UTC then, round, result in hundredths,\n"
+    "         the unrounded seconds, failed, interrupted, penalty, the attempt's result and target,\n"
+    "         passed, abandoned, countdown, input, game version). With --json, one JSON object per\n"
+    "         round and line with the same keys. With LEVEL only that level's rounds. No log is no\n"
+    "         rounds; a damaged or foreign one is reported and the exit status is 1; rounds with\n"
+    "         values out of range are left out and counted on standard error. Only reads.\n"
     "\n"
     "Exit status: 0 on success, 1 when a file or the input is bad or the output cannot be written\n"
     "whole, 2 on a usage error.\n";
@@ -248,6 +260,40 @@ int Csv(const std::string& dir, std::optional<std::string_view> levelText) {
   return 0;
 }
 
+int Rounds(const std::string& dir, std::optional<std::string_view> levelText, bool json) {
+  std::optional<int> level;
+  if (levelText) {
+    level = LevelArgument(*levelText);
+    if (!level) {
+      Error("\"" + std::string(*levelText) + "\" is not a level id (0 for Level1 to 25)");
+      return 2;
+    }
+  }
+  // A mistyped folder is no empty log.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(tav::PathFromUtf8(dir), ec);
+  if (!std::filesystem::exists(st)) {
+    Error(dir + ": no such folder (" + (ec ? ec.message() : std::string("No such file or directory")) + ")");
+    return 1;
+  }
+  if (!std::filesystem::is_directory(st)) {
+    Error(dir + ": not a folder of records");
+    return 1;
+  }
+  if (!json) Print(tav::RoundsCsvHeader());
+  const tav::RoundLog::Read read = tav::RoundLog::ReadRounds(dir, level, [&](const tav::RoundRow& row) {
+    Print(json ? tav::RoundJsonLine(row) : tav::RoundCsvRow(row));
+  });
+  if (!read.ok) {
+    Error(read.error);
+    return 1;
+  }
+  if (read.leftOut > 0)
+    Error(dir + "/" + tav::RoundLog::kFileName + ": " + std::to_string(read.leftOut) +
+          " rounds with values out of range were left out");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,6 +320,23 @@ int main(int argc, char** argv) {
   if (cmd == "write" && argc == 3) return Write(argv[2]);
   if (cmd == "csv" && (argc == 3 || argc == 4))
     return Finish(Csv(argv[2], argc == 4 ? std::optional<std::string_view>(argv[3]) : std::nullopt));
+  if (cmd == "rounds") {
+    std::vector<std::string_view> rest;
+    bool json = false;
+    for (int i = 2; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--json") {
+        json = true;
+      } else {
+        rest.emplace_back(argv[i]);
+      }
+    }
+    if (rest.size() == 1 || rest.size() == 2)
+      return Finish(Rounds(std::string(rest[0]),
+                           rest.size() == 2 ? std::optional<std::string_view>(rest[1]) : std::nullopt, json));
+    Error("rounds needs a DIR, at most one LEVEL and perhaps --json");
+    std::cerr << kUsage;
+    return 2;
+  }
   if (cmd.empty()) {
     Error("no command given");
   } else if (cmd == "dump") {

@@ -1,0 +1,19 @@
+#pragma once
+// The round log for the player to take away: every round as CSV (RFC 4180, one header row, the
+// history CSV's quoting) or as JSON lines, one object per round with the same keys.
+
+#include <string>
+
+#include "persistence/round_log.h"
+
+namespace tav {
+
+// "attempt,level_id,level_name,started_utc,utc_offset,round,result_hundredths,seconds,failed,
+// interrupted,penalty,attempt_result_hundredths,target_hundredths,passed,abandoned,countdown,
+// input,game_version" with CRLF.
+std::string RoundsCsvHeader();
+std::string RoundCsvRow(const RoundRow& row);
+// One JSON object on one line, ending in "\n".
+std::string RoundJsonLine(const RoundRow& row);
+
+}  // namespace tav
