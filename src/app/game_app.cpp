@@ -63,6 +63,19 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
   return true;
 }
 
+std::unique_ptr<RoundLog> OpenRoundLog(const Options& options, Runtime& rt) {
+  if (!SaveSystem::Saving()) return nullptr;
+  RoundLog::Options o;
+  Log* log = rt.services().log;
+  o.log = [log](std::string_view line) { log->Write(line); };
+  auto roundLog = std::make_unique<RoundLog>(options.dataDir.value_or(DefaultDataDirectory()), std::move(o));
+  // The history may have been replaced since the last run (a restore, the save tool, a damaged
+  // file set aside): the log follows it, and the first run imports it.
+  roundLog->Reconcile(SaveSystem::LoadAchievementsData());
+  RoundLog::SetActive(roundLog.get());
+  return roundLog;
+}
+
 std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, bool loaderThreads) {
   OfflineAdSdk::Options ads;
   ads.loaderThreads = loaderThreads;
@@ -177,6 +190,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   services.timeZone = zone.get();
   EchoNotice notices(*services.notice, err);
   services.notice = &notices;
+  std::unique_ptr<RoundLog> roundLog;
   Runtime rt(services);
   ads.Attach(rt);
   AdSdkStop stopAds{ads};
@@ -191,6 +205,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     err << "tavrindo: " << error << "\n";
     return 2;
   }
+  roundLog = OpenRoundLog(options, rt);
   RegisterScenes(rt);
   std::string first = options.scene.value_or("Menu");
   if (!rt.IsBuilt(first)) {

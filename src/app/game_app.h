@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/runtime.h"
 #include "engine/script/runner.h"
+#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 
 namespace tav {
@@ -21,6 +22,11 @@ std::string DefaultDataDirectory();
 // and applies --lang. False with a message on error. A second game on the same directory plays
 // without saving: it says so on `err` and on screen.
 bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::string& error);
+// The round log of the data directory, opened after PrepareData by the game that owns the
+// directory (nullptr for another one, which writes nothing): reconciled with the history and made
+// the active log. Declare it before the Runtime, so that an attempt the closing game leaves is
+// written before the log closes.
+std::unique_ptr<RoundLog> OpenRoundLog(const Options& options, Runtime& rt);
 // Shows on screen, in the player's language, why a save did not happen.
 void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem);
 // The advert SDK for a run: our offline one, as --ads and --ad-delay say (unset: adverts fill

@@ -53,6 +53,7 @@ int RunWindow(tav::Options options) {
   if (options.reportRounds) services.rounds = &rounds;
   std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
   services.timeZone = zone.get();
+  std::unique_ptr<RoundLog> roundLog;
   Runtime rt(services);
   ads->Attach(rt);
   AdSdkStop stopAds{*ads};
@@ -66,6 +67,7 @@ int RunWindow(tav::Options options) {
     std::cerr << "tavrindo: " << error << "\n";
     return 2;
   }
+  roundLog = OpenRoundLog(options, rt);
   RegisterScenes(rt);
   std::string first = options.scene.value_or("Menu");
   if (!rt.IsBuilt(first)) {

@@ -5,6 +5,7 @@
 
 #include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
+#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
 
@@ -85,6 +86,13 @@ void Game::EndGame() {
     data.recordInSeconds = result;
     Profile::SaveDailyRecord(data);
     newRecord = true;
+  }
+  // The round log keeps every run, once the run's time is taken.
+  if (RoundLog* log = RoundLog::Active()) {
+    const UtcTime now = rt().services().clock->NowUtc();
+    TimeZone* zone = rt().services().timeZone;
+    log->Write(LoggedDailyRun{now.time_since_epoch().count(), zone ? zone->UtcOffsetMinutes(now) : 0, result, newRecord,
+                              TAVRINDO_VERSION});
   }
   if (dailyReactionTestUI) dailyReactionTestUI->EndGame(newRecord, oldRecord);
 }

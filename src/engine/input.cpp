@@ -24,6 +24,7 @@ std::vector<PointerEvent> Input::TakePointerEvents() {
 }
 
 void Input::AxisKey(std::string_view axis, int direction, bool down, Moment moment) {
+  if (down) lastDevice_ = InputDevice::Key;
   auto it = axisKeys_.find(axis);
   if (it == axisKeys_.end()) it = axisKeys_.emplace(std::string(axis), AxisKeys{}).first;
   int side = direction > 0 ? 1 : 0;

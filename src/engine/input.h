@@ -26,11 +26,15 @@ struct Touch {
   Moment moment;  // of the event behind this phase
 };
 
+// What the player presses with: a finger, a mouse or the keys.
+enum class InputDevice { Touch, Mouse, Key };
+
 // A pointer event the back-end feeds in; the engine turns it into touches and presses.
 struct PointerEvent {
   enum class Type { Down, Move, Up, Wheel } type = Type::Down;
   Vec2 position;     // layout units
   float wheel = 0;   // layout units, positive scrolls the content up
+  InputDevice device = InputDevice::Touch;
 };
 
 class Input {
@@ -46,13 +50,18 @@ class Input {
   // "The screen width in pixels": the reference canvas width, so a bigger window plays the same.
   float screenWidth() const { return kCanvasWidth; }
 
+  // What the player last pressed with (a finger until anything was pressed).
+  InputDevice lastDevice() const { return lastDevice_; }
+
   // Fed by the back-end between frames.
   // `moment`: when it happened, where the platform says.
   void QueuePointer(const PointerEvent& e, Moment moment = std::nullopt) {
+    if (e.type == PointerEvent::Type::Down) lastDevice_ = e.device;
     pending_.push_back(e);
     pendingMoments_.push_back(moment);
   }
   void QueueKey(std::string name, Moment moment = std::nullopt) {
+    lastDevice_ = InputDevice::Key;
     pendingKeys_.push_back(std::move(name));
     pendingKeyMoments_.push_back(moment);
   }
@@ -99,6 +108,7 @@ class Input {
   std::vector<Moment> pendingKeyMoments_;
   Moment frameMoment_;
   Moment axisMoment_;  // the latest axis key press since the last frame
+  InputDevice lastDevice_ = InputDevice::Touch;
   bool dropped_ = false;
   const std::vector<std::string> none_{};
   std::map<std::string, float, std::less<>> axes_;

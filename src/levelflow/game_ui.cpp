@@ -75,8 +75,27 @@ void GameUI::Update(float dt) {
   CheckEnd(attempt.failLevelId());
 }
 
+GameUI::~GameUI() {
+  if (logBegun_ && !logWritten_ && !logged_.rounds.empty()) LogAttempt(true, std::nullopt);
+}
+
 void GameUI::StartLevel() {
-  if (!Profile::Settings().countdown) {
+  const SettingData settings = Profile::Settings();
+  if (!logBegun_ && RoundLog::Active()) {
+    // The attempt begins with the start control: when, where in the world, and how it is set.
+    logBegun_ = true;
+    clock_ = rt().services().clock;
+    const UtcTime now = clock_->NowUtc();
+    TimeZone* zone = rt().services().timeZone;
+    logged_.levelId = levelScript ? levelScript->info().id : 0;
+    logged_.startedUtc = now.time_since_epoch().count();
+    logged_.utcOffsetMinutes = zone ? zone->UtcOffsetMinutes(now) : 0;
+    logged_.roundsAskedFor = settings.repeatTraining;
+    logged_.countdown = settings.countdown;
+    logged_.target = achievementToReach;
+    logged_.gameVersion = TAVRINDO_VERSION;
+  }
+  if (!settings.countdown) {
     AfterCountdown();
     return;
   }
@@ -101,14 +120,48 @@ void GameUI::ReportRound(int achievement, int levelId) {
   report->Round(line);
 }
 
+void GameUI::LogRound(int achievement, int levelId, bool failed) {
+  if (!logBegun_ || logWritten_) return;
+  LoggedRound r;
+  r.round = attempt.absolvedRounds();
+  r.result = achievement;
+  r.seconds = levelScript ? levelScript->roundSeconds() : 0.0;
+  r.failed = failed;
+  r.interrupted = levelScript && levelScript->roundInterrupted();
+  if (failed) r.penalty = achievement;
+  logged_.levelId = levelId;
+  logged_.rounds.push_back(r);
+  switch (rt().input().lastDevice()) {
+    case InputDevice::Touch: logged_.input = InputKind::Touch; break;
+    case InputDevice::Mouse: logged_.input = InputKind::Mouse; break;
+    case InputDevice::Key: logged_.input = InputKind::Key; break;
+  }
+}
+
+void GameUI::LogAttempt(bool abandoned, std::optional<std::int32_t> average) {
+  RoundLog* log = RoundLog::Active();
+  if (!log || logWritten_) return;
+  logWritten_ = true;
+  logged_.endedUtc = std::max(logged_.startedUtc, clock_ ? static_cast<std::int64_t>(clock_->NowUtc().time_since_epoch().count())
+                                                         : logged_.startedUtc);
+  logged_.abandoned = abandoned;
+  logged_.result = average;
+  logged_.passed = average && Attempt::Reached(*average, logged_.target);
+  logged_.historyIndex = abandoned ? std::nullopt : historyIndex_;
+  // After the last round, so that no round's time waits for it.
+  log->Write(std::move(logged_));
+}
+
 void GameUI::EndRound(int achievement, int levelId) {
   attempt.EndRound(achievement);
+  LogRound(achievement, levelId, false);
   ReportRound(achievement, levelId);
   CheckEnd(levelId);
 }
 
 void GameUI::Fail(int achievement, int levelId) {
   attempt.Fail(achievement, levelId);
+  LogRound(achievement, levelId, true);
   ReportRound(achievement, levelId);
   Show(fail, true);
 }
@@ -158,6 +211,7 @@ void GameUI::PrepareEnd(int levelId) {
       break;
   }
   CheckNextBtnInteractable(levelId + 1);
+  LogAttempt(false, average);
 }
 
 bool GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
@@ -165,6 +219,9 @@ bool GameUI::SaveAchievementsData(const std::string& achievementsText, int achie
     data.achievementsTexts = AddItemToArray(data.achievementsTexts, achievementsText);
     data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
     data.levelIds = AddItemToArray(data.levelIds, levelId);
+    // The entry the round log links this attempt to (a save that did not happen leaves a link
+    // the next start's reconciling takes back).
+    historyIndex_ = static_cast<std::int64_t>(data.levelIds.size()) - 1;
   });
 }
 

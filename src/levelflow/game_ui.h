@@ -3,12 +3,14 @@
 // the attempt, history, unlocking and the way out (retry, next, menu).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/runtime.h"
 #include "levelflow/attempt.h"
 #include "levelflow/catalogue.h"
+#include "persistence/round_log.h"
 #include "persistence/records.h"
 
 namespace tav {
@@ -66,6 +68,9 @@ class GameUI : public Component {
   std::string newLevelNotReachedPart1;
   std::string newLevelNotReachedPart2;
 
+  // An attempt left with rounds done (the menu, a retry, the game closed) keeps them in the
+  // round log, marked abandoned.
+  ~GameUI() override;
   void Start() override;
   void Update(float dt) override;
   void ListBindings(Bindings& b) const override;
@@ -101,6 +106,15 @@ class GameUI : public Component {
  private:
   // The round line for --report-rounds, when asked for.
   void ReportRound(int achievement, int levelId);
+  // The round log's copy of the attempt: begun with its first round, written once, after its
+  // last round or when it is left.
+  void LogRound(int achievement, int levelId, bool failed);
+  void LogAttempt(bool abandoned, std::optional<std::int32_t> average);
+  LoggedAttempt logged_;
+  bool logBegun_ = false;
+  bool logWritten_ = false;
+  std::optional<std::int64_t> historyIndex_;
+  Clock* clock_ = nullptr;  // kept for the write when the scene ends
 };
 
 }  // namespace tav

@@ -662,7 +662,15 @@ sqlite3* OpenForReading(const std::string& path, std::string& error, bool& missi
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // Opened for writing where it may be, though nothing is written: only then does the last
+  // connection to close take SQLite's -wal and -shm files away again. Read-only elsewhere.
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+    rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+  }
+  if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
   auto failWith = [&](const std::string& what) -> sqlite3* {
     error = path + ": " + what;
     sqlite3_close_v2(db);

@@ -103,7 +103,10 @@ fi
 # Every attempt of the first copy is in the history, and none of the second's.
 entries=$("$TAVRINDO_SAVE" dump "$data/achievements.data" | sed 's/.*"levelIds":\[\([^]]*\)\].*/\1/' | tr ',' '\n' | grep -c .)
 [ "$entries" -eq "$attempts" ] || { echo "the history holds $entries attempts, not $attempts" >&2; exit 1; }
-ls "$data" | grep -v '^\(setting\|menu\|achievements\|interstitial\)\.data$\|^tavrindo\.lock$' &&
+# So is every round of them in the round log, and none of the second's.
+rounds=$("$TAVRINDO_SAVE" rounds "$data" | tail -n +2 | grep -c .)
+[ "$rounds" -eq $((attempts * 3)) ] || { echo "the round log holds $rounds rounds, not $((attempts * 3))" >&2; exit 1; }
+ls "$data" | grep -v '^\(setting\|menu\|achievements\|interstitial\)\.data$\|^tavrindo\.lock$\|^rounds\.sqlite$' &&
   { echo "files left behind" >&2; exit 1; }
 # Once the game has gone, the tool writes at once.
 echo '{"class":"InterstitialData","adFrequency":3,"menuVisitsFromGameSinceLastInterstitial":0}' |

@@ -288,9 +288,11 @@ bool SdlPlatform::Away() const {
   return (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint, Moment moment) {
+void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint, InputDevice device,
+                                Moment moment) {
   PointerEvent e;
   e.type = type;
+  e.device = device;
   e.position = WindowToCanvas(windowPoint);
   rt.input().QueuePointer(e, moment);
 }
@@ -352,18 +354,18 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         if (!forGame || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
         mouseDown_ = true;
         lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-        HandlePointer(rt, PointerEvent::Type::Down, lastMouse_, moment);
+        HandlePointer(rt, PointerEvent::Type::Down, lastMouse_, InputDevice::Mouse, moment);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         lastMouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
-        if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_, moment);
+        if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_, InputDevice::Mouse, moment);
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-        if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_, moment);
+        if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_, InputDevice::Mouse, moment);
         break;
       case SDL_MOUSEWHEEL: {
         if (!forGame || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -385,10 +387,11 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
           if (fingerDown_ || mouseDown_) break;  // only the first finger counts
           fingerDown_ = true;
           finger_ = ev.tfinger.fingerId;
-          HandlePointer(rt, PointerEvent::Type::Down, at, moment);
+          HandlePointer(rt, PointerEvent::Type::Down, at, InputDevice::Touch, moment);
         } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
           if (ev.type == SDL_FINGERUP) fingerDown_ = false;
-          HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at, moment);
+          HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at,
+                        InputDevice::Touch, moment);
         }
         break;
       }

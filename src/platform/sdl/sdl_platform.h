@@ -159,7 +159,7 @@ class SdlPlatform {
   void UpdateSizes();
   void BuildFrame(Runtime& rt);
   void SetIcon();
-  void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint, Moment moment);
+  void HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windowPoint, InputDevice device, Moment moment);
   bool Away() const;
 
   bool sdlStarted_ = false;
