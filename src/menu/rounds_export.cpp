@@ -6,15 +6,14 @@
 
 #include "i18n/language.h"
 #include "menu/history_csv.h"
-#include "menu/menu_texts.h"
 
 namespace tav {
 
 namespace {
 
-std::string LevelName(int id) {
-  if (id < 0 || id >= static_cast<int>(menutext::kLevelNames.size())) return "";
-  return std::string(menutext::kLevelNames[static_cast<std::size_t>(id)][kEn]);
+std::string LevelName(int id, const std::vector<const Localized*>& names) {
+  if (id < 0 || id >= static_cast<int>(names.size()) || !names[static_cast<std::size_t>(id)]) return "";
+  return std::string((*names[static_cast<std::size_t>(id)])[kEn]);
 }
 
 // The shortest text that reads back as the same double.
@@ -33,10 +32,10 @@ std::string RoundsCsvHeader() {
          "penalty,attempt_result_hundredths,target_hundredths,passed,abandoned,countdown,input,game_version\r\n";
 }
 
-std::string RoundCsvRow(const RoundRow& r) {
+std::string RoundCsvRow(const RoundRow& r, const std::vector<const Localized*>& names) {
   const LoggedAttempt& a = r.attempt;
   std::string out;
-  out += std::to_string(r.attemptId) + "," + std::to_string(a.levelId) + "," + CsvField(LevelName(a.levelId)) + ",";
+  out += std::to_string(r.attemptId) + "," + std::to_string(a.levelId) + "," + CsvField(LevelName(a.levelId, names)) + ",";
   out += UtcText(a.startedUtc) + "," + OffsetText(a.utcOffsetMinutes) + ",";
   out += std::to_string(r.round.round) + "," + std::to_string(r.round.result) + "," + Seconds(r.round.seconds) + ",";
   out += std::string(Bool(r.round.failed)) + "," + Bool(r.round.interrupted) + ",";
@@ -47,12 +46,12 @@ std::string RoundCsvRow(const RoundRow& r) {
   return out;
 }
 
-std::string RoundJsonLine(const RoundRow& r) {
+std::string RoundJsonLine(const RoundRow& r, const std::vector<const Localized*>& names) {
   const LoggedAttempt& a = r.attempt;
   nlohmann::ordered_json j;
   j["attempt"] = r.attemptId;
   j["level_id"] = a.levelId;
-  j["level_name"] = LevelName(a.levelId);
+  j["level_name"] = LevelName(a.levelId, names);
   j["started_utc"] = UtcText(a.startedUtc);
   j["utc_offset"] = OffsetText(a.utcOffsetMinutes);
   j["round"] = r.round.round;

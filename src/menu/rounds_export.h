@@ -3,6 +3,9 @@
 // history CSV's quoting) or as JSON lines, one object per round with the same keys.
 
 #include <string>
+#include <vector>
+
+#include "i18n/language.h"
 
 #include "persistence/round_log.h"
 
@@ -12,8 +15,10 @@ namespace tav {
 // interrupted,penalty,attempt_result_hundredths,target_hundredths,passed,abandoned,countdown,
 // input,game_version" with CRLF.
 std::string RoundsCsvHeader();
-std::string RoundCsvRow(const RoundRow& row);
+// `names` are the levels' names in id order (the registry's LevelNames()); the English one is
+// written.
+std::string RoundCsvRow(const RoundRow& row, const std::vector<const Localized*>& names);
 // One JSON object on one line, ending in "\n".
-std::string RoundJsonLine(const RoundRow& row);
+std::string RoundJsonLine(const RoundRow& row, const std::vector<const Localized*>& names);
 
 }  // namespace tav

@@ -282,7 +282,7 @@ int Rounds(const std::string& dir, std::optional<std::string_view> levelText, bo
   }
   if (!json) Print(tav::RoundsCsvHeader());
   const tav::RoundLog::Read read = tav::RoundLog::ReadRounds(dir, level, [&](const tav::RoundRow& row) {
-    Print(json ? tav::RoundJsonLine(row) : tav::RoundCsvRow(row));
+    Print(json ? tav::RoundJsonLine(row, tav::LevelNames()) : tav::RoundCsvRow(row, tav::LevelNames()));
   });
   if (!read.ok) {
     Error(read.error);
