@@ -35,14 +35,14 @@ std::string RoundsCsvHeader() {
 std::string RoundCsvRow(const RoundRow& r, const std::vector<const Localized*>& names) {
   const LoggedAttempt& a = r.attempt;
   std::string out;
-  out += std::to_string(r.attemptId) + "," + std::to_string(a.levelId) + "," + CsvField(LevelName(a.levelId, names)) + ",";
+  out += std::to_string(r.attemptId) + "," + std::to_string(a.levelId) + "," + CsvText(LevelName(a.levelId, names)) + ",";
   out += UtcText(a.startedUtc) + "," + OffsetText(a.utcOffsetMinutes) + ",";
   out += std::to_string(r.round.round) + "," + std::to_string(r.round.result) + "," + Seconds(r.round.seconds) + ",";
   out += std::string(Bool(r.round.failed)) + "," + Bool(r.round.interrupted) + ",";
   out += (r.round.penalty ? std::to_string(*r.round.penalty) : "") + ",";
   out += (a.result ? std::to_string(*a.result) : "") + "," + std::to_string(a.target) + ",";
   out += std::string(Bool(a.passed)) + "," + Bool(a.abandoned) + "," + Bool(a.countdown) + ",";
-  out += std::string(InputKindName(a.input)) + "," + CsvField(a.gameVersion) + "\r\n";
+  out += std::string(InputKindName(a.input)) + "," + CsvText(a.gameVersion) + "\r\n";
   return out;
 }
 

@@ -70,7 +70,7 @@ TEST(RoundsExport, EveryRoundIsACsvRowInTheOrderPlayed) {
   {
     RoundLog log(dir.str(), {});
     ASSERT_TRUE(log.Write(Played(0, 3)));
-    ASSERT_TRUE(log.Write(Played(5, 4, "a,b\"c")));
+    ASSERT_TRUE(log.Write(Played(5, 4, "=a,b\"c")));
     LoggedAttempt left = Played(0, 5);
     left.rounds.resize(2);
     left.abandoned = true;
@@ -86,8 +86,9 @@ TEST(RoundsExport, EveryRoundIsACsvRowInTheOrderPlayed) {
   EXPECT_EQ(lines[0] + "\r\n", RoundsCsvHeader());
   EXPECT_EQ(lines[1], "1,0,Count up,2026-12-23T04:26:40Z,-05:30,1,41,0.4112345678,1,0,100,43,45,1,0,1,key,0.1.0");
   EXPECT_EQ(lines[4].substr(0, 4), "2,5,");
-  // A field with a comma or a quote is quoted, its quotes doubled.
-  EXPECT_NE(lines[4].find(",key,\"a,b\"\"c\""), std::string::npos) << lines[4];
+  // A text that a spreadsheet would run as a formula gets a ' in front; a field with a comma or a
+  // quote is quoted, its quotes doubled.
+  EXPECT_NE(lines[4].find(",key,\"'=a,b\"\"c\""), std::string::npos) << lines[4];
   // An abandoned attempt: no result, its finished rounds kept.
   EXPECT_NE(lines[9].find(",,45,0,1,1,key,"), std::string::npos) << lines[9];
 
@@ -134,6 +135,10 @@ TEST(RoundsExport, NoLogABadLogAndBadArguments) {
   EXPECT_EQ(Tool("rounds " + dir.str() + " 26").status, 2);
   EXPECT_EQ(Tool("rounds").status, 2);
   EXPECT_EQ(Tool("rounds a b c").status, 2);
+  // A mistyped folder is no empty log.
+  ToolRun missing = Tool("rounds " + dir.str() + "/nowhere");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
 }
 
 TEST(RoundsExport, RoundsOutOfRangeAreLeftOutAndCounted) {
