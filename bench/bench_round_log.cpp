@@ -51,7 +51,13 @@ tav::LoggedAttempt Attempt(int i) {
 class BareInsert {
  public:
   explicit BareInsert(const std::string& dir) {
-    { tav::RoundLog schema(dir, {}); }  // the same tables
+    {
+      // The same tables.
+      tav::RoundLog schema(dir, {});
+      tav::LoggedAttempt first = Attempt(0);
+      first.historyIndex.reset();
+      schema.Write(first);
+    }
     sqlite3_open_v2((dir + "/rounds.sqlite").c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr,
                  nullptr, nullptr);

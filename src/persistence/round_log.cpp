@@ -195,7 +195,9 @@ void RoundLog::SetActive(RoundLog* log) { g_active = log; }
 
 RoundLog::RoundLog(std::string directory, Options options)
     : directory_(std::move(directory)), path_(directory_ + "/" + kFileName), options_(std::move(options)) {
-  EnsureOpen();
+  // A log comes into being with the first thing to keep in it: a game that only starts leaves
+  // no file behind.
+  if (Exists(path_)) EnsureOpen();
 }
 
 RoundLog::~RoundLog() {
@@ -544,9 +546,13 @@ bool RoundLog::Write(LoggedDailyRun run) {
 
 RoundLog::Reconciled RoundLog::Reconcile(const AchievementsData& history) {
   Reconciled out;
-  if (!EnsureOpen() || options_.schemaVersion < 2) return out;
   const std::size_t n = std::min({history.levelIds.size(), history.achievementsSortingIds.size(),
                                   history.achievementsTexts.size()});
+  if (!db_ && !off_ && n == 0 && !Exists(path_)) {
+    out.ok = true;  // nothing in either
+    return out;
+  }
+  if (!EnsureOpen() || options_.schemaVersion < 2) return out;
   if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
     Problem("locked", "cannot use " + path_ + " (" + sqlite3_errmsg(db_) + "); the history is compared later");
     return out;

@@ -156,6 +156,15 @@ TEST(RoundLog, AnAttemptIsKeptWithEveryRoundInAWalDatabaseOfTheCurrentVersion) {
   EXPECT_EQ(Rows(dir.str(), 5).size(), 0u);
 }
 
+TEST(RoundLog, AGameThatKeepsNothingLeavesNoFile) {
+  testing::TempDir dir;
+  {
+    RoundLog log(dir.str(), {});
+    EXPECT_TRUE(log.Reconcile(AchievementsData{}).ok);
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(RoundLog, EveryEarlierSchemaVersionIsBroughtToTheCurrentOneWithItsRowsKept) {
   for (int from = 0; from < RoundLog::kSchemaVersion; ++from) {
     SCOPED_TRACE("from version " + std::to_string(from));
@@ -286,7 +295,7 @@ TEST(RoundLog, ADamagedOrForeignFileIsKeptAsideAndANewLogStarted) {
       {"another program's database", MakeForeignDatabase, "another program"},
       {"a table missing",
        [](const std::string& p) {
-         { RoundLog log(fs::path(p).parent_path().string(), {}); }
+         { RoundLog log(fs::path(p).parent_path().string(), {}); log.Write(Attempt(1, 3)); }
          Db db(p);
          db.Exec("DROP TABLE daily_runs");
        },
@@ -349,14 +358,14 @@ TEST(RoundLog, WhatIsNotADatabaseFileOrIsNewerIsLeftAsItIsAndNothingWritten) {
       {"a link to a log",
        [](const fs::path& d) {
          fs::create_directory(d / "elsewhere");
-         { RoundLog log((d / "elsewhere").string(), {}); }
+         { RoundLog log((d / "elsewhere").string(), {}); log.Write(Attempt(1, 3)); }
          fs::create_symlink(d / "elsewhere" / "rounds.sqlite", d / "rounds.sqlite");
        },
        "symbolic link"},
       {"a FIFO", [](const fs::path& d) { mkfifo((d / "rounds.sqlite").c_str(), 0600); }, "FIFO"},
       {"a newer schema",
        [](const fs::path& d) {
-         { RoundLog log(d.string(), {}); }
+         { RoundLog log(d.string(), {}); log.Write(Attempt(1, 3)); }
          Db db((d / "rounds.sqlite").string());
          db.Exec("PRAGMA user_version = 99");
        },
@@ -415,6 +424,7 @@ TEST(RoundLog, ALockedDatabaseKeepsTheAttemptWaitingUntilItIsFree) {
   testing::TempDir dir;
   Logged logged;
   RoundLog log(dir.str(), logged.options());
+  ASSERT_TRUE(log.Write(Attempt(9, 3)));
   {
     Db other(dir.str() + "/rounds.sqlite");
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
@@ -430,9 +440,9 @@ TEST(RoundLog, ALockedDatabaseKeepsTheAttemptWaitingUntilItIsFree) {
   EXPECT_TRUE(log.Write(Attempt(3, 3)));
   EXPECT_EQ(log.waiting(), 0u);
   std::vector<RoundRow> rows = Rows(dir.str());
-  ASSERT_EQ(rows.size(), 9u);
-  EXPECT_EQ(rows[0].attempt.levelId, 1);
-  EXPECT_EQ(rows[8].attempt.levelId, 3);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[3].attempt.levelId, 1);
+  EXPECT_EQ(rows[11].attempt.levelId, 3);
 }
 
 TEST(RoundLog, AFullDiskNeverStopsPlayAndTheAttemptsWait) {
