@@ -6,6 +6,7 @@
 #include "levelflow/round_feedback.h"
 #include "levelflow/texts.h"
 #include "persistence/save_system.h"
+#include "scenes/registry.h"
 #include "scenes/scene_texts.h"
 #include "ui/widgets.h"
 #include "common/profile.h"
@@ -194,7 +195,7 @@ StartPanel BuildStartPanel(Object& root, const std::string& title, const LevelIn
   Object& startPanel = ui::Modal(root, "StartPanel", {.card = {kDialogWidth, 980}});
   Object& startCard = ui::CardOf(startPanel);
   Object& startTitle =
-      ui::Label(startCard, "Title", {.text = title, .size = kTitle, .box = {820, 100}, .bold = true});
+      ui::Label(startCard, "Title", {.text = title, .size = kTitle, .box = {820, 150}, .bold = true, .shrinkTo = kHeading});
   // Room for five lines, or six one size down: a longer instruction is drawn at that size.
   Object& description = ui::Label(startCard, "Description", {.box = {820, kDescriptionBox}, .shrinkTo = kBodyDense});
   Object& target = ui::Label(startCard, "Target",
@@ -375,7 +376,10 @@ void BuildLevelScene(Scene& scene, int levelId,
   Object& fail = BuildFailNotice(root);
   const CountdownView countdown = BuildCountdown(root);
   const RoundResultCard result = BuildRoundResultCard(root);
-  const StartPanel start = BuildStartPanel(root, title, info, lang, gameUI);
+  // The start panel names the level as the menu does: "Level 14 · Maths".
+  std::string named = title;
+  if (const Localized* name = LevelNames()[static_cast<size_t>(levelId)]) named += " \u00b7 " + std::string((*name)[lang]);
+  const StartPanel start = BuildStartPanel(root, named, info, lang, gameUI);
   const EndPanel end = BuildEndPanel(root, lang, gameUI);
   const PauseDialog pause = BuildPauseDialog(root, lang, gameUI);
   const RedirectPanel redirect = BuildRedirectPanel(root, lang);

@@ -132,6 +132,28 @@ TEST_F(LevelFlowTest, BritishAndAmericanEnglishEachSpellColourTheirOwnWay) {
   }
 }
 
+// The start panel names the level as the menu does, in the player's language; the top bar keeps
+// its number alone.
+TEST_F(LevelFlowTest, TheStartPanelNamesTheLevelAsTheMenuDoes) {
+  struct Case {
+    const char* language;
+    const char* level;
+    std::string title;
+    std::string bar;
+  } cases[] = {{"en", "Level14", "Level 14 \u00b7 Maths", "Level 14"},
+               {"us", "Level14", "Level 14 \u00b7 Math", "Level 14"},
+               {"de", "Level2", "Level 2 \u00b7 Farbwechsel", "Level 2"},
+               {"pt-br", "Level2", "N\u00edvel 2 \u00b7 Troca de cor", "N\u00edvel 2"},
+               {"EN", "Level18", "Level 18 \u00b7 Fast tap", "Level 18"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.level);
+    Settings(5, true, c.language);
+    Open(c.level);
+    EXPECT_EQ(TextOf("StartPanel/Card/Title"), c.title);
+    EXPECT_EQ(TextOf("TopBar/Title"), c.bar);
+  }
+}
+
 TEST_F(LevelFlowTest, TheVerdictSpeaksTheStoredLanguageAndAnUnknownCodeChangesNothing) {
   Settings(5, true, "de");
   Open("Level2");
