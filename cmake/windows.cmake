@@ -20,7 +20,7 @@ foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
   configure_file("${TAVRINDO_WINDOWS_FONTS}/${face}" "${CMAKE_BINARY_DIR}/bin/fonts/${face}" COPYONLY)
 endforeach()
 
-# The data folder, links and wide arguments (src/platform/os/os_windows.cpp).
+# The data folder, links and wide arguments (src/os/os_windows.cpp).
 target_link_libraries(tavrindo_core PUBLIC shell32 ole32 uuid)
 # Windows' headers without their min and max macros.
 target_compile_definitions(tavrindo_core PUBLIC NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -15,7 +15,7 @@
 #include "i18n/record_notices.h"
 #include "levelflow/catalogue.h"
 #include "persistence/save_system.h"
-#include "platform/os/os.h"
+#include "os/os.h"
 #include "scenes/registry.h"
 #include "util/printable.h"
 #include "common/profile.h"

@@ -7,7 +7,7 @@
 #include "app/options.h"
 #include "engine/script/runner.h"
 #include "menu/menu_texts.h"
-#include "platform/os/os.h"
+#include "os/os.h"
 #include "scenes/registry.h"
 #include "util/printable.h"
 

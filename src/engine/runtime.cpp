@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/layout.h"
-#include "platform/os/os.h"
+#include "os/os.h"
 
 namespace tav {
 namespace {

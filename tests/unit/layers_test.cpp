@@ -49,7 +49,7 @@ const std::vector<Layer>& Layers() {
       {"engine hosts", {"engine/headless", "engine/script"}, {"engine", "util"}},
       {"engine", {"engine"}, {"os", "util"}},
       // What differs between the operating systems (the data folder, arguments, opening links).
-      {"os", {"platform/os"}, {"util"}},
+      {"os", {"os"}, {"util"}},
       {"util", {"util"}, {}},
   };
   return layers;

@@ -28,7 +28,7 @@
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
 #include "scenes/registry.h"
-#include "platform/os/os.h"
+#include "os/os.h"
 #include "util/printable.h"
 #include "util/utf8_path.h"
 

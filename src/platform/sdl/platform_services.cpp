@@ -13,7 +13,7 @@
 extern char** environ;
 #endif
 
-#include "platform/os/os.h"
+#include "os/os.h"
 #include "util/printable.h"
 
 namespace tav::sdl {

@@ -15,7 +15,7 @@
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/save_system.h"
-#include "platform/os/os.h"
+#include "os/os.h"
 #include "support/test_support.h"
 #include "util/utf8_path.h"
 

@@ -1,5 +1,5 @@
 // Windows' side: UTF-16 at every call, UTF-8 for the rest of the game.
-#include "platform/os/os.h"
+#include "os/os.h"
 
 #include <windows.h>
 
