@@ -1,6 +1,7 @@
 #include "menu/rounds_export.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +17,15 @@ std::string LevelName(int id, const std::vector<const Localized*>& names) {
   return std::string((*names[static_cast<std::size_t>(id)])[kEn]);
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double (the page's library has no to_chars for
+// floating point).
 std::string Seconds(double v) {
   char buf[40];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 const char* Bool(bool b) { return b ? "1" : "0"; }
