@@ -23,7 +23,7 @@ start)
   for try in 1 2 3 4 5 6 7 8; do
     port=$(( 20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000 ))
     if as_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-         -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=300" start >/dev/null 2>&1; then
+         -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=1000" start >/dev/null 2>&1; then
       printf 'postgresql://tavrindo@127.0.0.1:%s/postgres %s\n' "$port" "$dir" > "$file"
       exit 0
     fi

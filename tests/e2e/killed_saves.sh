@@ -47,7 +47,8 @@ while [ "$k" -le "$kills" ]; do
     sleep 0.02
   done
   sleep "0.$(( (k * 37) % 8 ))"
-  kill -9 "$pid"
+  # A run can end on its own before the kill comes (a quick machine): its records are checked all the same.
+  kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""
   if grep -q "another game" "$dir/game.err"; then
