@@ -9,11 +9,7 @@
 namespace tav {
 namespace {
 
-class Lines final : public RoundReport {
- public:
-  std::vector<RoundLine> lines;
-  void Round(const RoundLine& line) override { lines.push_back(line); }
-};
+using Lines = testing::KeptRoundLines;
 
 class RoundLines : public ::testing::Test, public testing::SceneWorld {
  protected:

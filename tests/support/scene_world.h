@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
@@ -18,6 +19,13 @@
 #include "support/test_support.h"
 
 namespace tav::testing {
+
+// The --report-rounds lines a scene gave, kept in order for a test to read.
+class KeptRoundLines final : public RoundReport {
+ public:
+  std::vector<RoundLine> lines;
+  void Round(const RoundLine& line) override { lines.push_back(line); }
+};
 
 class SceneWorld {
  public:
