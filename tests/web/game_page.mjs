@@ -138,12 +138,16 @@ export class GamePage {
 export async function playLevel1(game, how) {
   await game.waitUntil('StartPanel shown true');
   await game.press('StartPanel/Card/StartButton', how);
+  // The press is taken in the page's next frame: until then the numbers behind the start panel
+  // are shown but not yet in play.
+  await game.waitUntil('StartPanel shown false');
   for (let round = 0; round < 5; round++) {
     await game.waitUntil('Countdown shown false', 15);
     for (let n = 1; n <= 16; n++) {
       await game.waitUntil(`Number${n} shown true`);
       await game.press(`Number${n}`, how);
     }
+    if (round < 4) await game.waitUntil('Countdown shown true', 15);
   }
   await game.waitUntil('EndPanel shown true', 15);
   return game.textOf('EndPanel/Card/EndPanelInfoText');
@@ -154,6 +158,7 @@ export async function playLevel1(game, how) {
 export async function playLevel2(game, how) {
   await game.waitUntil('StartPanel shown true');
   await game.press('StartPanel/Card/StartButton', how);
+  await game.waitUntil('StartPanel shown false');
   for (let round = 0; round < 5; round++) {
     await game.waitUntil('Countdown shown false', 15);
     await game.waitUntil('Play/Frame color "1 0 0 1"', 15);

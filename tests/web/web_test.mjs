@@ -307,6 +307,7 @@ test('on a phone: the swipe level takes real swipes of a finger', async () => {
     const game = await GamePage.open(context, base, 'seed=7&scene=Level13', phone);
     await game.waitUntil('StartPanel shown true');
     await game.press('StartPanel/Card/StartButton', 'touch');
+    await game.waitUntil('StartPanel shown false');
     const { width, height } = phone;
     const step = { Right: [1, 0], Left: [-1, 0], Up: [0, -1], Down: [0, 1] };
     for (let round = 0; round < 5; round++) {
@@ -342,6 +343,7 @@ test('on a phone the vibration level buzzes through the page', async () => {
     const game = await GamePage.open(context, base, 'seed=4&scene=Level7', phone, countBuzzes);
     await game.waitUntil('StartPanel shown true');
     await game.press('StartPanel/Card/StartButton', 'touch');
+    await game.waitUntil('StartPanel shown false');
     await game.waitUntil('Countdown shown false', 15);
     await game.page.waitForFunction(() => window.tavBuzzes.length > 0, { timeout: 15000 });
     assert.deepEqual(await game.page.evaluate(() => window.tavBuzzes), [350]);
