@@ -74,7 +74,7 @@ struct PagePlay {
   AdSettledHost host;
   std::ostringstream out;
   ScriptRunner runner;
-  std::vector<std::string> lines;
+  std::vector<ScriptCommand> commands;
   size_t next = 0;
 };
 
@@ -101,12 +101,9 @@ void PlayScriptLines(PageGame& g) {
   PagePlay& p = *g.play;
   double until = emscripten_get_now() + 8;
   int status = 0;
-  while (p.next < p.lines.size() && status == 0 && emscripten_get_now() < until) {
-    status = p.runner.RunLine(p.lines[p.next], static_cast<int>(p.next) + 1);
-    ++p.next;
-  }
+  while (p.next < p.commands.size() && status == 0 && emscripten_get_now() < until) status = p.runner.Execute(p.commands[p.next++]);
   g.platform.Render(*g.rt);
-  if (status == 0 && p.next < p.lines.size()) return;
+  if (status == 0 && p.next < p.commands.size()) return;
   std::string text = p.out.str();
   g.play.reset();
   g.timer.Away();
@@ -165,23 +162,6 @@ class PageCheckHost final : public ScriptHost {
   ManualClock* manualClock() override { return nullptr; }
 };
 
-// The object at PATH as a script names it: the path from the root, or a unique name first.
-Object* FindForCheck(Runtime& rt, const std::string& path) {
-  Scene* scene = rt.activeScene();
-  if (!scene) return nullptr;
-  if (Object* o = scene->root().FindPath(path)) return o;
-  size_t slash = path.find('/');
-  std::string head = path.substr(0, slash);
-  std::vector<Object*> found;
-  std::function<void(Object&)> walk = [&](Object& o) {
-    if (o.name == head && !o.destroyed()) found.push_back(&o);
-    for (auto& c : o.children()) walk(*c);
-  };
-  walk(scene->root());
-  if (found.size() != 1) return nullptr;
-  return slash == std::string::npos ? found.front() : found.front()->FindPath(path.substr(slash + 1));
-}
-
 int Fail(const std::string& message) {
   std::cerr << "tavrindo: " << message << "\n";
   PageFailed(message.c_str());
@@ -213,7 +193,8 @@ EMSCRIPTEN_KEEPALIVE int tav_web_check(void* game, const char* line) {
 
 EMSCRIPTEN_KEEPALIVE int tav_web_where(void* game, const char* path) {
   auto& g = *static_cast<tav::web::PageGame*>(game);
-  tav::Object* o = tav::web::FindForCheck(*g.rt, path);
+  std::string error;
+  tav::Object* o = tav::FindScriptObject(*g.rt, path, error);
   if (!o || !o->ShownInHierarchy()) return 0;
   tav::Vec2 px = g.platform.letterbox().ToPixel(tav::CanvasCentre(*o));
   int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
@@ -287,8 +268,9 @@ int main(int argc, char** argv) {
     std::ifstream file;
     if (!OpenScript(*g->options.script, file, error)) return Fail(error);
     g->play = std::make_unique<PagePlay>(g->platform, *g->rt, *g->ads);
-    for (std::string line; std::getline(file, line);) g->play->lines.push_back(line);
-    if (int status = g->play->runner.Check(g->play->lines); status != 0) {
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    if (int status = g->play->runner.Parse(lines, g->play->commands); status != 0) {
       std::string text = g->play->out.str();
       g->play.reset();
       PagePlayed(status, text.c_str());

@@ -149,30 +149,8 @@ int ScriptRunner::Fail(int code, const std::string& message) {
   return code;
 }
 
-int ScriptRunner::Run(std::istream& script) {
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(script, line)) lines.push_back(line);
-  if (int rc = Check(lines); rc != 0) return rc;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    int rc = RunLine(lines[i], static_cast<int>(i) + 1);
-    if (rc != 0) return rc;
-  }
-  return 0;
-}
-
-int ScriptRunner::Check(const std::vector<std::string>& lines) {
-  // Every line is read and checked before the first one plays, so a typo far down is reported
-  // before anything happens.
-  checking_ = true;
-  int rc = 0;
-  for (size_t i = 0; i < lines.size() && rc == 0; ++i) rc = RunLine(lines[i], static_cast<int>(i) + 1);
-  checking_ = false;
-  return rc;
-}
-
-Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {
-  Scene* scene = rt_.activeScene();
+Object* FindScriptObject(Runtime& rt, const std::string& path, std::string& error) {
+  Scene* scene = rt.activeScene();
   if (!scene) {
     error = "no scene is loaded";
     return nullptr;
@@ -197,6 +175,8 @@ Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {
   error = "no object \"" + Clipped(path) + "\" in scene \"" + scene->name() + "\"";
   return nullptr;
 }
+
+Object* ScriptRunner::Resolve(const std::string& path, std::string& error) { return FindScriptObject(rt_, path, error); }
 
 namespace {
 // The properties `expect` and `wait-until` read, in the order the messages list them.
@@ -289,6 +269,10 @@ int ScriptRunner::Press(Object& target) {
   Object* hit = rt_.HitTest(at);
   if (!IsUnder(hit, &target))
     return Fail(2, "\"" + target.Path() + "\" is covered by \"" + (hit ? hit->Path() : std::string("nothing")) + "\"");
+  return TapAt(at);
+}
+
+int ScriptRunner::TapAt(Vec2 at) {
   rt_.input().QueuePointer({PointerEvent::Type::Down, at, 0});
   host_.StepFrame(kDefaultDt);
   rt_.input().QueuePointer({PointerEvent::Type::Up, at, 0});
@@ -319,214 +303,333 @@ Object* ScriptRunner::FindByLabel(const std::string& label, std::string& error) 
   return found;
 }
 
-int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
-  line_ = lineNumber;
-  std::vector<std::string> a;
-  if (!SplitScriptLine(line, a)) return Fail(2, "unclosed quote");
-  if (a.empty()) return 0;
-  const std::string& cmd = a[0];
-  auto need = [&](size_t lo, size_t hi) { return a.size() - 1 >= lo && a.size() - 1 <= hi; };
-  auto usage = [&](const std::string& u) { return Fail(2, "usage: " + u); };
-  std::string error;
+// A command's row: its name, how many arguments it takes, what it says when they are wrong, how
+// its arguments are read and checked (before anything plays), and what it does.
+struct ScriptCommandRow {
+  const char* name;
+  size_t minArgs, maxArgs;
+  const char* usage;
+  bool (*parse)(ScriptRunner& r, ScriptCommand& c, std::string& error);  // null: the count is all
+  int (*run)(ScriptRunner& r, const ScriptCommand& c);
+  bool needsManualClock = false;  // refused in a run whose clock is real, whatever its arguments
+};
 
-  if (cmd == "load") {
-    if (!need(1, 1)) return usage("load SCENE");
-    if (!rt_.IsBuilt(a[1])) return Fail(2, "scene \"" + Clipped(a[1]) + "\" is not built");
-    if (checking_) return 0;
-    rt_.LoadScene(a[1]);
-    host_.StepFrame(0);
+namespace {
+std::string Limit(double limit) { return std::to_string(static_cast<long>(limit)); }
+
+bool ReadPoint(const std::string& xs, const std::string& ys, Vec2& at, std::string& error) {
+  float x, y;
+  if (!ToFloat(xs, x) || !ToFloat(ys, y) || x < 0 || x > 1 || y < 0 || y > 1) {
+    error = "X and Y are fractions of the screen from 0 to 1";
+    return false;
+  }
+  at = {x * kCanvasWidth, (1 - y) * kCanvasHeight};
+  return true;
+}
+}  // namespace
+
+// The parse and run steps of every command, in the table's order.
+struct ScriptCommands {
+  static bool Load(ScriptRunner& r, ScriptCommand& c, std::string& error) {
+    if (r.rt_.IsBuilt(c.args[0])) return true;
+    error = "scene \"" + Clipped(c.args[0]) + "\" is not built";
+    return false;
+  }
+  static int RunLoad(ScriptRunner& r, const ScriptCommand& c) {
+    r.rt_.LoadScene(c.args[0]);
+    r.host_.StepFrame(0);
     return 0;
   }
-  if (cmd == "frames" || cmd == "wait") {
-    if (!need(1, 2)) return usage(cmd + (cmd == "frames" ? " N [DT]" : " SECONDS [DT]"));
-    float n, dt = kDefaultDt;
-    if (!ToFloat(a[1], n) || n < 0) return Fail(2, "\"" + Clipped(a[1]) + "\" is not a count of 0 or more");
-    if (a.size() > 2 && (!ToFloat(a[2], dt) || dt <= 0 || dt > 10)) return Fail(2, "DT must be above 0 and at most 10");
-    if (cmd == "frames") {
-      if (n != std::floor(n)) return Fail(2, "frames needs a whole number");
-      if (n > kMaxFrames) return Fail(2, "frames " + Clipped(a[1]) + " is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
-    } else {
-      if (n > kMaxSeconds) return Fail(2, "wait " + Clipped(a[1]) + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
-      if (n / dt > kMaxFrames)
-        return Fail(2, "wait " + Clipped(a[1]) + " in steps of " + Num(dt) + " s is more than " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
+
+  // N frames or SECONDS of game time, each frame DT long.
+  static bool Count(ScriptCommand& c, std::string& error) {
+    c.step = kDefaultDt;
+    if (!ToFloat(c.args[0], c.number) || c.number < 0) {
+      error = "\"" + Clipped(c.args[0]) + "\" is not a count of 0 or more";
+      return false;
     }
-    if (checking_) return 0;
-    if (cmd == "frames") {
-      for (long i = 0; i < static_cast<long>(n); ++i) host_.StepFrame(dt);
-    } else {
-      double target = rt_.gameTime() + n - 1e-9;
-      while (rt_.gameTime() < target) host_.StepFrame(dt);
+    if (c.args.size() > 1 && (!ToFloat(c.args[1], c.step) || c.step <= 0 || c.step > 10)) {
+      error = "DT must be above 0 and at most 10";
+      return false;
     }
+    return true;
+  }
+  static bool Frames(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    if (!Count(c, error)) return false;
+    if (c.number != std::floor(c.number)) error = "frames needs a whole number";
+    else if (c.number > kMaxFrames) error = "frames " + Clipped(c.args[0]) + " is more than " + Limit(kMaxFrames) + " frames";
+    return error.empty();
+  }
+  static int RunFrames(ScriptRunner& r, const ScriptCommand& c) {
+    for (long i = 0; i < static_cast<long>(c.number); ++i) r.host_.StepFrame(c.step);
     return 0;
   }
-  if (cmd == "wait-until") {
-    if (!need(3, 4)) return usage("wait-until PATH PROPERTY VALUE [TIMEOUT]");
-    float timeout = 30;
-    if (a.size() > 4 && (!ToFloat(a[4], timeout) || timeout < 0)) return Fail(2, "TIMEOUT must be seconds");
-    if (timeout > kMaxSeconds) return Fail(2, "TIMEOUT " + Clipped(a[4]) + " is longer than " + std::to_string(static_cast<long>(kMaxSeconds)) + " s");
-    if (!KnownProperty(a[2], error)) return Fail(2, error);
-    if (checking_) return 0;
-    double end = rt_.gameTime() + timeout;
-    std::string actual;
+  static bool Wait(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    if (!Count(c, error)) return false;
+    if (c.number > kMaxSeconds) error = "wait " + Clipped(c.args[0]) + " is longer than " + Limit(kMaxSeconds) + " s";
+    else if (c.number / c.step > kMaxFrames)
+      error = "wait " + Clipped(c.args[0]) + " in steps of " + Num(c.step) + " s is more than " + Limit(kMaxFrames) + " frames";
+    return error.empty();
+  }
+  static int RunWait(ScriptRunner& r, const ScriptCommand& c) {
+    double target = r.rt_.gameTime() + c.number - 1e-9;
+    while (r.rt_.gameTime() < target) r.host_.StepFrame(c.step);
+    return 0;
+  }
+
+  static bool WaitUntil(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    c.number = 30;  // seconds
+    if (c.args.size() > 3 && (!ToFloat(c.args[3], c.number) || c.number < 0)) error = "TIMEOUT must be seconds";
+    else if (c.number > kMaxSeconds) error = "TIMEOUT " + Clipped(c.args[3]) + " is longer than " + Limit(kMaxSeconds) + " s";
+    else ScriptRunner::KnownProperty(c.args[1], error);
+    return error.empty();
+  }
+  static int RunWaitUntil(ScriptRunner& r, const ScriptCommand& c) {
+    const std::string &path = c.args[0], &prop = c.args[1], &value = c.args[2];
+    double end = r.rt_.gameTime() + c.number;
+    std::string actual, error;
     for (;;) {
       error.clear();
-      Object* o = Resolve(a[1], error);
-      if (o && Matches(*o, a[2], a[3], actual, error)) return 0;
-      if (o && !error.empty()) return Fail(2, error);
-      if (rt_.gameTime() >= end)
-        return Fail(1, "timed out after " + Num(timeout) + " s waiting for " + Clipped(a[1]) + " " + Clipped(a[2]) + " " + Quote(Clipped(a[3])) +
-                           (o ? " (it is " + Quote(actual) + ")" : " (" + error + ")"));
-      host_.StepFrame(kDefaultDt);
+      Object* o = r.Resolve(path, error);
+      if (o && r.Matches(*o, prop, value, actual, error)) return 0;
+      if (o && !error.empty()) return r.Fail(2, error);
+      if (r.rt_.gameTime() >= end)
+        return r.Fail(1, "timed out after " + Num(c.number) + " s waiting for " + Clipped(path) + " " + Clipped(prop) + " " +
+                             Quote(Clipped(value)) + (o ? " (it is " + Quote(actual) + ")" : " (" + error + ")"));
+      r.host_.StepFrame(kDefaultDt);
     }
   }
-  if (cmd == "tap") {
-    if (!need(1, 1)) return usage("tap PATH");
-    if (checking_) return 0;
-    Object* o = Resolve(a[1], error);
-    if (!o) return Fail(2, error);
-    return Press(*o);
+
+  static int RunTap(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error;
+    Object* o = r.Resolve(c.args[0], error);
+    return o ? r.Press(*o) : r.Fail(2, error);
   }
-  if (cmd == "tap-text") {
-    if (!need(1, 1)) return usage("tap-text TEXT");
-    if (checking_) return 0;
-    Object* o = FindByLabel(a[1], error);
-    if (!o) return Fail(2, error);
-    return Press(*o);
+  static int RunTapText(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error;
+    Object* o = r.FindByLabel(c.args[0], error);
+    return o ? r.Press(*o) : r.Fail(2, error);
   }
-  if (cmd == "tap-at" || cmd == "touch") {
-    bool isTouch = cmd == "touch";
-    if (!need(isTouch ? 3 : 2, isTouch ? 3 : 2)) return usage(isTouch ? "touch down|move|up X Y" : "tap-at X Y");
-    float x, y;
-    size_t xi = isTouch ? 2 : 1;
-    if (!ToFloat(a[xi], x) || !ToFloat(a[xi + 1], y) || x < 0 || x > 1 || y < 0 || y > 1)
-      return Fail(2, "X and Y are fractions of the screen from 0 to 1");
-    if (isTouch && a[1] != "down" && a[1] != "move" && a[1] != "up") return usage("touch down|move|up X Y");
-    if (checking_) return 0;
-    Vec2 at{x * kCanvasWidth, (1 - y) * kCanvasHeight};
-    if (!isTouch) {
-      rt_.input().QueuePointer({PointerEvent::Type::Down, at, 0});
-      host_.StepFrame(kDefaultDt);
-      rt_.input().QueuePointer({PointerEvent::Type::Up, at, 0});
-      host_.StepFrame(kDefaultDt);
-      return 0;
-    }
-    PointerEvent::Type type;
-    if (a[1] == "down") type = PointerEvent::Type::Down;
-    else if (a[1] == "move") type = PointerEvent::Type::Move;
-    else if (a[1] == "up") type = PointerEvent::Type::Up;
-    else return usage("touch down|move|up X Y");
-    rt_.input().QueuePointer({type, at, 0});
-    host_.StepFrame(kDefaultDt);
+  static bool TapAt(ScriptRunner&, ScriptCommand& c, std::string& error) { return ReadPoint(c.args[0], c.args[1], c.at, error); }
+  static int RunTapAt(ScriptRunner& r, const ScriptCommand& c) { return r.TapAt(c.at); }
+  static bool Touch(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    if (!ReadPoint(c.args[1], c.args[2], c.at, error)) return false;
+    const std::string& kind = c.args[0];
+    if (kind == "down") c.touch = PointerEvent::Type::Down;
+    else if (kind == "move") c.touch = PointerEvent::Type::Move;
+    else if (kind == "up") c.touch = PointerEvent::Type::Up;
+    else error = "usage: touch down|move|up X Y";
+    return error.empty();
+  }
+  static int RunTouch(ScriptRunner& r, const ScriptCommand& c) {
+    r.rt_.input().QueuePointer({c.touch, c.at, 0});
+    r.host_.StepFrame(kDefaultDt);
     return 0;
   }
-  if (cmd == "scroll") {
-    if (!need(2, 2)) return usage("scroll PATH AMOUNT");
-    float amount;
-    if (!ToFloat(a[2], amount)) return Fail(2, "AMOUNT must be a number of layout units");
-    if (checking_) return 0;
-    Object* o = Resolve(a[1], error);
-    if (!o) return Fail(2, error);
-    if (!o->scroll) return Fail(2, "\"" + o->Path() + "\" is not a scroll view");
-    rt_.input().QueuePointer({PointerEvent::Type::Wheel, CanvasCentre(*o), amount});
-    host_.StepFrame(kDefaultDt);
+
+  static bool Scroll(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    if (ToFloat(c.args[1], c.number)) return true;
+    error = "AMOUNT must be a number of layout units";
+    return false;
+  }
+  static int RunScroll(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error;
+    Object* o = r.Resolve(c.args[0], error);
+    if (!o) return r.Fail(2, error);
+    if (!o->scroll) return r.Fail(2, "\"" + o->Path() + "\" is not a scroll view");
+    r.rt_.input().QueuePointer({PointerEvent::Type::Wheel, CanvasCentre(*o), c.number});
+    r.host_.StepFrame(kDefaultDt);
     return 0;
   }
-  if (cmd == "key") {
-    if (!need(1, 1)) return usage("key NAME");
-    if (checking_) return 0;
-    rt_.input().QueueKey(a[1]);
-    host_.StepFrame(kDefaultDt);
+  static int RunKey(ScriptRunner& r, const ScriptCommand& c) {
+    r.rt_.input().QueueKey(c.args[0]);
+    r.host_.StepFrame(kDefaultDt);
     return 0;
   }
-  if (cmd == "axis") {
-    if (!need(2, 2)) return usage("axis NAME VALUE");
-    float v;
-    if (!ToFloat(a[2], v) || v < -1 || v > 1) return Fail(2, "an axis value lies from -1 to 1");
-    if (checking_) return 0;
-    rt_.input().SetAxis(a[1], v);
+  static bool Axis(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    if (ToFloat(c.args[1], c.number) && c.number >= -1 && c.number <= 1) return true;
+    error = "an axis value lies from -1 to 1";
+    return false;
+  }
+  static int RunAxis(ScriptRunner& r, const ScriptCommand& c) {
+    r.rt_.input().SetAxis(c.args[0], c.number);
     return 0;
   }
-  if (cmd == "print") {
-    if (!need(1, 1)) return usage("print PATH");
-    if (checking_) return 0;
-    Object* o = Resolve(a[1], error);
-    if (!o) return Fail(2, error);
-    out_ << Describe(*o) << "\n";
+
+  static int RunPrint(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error;
+    Object* o = r.Resolve(c.args[0], error);
+    if (!o) return r.Fail(2, error);
+    r.out_ << r.Describe(*o) << "\n";
     return 0;
   }
-  if (cmd == "tree") {
-    if (!need(0, 1)) return usage("tree [PATH]");
-    if (checking_) return 0;
-    Object* o = a.size() > 1 ? Resolve(a[1], error) : (rt_.activeScene() ? &rt_.activeScene()->root() : nullptr);
-    if (!o) return Fail(2, error.empty() ? "no scene is loaded" : error);
+  static int RunTree(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error;
+    Scene* scene = r.rt_.activeScene();
+    Object* o = !c.args.empty() ? r.Resolve(c.args[0], error) : (scene ? &scene->root() : nullptr);
+    if (!o) return r.Fail(2, error.empty() ? "no scene is loaded" : error);
     std::function<void(Object&)> walk = [&](Object& x) {
-      out_ << Describe(x) << "\n";
-      for (auto& c : x.children()) walk(*c);
+      r.out_ << r.Describe(x) << "\n";
+      for (auto& child : x.children()) walk(*child);
     };
     walk(*o);
     return 0;
   }
-  if (cmd == "expect") {
-    if (!need(3, 6)) return usage("expect PATH PROPERTY VALUE");
-    if (!KnownProperty(a[2], error)) return Fail(2, error);
-    if (checking_) return 0;
-    Object* o = Resolve(a[1], error);
-    if (!o) return Fail(1, error);
-    std::string value = a[3];
-    for (size_t i = 4; i < a.size(); ++i) value += " " + a[i];
-    std::string actual;
-    if (Matches(*o, a[2], value, actual, error)) return 0;
-    if (!error.empty()) return Fail(2, error);
-    return Fail(1, "expected " + Clipped(a[1]) + " " + Clipped(a[2]) + " " + Quote(Clipped(value)) + ", it is " + Quote(actual));
+  // expect PATH PROPERTY VALUE: a value of several words may be written unquoted.
+  static bool Expect(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    if (!ScriptRunner::KnownProperty(c.args[1], error)) return false;
+    c.value = c.args[2];
+    for (size_t i = 3; i < c.args.size(); ++i) c.value += " " + c.args[i];
+    return true;
   }
-  if (cmd == "scene") {
-    if (!need(0, 1)) return usage("scene [NAME]");
-    if (checking_) return 0;
-    // With a name it is an expectation: the scene on screen is that one.
-    if (a.size() == 1) {
-      out_ << rt_.activeSceneName() << "\n";
+  static int RunExpect(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error, actual;
+    Object* o = r.Resolve(c.args[0], error);
+    if (!o) return r.Fail(1, error);
+    if (r.Matches(*o, c.args[1], c.value, actual, error)) return 0;
+    if (!error.empty()) return r.Fail(2, error);
+    return r.Fail(1, "expected " + Clipped(c.args[0]) + " " + Clipped(c.args[1]) + " " + Quote(Clipped(c.value)) + ", it is " +
+                         Quote(actual));
+  }
+  // With a name it is an expectation: the scene on screen is that one.
+  static int RunScene(ScriptRunner& r, const ScriptCommand& c) {
+    const std::string& shown = r.rt_.activeSceneName();
+    if (c.args.empty()) {
+      r.out_ << shown << "\n";
       return 0;
     }
-    if (rt_.activeSceneName() == a[1]) return 0;
-    return Fail(1, "expected scene " + Quote(Clipped(a[1])) + ", it is " + Quote(rt_.activeSceneName()));
+    if (shown == c.args[0]) return 0;
+    return r.Fail(1, "expected scene " + Quote(Clipped(c.args[0])) + ", it is " + Quote(shown));
   }
-  if (cmd == "clock") {
-    ManualClock* clock = host_.manualClock();
-    if (!clock) return Fail(2, "the clock is real in this run; start with --now to control it");
-    if (a.size() == 3 && a[1] == "set") {
-      UtcTime t;
-      if (!ParseIsoUtc(a[2], t))
-        return Fail(2, "\"" + Clipped(a[2]) + "\" is not an ISO-8601 UTC time " + kIsoUtcRange);
-      if (checking_) return 0;
-      clock->Set(t);
+
+  // clock set ISO-8601-UTC | clock advance 10h|30m|5s
+  static bool Clock(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    const std::string &verb = c.args[0], &s = c.args[1];
+    if (verb == "set") {
+      if (ParseIsoUtc(s, c.time)) return true;
+      error = "\"" + Clipped(s) + "\" is not an ISO-8601 UTC time " + kIsoUtcRange;
+      return false;
+    }
+    if (verb != "advance") {
+      error = "usage: clock set ISO-8601-UTC | clock advance 10h|30m|5s";
+      return false;
+    }
+    error = "usage: clock advance 10h|30m|5s";
+    if (s.size() < 2) return false;
+    long long n = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size() - 1, n);
+    if (ec != std::errc() || p != s.data() + s.size() - 1 || n < 0) return false;
+    const char unit = s.back();
+    const long long per = unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : -1;
+    if (per < 0) return false;
+    if (n > kMaxAdvanceSeconds / per) {
+      error = "clock advance " + Clipped(s) + " is more than a hundred years";
+      return false;
+    }
+    c.advance = std::chrono::seconds{n * per};
+    error.clear();
+    return true;
+  }
+  static int RunClock(ScriptRunner& r, const ScriptCommand& c) {
+    ManualClock* clock = r.host_.manualClock();
+    if (c.args[0] == "set") {
+      clock->Set(c.time);
       return 0;
     }
-    if (a.size() == 3 && a[1] == "advance") {
-      const std::string& s = a[2];
-      if (s.size() < 2) return usage("clock advance 10h|30m|5s");
-      long long n = 0;
-      auto [p, ec] = std::from_chars(s.data(), s.data() + s.size() - 1, n);
-      if (ec != std::errc() || p != s.data() + s.size() - 1 || n < 0) return usage("clock advance 10h|30m|5s");
-      char unit = s.back();
-      const long long per = unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : -1;
-      if (per < 0) return usage("clock advance 10h|30m|5s");
-      if (n > kMaxAdvanceSeconds / per) return Fail(2, "clock advance " + Clipped(s) + " is more than a hundred years");
-      const std::chrono::seconds step{n * per};
-      if (checking_) return 0;
-      if (clock->NowUtc() > kLastMoment - step)
-        return Fail(2, "clock advance " + Clipped(s) + " goes past the last moment the clock can show, 31.12.9999 23:59:59");
-      clock->Advance(step);
-      return 0;
-    }
-    return usage("clock set ISO-8601-UTC | clock advance 10h|30m|5s");
-  }
-  if (cmd == "screenshot") {
-    if (!need(1, 1)) return usage("screenshot FILE");
-    if (checking_) return 0;
-    if (!host_.Screenshot(a[1], error)) return Fail(2, error);
+    if (clock->NowUtc() > kLastMoment - c.advance)
+      return r.Fail(2, "clock advance " + Clipped(c.args[1]) + " goes past the last moment the clock can show, 31.12.9999 23:59:59");
+    clock->Advance(c.advance);
     return 0;
   }
-  return Fail(2, "unknown command \"" + Clipped(cmd) + "\"");
+
+  static int RunScreenshot(ScriptRunner& r, const ScriptCommand& c) {
+    std::string error;
+    return r.host_.Screenshot(c.args[0], error) ? 0 : r.Fail(2, error);
+  }
+};
+
+namespace {
+using C = ScriptCommands;
+const ScriptCommandRow kCommands[] = {
+    {"load", 1, 1, "load SCENE", C::Load, C::RunLoad},
+    {"frames", 1, 2, "frames N [DT]", C::Frames, C::RunFrames},
+    {"wait", 1, 2, "wait SECONDS [DT]", C::Wait, C::RunWait},
+    {"wait-until", 3, 4, "wait-until PATH PROPERTY VALUE [TIMEOUT]", C::WaitUntil, C::RunWaitUntil},
+    {"tap", 1, 1, "tap PATH", nullptr, C::RunTap},
+    {"tap-text", 1, 1, "tap-text TEXT", nullptr, C::RunTapText},
+    {"tap-at", 2, 2, "tap-at X Y", C::TapAt, C::RunTapAt},
+    {"touch", 3, 3, "touch down|move|up X Y", C::Touch, C::RunTouch},
+    {"scroll", 2, 2, "scroll PATH AMOUNT", C::Scroll, C::RunScroll},
+    {"key", 1, 1, "key NAME", nullptr, C::RunKey},
+    {"axis", 2, 2, "axis NAME VALUE", C::Axis, C::RunAxis},
+    {"print", 1, 1, "print PATH", nullptr, C::RunPrint},
+    {"tree", 0, 1, "tree [PATH]", nullptr, C::RunTree},
+    {"expect", 3, 6, "expect PATH PROPERTY VALUE", C::Expect, C::RunExpect},
+    {"scene", 0, 1, "scene [NAME]", nullptr, C::RunScene},
+    {"clock", 2, 2, "clock set ISO-8601-UTC | clock advance 10h|30m|5s", C::Clock, C::RunClock, true},
+    {"screenshot", 1, 1, "screenshot FILE", nullptr, C::RunScreenshot},
+};
+}  // namespace
+
+int ScriptRunner::ParseLine(const std::string& line, int lineNumber, std::optional<ScriptCommand>& command) {
+  line_ = lineNumber;
+  command.reset();
+  std::vector<std::string> words;
+  if (!SplitScriptLine(line, words)) return Fail(2, "unclosed quote");
+  if (words.empty()) return 0;
+  const ScriptCommandRow* row = nullptr;
+  for (const ScriptCommandRow& r : kCommands)
+    if (words[0] == r.name) row = &r;
+  if (!row) return Fail(2, "unknown command \"" + Clipped(words[0]) + "\"");
+  if (row->needsManualClock && !host_.manualClock())
+    return Fail(2, "the clock is real in this run; start with --now to control it");
+  ScriptCommand c;
+  c.row = row;
+  c.line = lineNumber;
+  c.args.assign(words.begin() + 1, words.end());
+  if (c.args.size() < row->minArgs || c.args.size() > row->maxArgs) return Fail(2, std::string("usage: ") + row->usage);
+  std::string error;
+  if (row->parse && !row->parse(*this, c, error)) return Fail(2, error);
+  command = std::move(c);
+  return 0;
+}
+
+int ScriptRunner::Parse(const std::vector<std::string>& lines, std::vector<ScriptCommand>& commands) {
+  // Every line is read and checked before the first one plays, so a typo far down is reported
+  // before anything happens.
+  commands.clear();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::optional<ScriptCommand> c;
+    if (int rc = ParseLine(lines[i], static_cast<int>(i) + 1, c); rc != 0) return rc;
+    if (c) commands.push_back(std::move(*c));
+  }
+  return 0;
+}
+
+int ScriptRunner::Check(const std::vector<std::string>& lines) {
+  std::vector<ScriptCommand> commands;
+  return Parse(lines, commands);
+}
+
+int ScriptRunner::Execute(const ScriptCommand& command) {
+  line_ = command.line;
+  return command.row->run(*this, command);
+}
+
+int ScriptRunner::Run(std::istream& script) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(script, line);) lines.push_back(line);
+  std::vector<ScriptCommand> commands;
+  if (int rc = Parse(lines, commands); rc != 0) return rc;
+  for (const ScriptCommand& c : commands)
+    if (int rc = Execute(c); rc != 0) return rc;
+  return 0;
+}
+
+int ScriptRunner::RunLine(const std::string& line, int lineNumber) {
+  std::optional<ScriptCommand> c;
+  int rc = ParseLine(line, lineNumber, c);
+  return rc != 0 || !c ? rc : Execute(*c);
 }
 
 }  // namespace tav
