@@ -23,6 +23,11 @@ namespace {
 constexpr std::size_t kMaxWaiting = 10000;
 constexpr int kBusyTimeoutMs = 100;
 
+// The part of the player's day an attempt began in, from its row `a` (4 without a time).
+#define TAV_DAY_PART(a)                                                                       \
+  "(CASE WHEN " a ".started_utc IS NULL OR " a ".utc_offset_min IS NULL THEN 4 ELSE ((" a \
+  ".started_utc + " a ".utc_offset_min * 60) % 86400 + 86400) % 86400 / 21600 END)"
+
 // The schema, one step per version: step i builds version i + 1 from version i.
 const char* const kMigrations[] = {
     // 1: attempts and their rounds.
@@ -64,11 +69,51 @@ const char* const kMigrations[] = {
     " record INTEGER NOT NULL CHECK(record IN (0, 1)),"
     " game_version TEXT"
     ") STRICT;",
+    // 3: what the statistics read, kept as the rows arrive: the attempts of a level by id and by
+    // time, and every result counted by level, kind (0 a finished attempt, 1 a round, 2 a failed
+    // round), part of the player's day (0 night, 1 morning, 2 afternoon, 3 evening from midnight
+    // in six-hour steps; 4 unknown, for an attempt the history brought without a time) and
+    // value. Abandoned attempts count only for their rounds.
+    "CREATE INDEX attempts_by_level ON attempts(level_id);"
+    "CREATE INDEX attempts_by_level_ended ON attempts(level_id, ended_utc);"
+    "CREATE TABLE result_counts("
+    " level_id INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)),"
+    " day_part INTEGER NOT NULL CHECK(day_part BETWEEN 0 AND 4),"
+    " value INTEGER NOT NULL,"
+    " n INTEGER NOT NULL,"
+    " PRIMARY KEY(level_id, kind, day_part, value)"
+    ") STRICT, WITHOUT ROWID;"
+    "CREATE TRIGGER count_attempt AFTER INSERT ON attempts"
+    " WHEN NEW.abandoned = 0 AND NEW.result IS NOT NULL BEGIN"
+    " INSERT INTO result_counts VALUES(NEW.level_id, 0, " TAV_DAY_PART("NEW") ", NEW.result, 1)"
+    "  ON CONFLICT DO UPDATE SET n = n + 1;"
+    " END;"
+    "CREATE TRIGGER count_round AFTER INSERT ON rounds BEGIN"
+    " INSERT INTO result_counts SELECT a.level_id, NEW.failed + 1, " TAV_DAY_PART("a") ", NEW.result, 1"
+    "  FROM attempts a WHERE a.id = NEW.attempt_id ON CONFLICT DO UPDATE SET n = n + 1;"
+    " END;"
+    // A hand edit that deletes rows takes them out of the counts too: an attempt's rounds go
+    // first, while their attempt still says where they were counted.
+    "CREATE TRIGGER uncount_round AFTER DELETE ON rounds BEGIN"
+    " UPDATE result_counts SET n = n - 1 WHERE (level_id, kind, day_part, value) ="
+    "  (SELECT a.level_id, OLD.failed + 1, " TAV_DAY_PART("a") ", OLD.result FROM attempts a WHERE a.id = OLD.attempt_id);"
+    " END;"
+    "CREATE TRIGGER uncount_attempt BEFORE DELETE ON attempts BEGIN"
+    " DELETE FROM rounds WHERE attempt_id = OLD.id;"
+    " UPDATE result_counts SET n = n - 1 WHERE OLD.abandoned = 0 AND OLD.result IS NOT NULL"
+    "  AND level_id = OLD.level_id AND kind = 0 AND day_part = " TAV_DAY_PART("OLD") " AND value = OLD.result;"
+    " END;"
+    "INSERT INTO result_counts SELECT level_id, 0, " TAV_DAY_PART("attempts") ", result, count(*) FROM attempts"
+    " WHERE abandoned = 0 AND result IS NOT NULL GROUP BY 1, 3, 4;"
+    "INSERT INTO result_counts SELECT a.level_id, r.failed + 1, " TAV_DAY_PART("a") ", r.result, count(*)"
+    " FROM rounds r JOIN attempts a ON a.id = r.attempt_id GROUP BY 1, 2, 3, 4;",
 };
+#undef TAV_DAY_PART
 static_assert(std::size(kMigrations) == RoundLog::kSchemaVersion);
 
 // The tables each version has.
-int TablesOf(int version) { return version >= 2 ? 3 : 2; }
+int TablesOf(int version) { return version >= 3 ? 4 : version >= 2 ? 3 : 2; }
 
 bool Transient(int rc) {
   const int primary = rc & 0xff;
@@ -169,7 +214,7 @@ bool Exists(const std::string& path) {
 int CountOurTables(sqlite3* db, std::int64_t& n) {
   return ReadInt(db,
                  "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('attempts', 'rounds', "
-                 "'daily_runs')",
+                 "'daily_runs', 'result_counts')",
                  n);
 }
 

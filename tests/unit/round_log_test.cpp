@@ -192,6 +192,10 @@ TEST(RoundLog, EveryEarlierSchemaVersionIsBroughtToTheCurrentOneWithItsRowsKept)
     EXPECT_EQ(db.Int("SELECT count(*) FROM daily_runs"), 1);
     EXPECT_EQ(db.Int("SELECT count(*) FROM attempts WHERE imported = 1"), 1);
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    // The statistics' counts hold the rows from before the step and those written after it.
+    EXPECT_EQ(db.Int("SELECT sum(n) FROM result_counts WHERE kind > 0"), db.Int("SELECT count(*) FROM rounds"));
+    EXPECT_EQ(db.Int("SELECT sum(n) FROM result_counts WHERE kind = 0"),
+              db.Int("SELECT count(*) FROM attempts WHERE abandoned = 0 AND result IS NOT NULL"));
   }
 }
 
