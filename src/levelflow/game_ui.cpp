@@ -166,6 +166,17 @@ void GameUI::Fail(int achievement, int levelId) {
   Show(fail, true);
 }
 
+bool GameUI::OfferEndLine(EndLineKind kind, std::string text) {
+  if (endLineKind_ && *endLineKind_ < kind) return false;
+  endLineKind_ = kind;
+  SetLabel(endLineText, text);
+  if (endLine && !endLine->shownSelf()) {
+    endLine->SetShown(true);
+    if (layOutEndPanel) layOutEndPanel();
+  }
+  return true;
+}
+
 void GameUI::CheckEnd(int levelId) {
   if (attempt.RoundsLeft(Profile::Settings().repeatTraining)) {
     StartLevel();
@@ -322,6 +333,9 @@ void GameUI::ListBindings(Bindings& b) const {
   b.Field("retryButton", retryButton);
   b.Field("adManager", adManager);
   b.Field("fail", fail);
+  b.Field("endLine", endLine);
+  b.Field("endLineText", endLineText);
+  b.Field("layOutEndPanel", layOutEndPanel ? &layOutEndPanel : nullptr);
   if (levelAmount != kLevelAmount) b.Field("levelAmount", nullptr);
 }
 

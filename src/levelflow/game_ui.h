@@ -3,6 +3,7 @@
 // the attempt, history, unlocking and the way out (retry, next, menu).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class Countdown : public Component {
   void DisplayTime(float timeToDisplay);
 };
 
+// The end panel has one extra line under the result, and the features that have something to
+// say there offer it; the first kind in this order wins, whatever the order of the offers.
+enum class EndLineKind { Finale, NewBest, Badge, Standing };
+
 class GameUI : public Component {
  public:
   // Set in the scene.
@@ -58,6 +63,11 @@ class GameUI : public Component {
   int levelAmount = kLevelAmount;
   AdManager* adManager = nullptr;
   Object* fail = nullptr;
+  // The end panel's extra line: a strip under the result with its text, hidden while nothing is
+  // offered, and the panel's layout, run again when the strip shows or hides.
+  Object* endLine = nullptr;
+  Object* endLineText = nullptr;
+  std::function<void()> layOutEndPanel;
 
   // The attempt: its rounds, its fail notice and its rules.
   Attempt attempt;
@@ -79,6 +89,11 @@ class GameUI : public Component {
   void EndRound(int achievement, int levelId);
   void Fail(int achievement, int levelId);
   void SetAchievementToReach(int value) { achievementToReach = value; }
+  // A line for the end panel's slot (already in the player's language). It shows unless a line of
+  // an earlier kind is there; a line of the same kind replaces the one there. True when it shows.
+  bool OfferEndLine(EndLineKind kind, std::string text);
+  // The kind of the line the slot shows, if any.
+  std::optional<EndLineKind> endLineKind() const { return endLineKind_; }
 
   // Bound to the scene's controls.
   void StartLevel();
@@ -114,6 +129,7 @@ class GameUI : public Component {
   bool logBegun_ = false;
   bool logWritten_ = false;
   std::optional<std::int64_t> historyIndex_;
+  std::optional<EndLineKind> endLineKind_;
   Clock* clock_ = nullptr;  // kept for the write when the scene ends
 };
 

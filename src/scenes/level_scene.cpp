@@ -88,6 +88,8 @@ struct StartPanel {
 struct EndPanel {
   Object& panel;
   Object& info;
+  Object& line;
+  Object& lineText;
   Object& roundList;
   Object& verdict;
   Object& retry;
@@ -229,14 +231,25 @@ void StackStartPanel(const StartPanel& p, const std::string& startNote) {
   ui::Stack(p.panel, rows, kSpaceL);
 }
 
-// End panel: the average, the rounds that made it, the verdict, retry, next (under a cover while
-// locked) and menu.
+// End panel: the average, the slot for one extra line (hidden while empty), the rounds that made
+// the average, the verdict, retry, next (under a cover while locked) and menu.
 EndPanel BuildEndPanel(Object& root, int lang, GameUI& gameUI) {
   Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1360}});
   Object& endCard = ui::CardOf(endPanel);
   Object& caption = ui::Label(endCard, "Caption",
                               {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 60}});
   Object& endInfo = ui::Label(endCard, "EndPanelInfoText", {.size = kDisplay, .box = {820, 240}, .bold = true});
+  // The extra line: a tinted strip with a star at either end, the text between them.
+  constexpr float kLineHeight = 100, kStar = 48;
+  Object& line = ui::Picture(endCard, "EndLine", {.picture = Picture::RoundedRect, .color = kSecondary, .size = {820, kLineHeight}});
+  line.image->cornerRadius = kLineHeight / 2;
+  for (float side : {-1.0f, 1.0f})
+    ui::Picture(line, side < 0 ? "StarLeft" : "StarRight",
+                {.picture = Picture::Star, .color = kWarning, .size = {kStar, kStar}, .position = {side * (410 - kSpaceM - kStar / 2), 0}});
+  Object& lineText = ui::Label(line, "Text",
+                               {.size = kLabel, .color = kOnSecondary, .box = {820 - 2 * (kSpaceM + kStar + kSpaceS), kLineHeight - kSpaceXs},
+                                .bold = true, .shrinkTo = kCaption});
+  line.SetShown(false);
   // The rounds that made the average, in the order played: a line for every five.
   int rounds = std::max(1, Profile::Settings().repeatTraining);
   float listLines = static_cast<float>((rounds + 4) / 5);
@@ -266,16 +279,19 @@ EndPanel BuildEndPanel(Object& root, int lang, GameUI& gameUI) {
                                {.label = std::string(flowtext::kMenu[lang]),
                                 .onPress = [&gameUI] { gameUI.Menu(); },
                                 .kind = ui::ButtonKind::Secondary});
-  ui::Stack(endPanel,
-            {{{&caption}},
-             {{&endInfo}, kSpaceXs},
-             {{&roundList}, kSpaceXs},
-             {{&verdict}, kSpaceM},
-             {{&retry}, kSpaceM},
-             {{&next, &nextCover}, kSpaceS},
-             {{&endMenu}, kSpaceS}},
-            kSpaceL);
-  return {endPanel, endInfo, roundList, verdict, retry, next, nextCover, endMenu};
+  // The card is laid out again when the extra line shows: it takes a row of its own only then.
+  gameUI.layOutEndPanel = [&endPanel, &caption, &endInfo, &line, &roundList, &verdict, &retry, &next, &nextCover, &endMenu] {
+    std::vector<ui::StackRow> rows = {{{&caption}}, {{&endInfo}, kSpaceXs}};
+    if (line.shownSelf()) rows.push_back({{&line}, kSpaceXs});
+    rows.insert(rows.end(), {{{&roundList}, kSpaceXs},
+                             {{&verdict}, kSpaceM},
+                             {{&retry}, kSpaceM},
+                             {{&next, &nextCover}, kSpaceS},
+                             {{&endMenu}, kSpaceS}});
+    ui::Stack(endPanel, rows, kSpaceL);
+  };
+  gameUI.layOutEndPanel();
+  return {endPanel, endInfo, line, lineText, roundList, verdict, retry, next, nextCover, endMenu};
 }
 
 // Pause dialog, above everything. The notice that no break is possible stands where the continue
@@ -329,6 +345,8 @@ void BindGameUI(GameUI& gameUI, const TopBar& top, Object& fail, const StartPane
   gameUI.retryButton = &ui::LabelOf(end.retry);
   gameUI.levelAmount = kLevelAmount;
   gameUI.fail = &fail;
+  gameUI.endLine = &end.line;
+  gameUI.endLineText = &end.lineText;
 }
 
 // The frame's components after the level's: the countdown, the adverts, the keys and the round
