@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "engine/layout.h"
@@ -51,6 +52,31 @@ Object* ControlForKey(Object& o, const std::string& key) {
 Object* ScrollAncestor(Object* o) {
   for (; o; o = o->parent())
     if (o->scroll) return o;
+  return nullptr;
+}
+
+// The arrow keys scroll a list by about a row, the page keys by a view less that, and Home and
+// End to either end (positive: further down the content).
+constexpr float kKeyScrollStep = 160.0f;
+std::optional<float> KeyScrollDelta(const std::string& key, Object& view) {
+  const float page = std::max(kKeyScrollStep, ComputePlacement(view).size.y - kKeyScrollStep);
+  if (key == "Down") return kKeyScrollStep;
+  if (key == "Up") return -kKeyScrollStep;
+  if (key == "PageDown") return page;
+  if (key == "PageUp") return -page;
+  if (key == "End") return view.scroll->MaxOffset(view);
+  if (key == "Home") return -view.scroll->offset;
+  return std::nullopt;
+}
+
+// The topmost shown scroll view that nothing covers at its centre (a list under a dialog is
+// covered), searched from what is drawn last.
+Object* FrontScrollView(Object& o, const std::function<Object*(Vec2)>& hitTest) {
+  if (!o.shownSelf() || o.destroyed()) return nullptr;
+  const auto& kids = o.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Object* found = FrontScrollView(**it, hitTest)) return found;
+  if (o.scroll && ScrollAncestor(hitTest(CanvasCentre(o))) == &o) return &o;
   return nullptr;
 }
 }  // namespace
@@ -278,8 +304,15 @@ bool Runtime::Reaches(const Object& control) {
 }
 
 void Runtime::DeliverKey(const std::string& key) {
-  Object* target = scene_ ? ControlForKey(scene_->root(), key) : nullptr;
-  if (target && Reaches(*target) && target->control->onPress) target->control->onPress();
+  if (!scene_) return;
+  if (Object* target = ControlForKey(scene_->root(), key)) {
+    if (Reaches(*target) && target->control->onPress) target->control->onPress();
+    return;
+  }
+  // A key no control takes may scroll the list in front.
+  Object* view = FrontScrollView(scene_->root(), [this](Vec2 p) { return HitTest(p); });
+  if (!view) return;
+  if (std::optional<float> delta = KeyScrollDelta(key, *view)) view->scroll->ScrollBy(*view, *delta);
 }
 
 void Runtime::DeliverPointer(const PointerEvent& e) {

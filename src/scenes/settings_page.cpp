@@ -34,7 +34,27 @@ SettingsUI& AddSettingsPage(Scene& scene, Object& parent, std::function<void()> 
 
 void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
   SettingsUI& settings = FillSettingsPage(scene, page, [&menu] { menu.CloseSettingsPage(); });
-  menu.openSettings = [&settings] { settings.StartPage(); };
+  // The page opens at its top, wherever it was left.
+  menu.openSettings = [&settings] {
+    settings.cardColumn->parent()->scroll->offset = 0;
+    settings.StartPage();
+  };
+}
+
+SettingsCard AddSettingsCard(SettingsUI& settings, std::string name, const Localized& title, float bodyHeight) {
+  constexpr float kTitleHeight = 90;
+  const float height = kSpaceM + kTitleHeight + kSpaceS + bodyHeight + kSpaceM;
+  Object& card = ui::ColumnCard(*settings.cardColumn, std::move(name), {kCardWidth, height});
+  Object& heading = ui::Label(card, "Title",
+                              {.text = std::string(title[kEn]),
+                               .box = {kRowWidth, kTitleHeight},
+                               .position = {0, height / 2 - kSpaceM - kTitleHeight / 2},
+                               .align = Align::Left});
+  Object& body = ui::Box(card, "Body", {.size = {kRowWidth, bodyHeight}, .position = {0, kSpaceM - height / 2 + bodyHeight / 2}});
+  settings.cardTexts.push_back({&heading, &title});
+  // A card added after the page has started shows its heading in the page's language at once.
+  if (settings.started()) settings.CheckLanguage();
+  return {card, heading, body};
 }
 
 namespace {
@@ -90,8 +110,8 @@ Object& BuildSettingsTopBar(Object& top, const std::function<void()>& onClose) {
 }
 
 // Repetitions: label, then minus, the number and plus.
-RepetitionsCard BuildRepetitionsCard(Object& page, SettingsUI& settings) {
-  Object& repCard = ui::Card(page, "RepetitionsCard", {.size = {kCardWidth, 300}, .position = {0, 608}});
+RepetitionsCard BuildRepetitionsCard(Object& column, SettingsUI& settings) {
+  Object& repCard = ui::ColumnCard(column, "RepetitionsCard", {kCardWidth, 300});
   Object& repText =
       ui::Label(repCard, "RepetitionText",
                 {.text = std::string(st::kRepetitions[kEn]), .box = {kRowWidth, 115}, .position = {0, 80}});
@@ -116,8 +136,8 @@ RepetitionsCard BuildRepetitionsCard(Object& page, SettingsUI& settings) {
 
 // Countdown: label and check box; the whole row is the switch, so a tap on its label counts as
 // well as one on the box.
-CountdownCard BuildCountdownCard(Object& page, SettingsUI& settings) {
-  Object& cdCard = ui::Card(page, "CountdownCard", {.size = {kCardWidth, 170}, .position = {0, 349}});
+CountdownCard BuildCountdownCard(Object& column, SettingsUI& settings) {
+  Object& cdCard = ui::ColumnCard(column, "CountdownCard", {kCardWidth, 170});
   Object& cdText = ui::Label(
       cdCard, "CountdownText",
       {.text = std::string(st::kCountdown[kEn]), .box = {760, 120}, .position = {-90, 0}, .align = Align::Left});
@@ -136,8 +156,8 @@ CountdownCard BuildCountdownCard(Object& page, SettingsUI& settings) {
 }
 
 // Language: label, and a button that shows the chosen language and opens the list.
-LanguageCard BuildLanguageCard(Object& page, SettingsUI& settings) {
-  Object& langCard = ui::Card(page, "LanguageCard", {.size = {kCardWidth, 290}, .position = {0, 95}});
+LanguageCard BuildLanguageCard(Object& column, SettingsUI& settings) {
+  Object& langCard = ui::ColumnCard(column, "LanguageCard", {kCardWidth, 290});
   Object& langText = ui::Label(langCard, "LanguageText",
                                {.text = std::string(st::kLanguage[kEn]), .box = {kRowWidth, 90}, .position = {0, 80}});
   Object& dropdown = ui::Picture(
@@ -162,8 +182,8 @@ LanguageCard BuildLanguageCard(Object& page, SettingsUI& settings) {
 }
 
 // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
-AdFrequencyCard BuildAdFrequencyCard(Object& page, SettingsUI& settings) {
-  Object& adCard = ui::Card(page, "AdFrequencyCard", {.size = {kCardWidth, 330}, .position = {0, -239}});
+AdFrequencyCard BuildAdFrequencyCard(Object& column, SettingsUI& settings) {
+  Object& adCard = ui::ColumnCard(column, "AdFrequencyCard", {kCardWidth, 330});
   Object& adText = ui::Label(
       adCard, "AdFrequency",
       {.text = std::string(st::kAdFrequency[kEn]), .box = {760, 90}, .position = {-80, 105}, .align = Align::Left});
@@ -200,28 +220,30 @@ AdFrequencyCard BuildAdFrequencyCard(Object& page, SettingsUI& settings) {
   return {adText, adValue, slider, always, never};
 }
 
-// The three actions.
-Actions BuildActions(Object& page, SettingsUI& settings) {
-  Object& rate = ui::Button(page, "RatingButton",
+// The three actions, one under the other.
+Actions BuildActions(Object& column, SettingsUI& settings) {
+  constexpr float kActionHeight = 140, kActionGap = 25;
+  Object& group = ui::ColumnBox(column, "Actions", {900, 3 * kActionHeight + 2 * kActionGap});
+  Object& rate = ui::Button(group, "RatingButton",
                             {.label = std::string(st::kRating[kEn]),
-                             .position = {0, -503},
+                             .position = {0, kActionHeight + kActionGap},
                              .onPress = [&settings] { settings.Rate(); },
                              .width = 900,
-                             .height = 140});
-  Object& shareBtn = ui::Button(page, "ShareButton",
+                             .height = kActionHeight});
+  Object& shareBtn = ui::Button(group, "ShareButton",
                                 {.label = std::string(st::kShare[kEn]),
-                                 .position = {0, -668},
+                                 .position = {0, 0},
                                  .onPress = [&settings] { settings.ShareText(); },
                                  .kind = ui::ButtonKind::Secondary,
                                  .width = 900,
-                                 .height = 140});
-  Object& contactBtn = ui::Button(page, "ContactButton",
+                                 .height = kActionHeight});
+  Object& contactBtn = ui::Button(group, "ContactButton",
                                   {.label = std::string(st::kContact[kEn]),
-                                   .position = {0, -833},
+                                   .position = {0, -(kActionHeight + kActionGap)},
                                    .onPress = [&settings] { settings.SendEmail(); },
                                    .kind = ui::ButtonKind::Secondary,
                                    .width = 900,
-                                   .height = 140});
+                                   .height = kActionHeight});
   return {rate, shareBtn, contactBtn};
 }
 
@@ -317,16 +339,19 @@ SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> o
   page.catchesPresses = true;
   SettingsUI& settings = scene.Add<SettingsUI>(page);
   if (!onClose) onClose = [&page] { page.SetShown(false); };
+  // The cards scroll under the top bar, in one column that later cards join at the end.
+  Object& column = ui::ScrollColumn(ui::BelowTopBar(page, "SettingsList"));
   Object& top = ui::TopBar(page, "SettingsTopBar");
   Object& title = BuildSettingsTopBar(top, onClose);
-  const RepetitionsCard rep = BuildRepetitionsCard(page, settings);
-  const CountdownCard cd = BuildCountdownCard(page, settings);
-  const LanguageCard lang = BuildLanguageCard(page, settings);
-  const AdFrequencyCard ad = BuildAdFrequencyCard(page, settings);
-  const Actions actions = BuildActions(page, settings);
+  const RepetitionsCard rep = BuildRepetitionsCard(column, settings);
+  const CountdownCard cd = BuildCountdownCard(column, settings);
+  const LanguageCard lang = BuildLanguageCard(column, settings);
+  const AdFrequencyCard ad = BuildAdFrequencyCard(column, settings);
+  const Actions actions = BuildActions(column, settings);
   BuildLanguageList(page, lang.dropdown);
   const AdConscienceDialog dialog = BuildAdConscienceDialog(page, settings);
   BindSettings(settings, title, rep, cd, lang, ad, actions, dialog);
+  settings.cardColumn = &column;
   // Where the platform hands the records over as a file, the top bar's other end opens a dialog
   // for that (over everything else on the page).
   AddRecordsPanel(scene, page, top);

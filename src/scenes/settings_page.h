@@ -3,6 +3,7 @@
 // actions, the advert dialog and the language list, all bound to its SettingsUI.
 
 #include <functional>
+#include <string>
 
 #include "engine/runtime.h"
 #include "settings/settings_ui.h"
@@ -15,5 +16,20 @@ SettingsUI& AddSettingsPage(Scene& scene, Object& parent, std::function<void()> 
 // The same, into an existing (full-screen) `page`. The menu's page is filled by BuildSettingsPage
 // (scenes.h), whose back control is the menu's CloseSettingsPage.
 SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> onClose = {});
+
+// A card of the settings page: the card, its heading, and the body under the heading where the
+// card's own controls go (920 layout units wide; children are placed from its centre).
+struct SettingsCard {
+  Object& card;
+  Object& title;
+  Object& body;
+};
+// Appends a card to the end of the page's scrolling list, under every card before it, and
+// returns it. The heading shows `title` in the page's language and follows a language change
+// on the page; `title` must outlive the scene (a text table's constant). `bodyHeight` is the
+// body's height in layout units; the card is as tall as its heading, body and padding.
+//   SettingsCard sound = AddSettingsCard(settings, "SoundCard", soundtext::kSound, 130);
+//   ui::Button(sound.body, "SoundButton", {.label = ..., .onPress = ...});
+SettingsCard AddSettingsCard(SettingsUI& settings, std::string name, const Localized& title, float bodyHeight);
 
 }  // namespace tav

@@ -55,6 +55,7 @@ void SettingsUI::CheckLanguage() {
   SetLabel(rating, kRating[l]);
   SetLabel(share, kShare[l]);
   SetLabel(contact, kContact[l]);
+  for (const auto& [label, text] : cardTexts) SetLabel(label, (*text)[l]);
   emailSubject = kEmailSubject[l];
   shareSubject = kShareSubject[l];
   shareMessage = std::string(kShareInvitation[l]) + googleGameURL + googleGameId;

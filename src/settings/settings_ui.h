@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "i18n/language.h"
@@ -54,6 +56,10 @@ class SettingsUI : public Component {
   Object* languageCaption = nullptr;
   // The slider's value as a number beside its label.
   Object* adFrequencyValue = nullptr;
+  // The column of cards that scrolls (its content); AddSettingsCard appends to it.
+  Object* cardColumn = nullptr;
+  // Texts of cards added to the page, written with the page's own in the page's language.
+  std::vector<std::pair<Object*, const Localized*>> cardTexts;
 
   // The page start: loads both records and shows them, once. The menu calls it as it shows the
   // page, so the first frame of the page already shows the stored values.

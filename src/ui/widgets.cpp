@@ -151,4 +151,47 @@ void Stack(Object& modal, const std::vector<StackRow>& rows, float pad) {
   }
 }
 
+Object& ScrollColumn(Object& view) {
+  view.scroll.emplace();
+  Object& content = view.AddChild("Content");
+  content.rect.anchorMin = {0, 1};
+  content.rect.anchorMax = {1, 1};
+  content.rect.pivot = {0.5f, 1};
+  content.rect.size = {0, 0};
+  return content;
+}
+
+namespace {
+
+// Where an item of `height` goes at the end of a column: its centre's distance below the
+// column's upper edge. The column grows to hold it.
+float NextPlaceInColumn(Object& column, float height) {
+  const float top = column.children().empty() ? style::kSpaceM : column.rect.size.y - style::kSpaceM + style::kSpaceS;
+  column.rect.size.y = top + height + style::kSpaceM;
+  return top + height / 2;
+}
+
+// Anchors an item to the column's upper edge, `below` under it.
+void AnchorToTop(Object& item, float below) {
+  item.rect.anchorMin = item.rect.anchorMax = {0.5f, 1};
+  item.rect.position.y -= below;
+}
+
+}  // namespace
+
+Object& ColumnCard(Object& column, std::string name, Vec2 size) {
+  const float below = NextPlaceInColumn(column, size.y);
+  Object& card = Card(column, name, {.size = size});
+  AnchorToTop(card, below);
+  AnchorToTop(*column.FindPath(name + "Shadow"), below);
+  return card;
+}
+
+Object& ColumnBox(Object& column, std::string name, Vec2 size) {
+  const float below = NextPlaceInColumn(column, size.y);
+  Object& box = Box(column, std::move(name), {.size = size});
+  AnchorToTop(box, below);
+  return box;
+}
+
 }  // namespace tav::ui

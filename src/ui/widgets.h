@@ -124,4 +124,14 @@ struct StackRow {
 // height is its first object's box.
 void Stack(Object& modal, const std::vector<StackRow>& rows, float pad);
 
+// A column that scrolls: `view` becomes a scroll view with one child "Content" that holds the
+// items from the top down and grows as each joins at the end, so the view's range always
+// reaches the last. Returns the content, where ColumnCard and ColumnBox add.
+Object& ScrollColumn(Object& view);
+// A card (with its shadow) of `size` at the end of a scroll column: kSpaceS under the last item,
+// kSpaceM from the column's upper edge when it is the first, and kSpaceM above the column's end.
+Object& ColumnCard(Object& column, std::string name, Vec2 size);
+// A plain child of `size` in the same place, for items that are no card (a row of buttons).
+Object& ColumnBox(Object& column, std::string name, Vec2 size);
+
 }  // namespace tav::ui

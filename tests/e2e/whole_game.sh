@@ -65,11 +65,11 @@ scene Menu
 expect LevelList/Content/LevelBtn1/Panel shown false
 expect LevelList/Content/LevelBtn2/Panel shown true
 tap TopBar/SettingsButton
-expect SettingsPage/RepetitionsCard/Repetitions text 5
-tap SettingsPage/RepetitionsCard/RepetitionsMinusButton
-tap SettingsPage/RepetitionsCard/RepetitionsMinusButton
-expect SettingsPage/RepetitionsCard/Repetitions text 3
-tap SettingsPage/CountdownCard/CountdownButton
+expect SettingsPage/SettingsList/Content/RepetitionsCard/Repetitions text 5
+tap SettingsPage/SettingsList/Content/RepetitionsCard/RepetitionsMinusButton
+tap SettingsPage/SettingsList/Content/RepetitionsCard/RepetitionsMinusButton
+expect SettingsPage/SettingsList/Content/RepetitionsCard/Repetitions text 3
+tap SettingsPage/SettingsList/Content/CountdownCard/CountdownButton
 tap SettingsPage/SettingsTopBar/SettingsBackButton
 expect SettingsPage shown false
 tap LevelList/Content/LevelBtn1

@@ -1,5 +1,5 @@
 // The settings page on its own in a scene: every setting saved at once, the dialog at "never",
-// the language list, the links and the share routine.
+// the language list, the links, the share routine, and the list of cards that scrolls.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "scene/ad_world.h"
 #include "scenes/settings_page.h"
 #include "settings/settings_texts.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -31,6 +32,110 @@ class SettingsPage : public ::testing::Test {
   AdWorld world;
   SettingsUI* ui = nullptr;
 };
+
+// The page's own cards, in their order from the top, then a card added after them: each one
+// kSpaceS under the last, all in the one column that scrolls.
+TEST_F(SettingsPage, CardsStandInTheirOrderAndALaterCardJoinsTheEnd) {
+  static constexpr Localized kExtra{"test.extra",
+      {"Extra", "Extra", "Extra", "Extra", "Zusatz", "Ekstra", "Extra", "Dodatek", "Extra", "Extra"}};
+  int presses = 0;
+  world.rt->RegisterScene("Menu", [&](Scene& s) {
+    ui = &AddSettingsPage(s, s.root());
+    SettingsCard extra = AddSettingsCard(*ui, "ExtraCard", kExtra, 500);
+    ui::Button(extra.body, "ExtraButton", {.label = "Go", .onPress = [&presses] { ++presses; }});
+  });
+  world.Load("Menu");
+  world.Get("SettingsPage").SetShown(true);
+  world.Step();
+
+  Object& column = world.Get("SettingsPage/SettingsList/Content");
+  const std::vector<std::string> order = {"RepetitionsCard", "CountdownCard", "LanguageCard", "AdFrequencyCard",
+                                          "Actions", "ExtraCard"};
+  float above = CanvasCentre(column).y + 1e9f;
+  float lastBottom = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    Object* item = column.FindPath(order[i]);
+    ASSERT_NE(item, nullptr);
+    Vec2 mn, mx;
+    CanvasBounds(*item, item->rect.size, mn, mx);
+    EXPECT_LT(mx.y, above);
+    if (i > 0) {
+      EXPECT_FLOAT_EQ(lastBottom - mx.y, style::kSpaceS);
+    }
+    above = mn.y;
+    lastBottom = mn.y;
+  }
+  EXPECT_EQ(column.FindPath("ExtraCard/Title")->text->text, "Extra");
+
+  // The card below the fold is out of reach until the list is scrolled to it.
+  Object& list = world.Get("SettingsList");
+  Object& button = world.Get("ExtraButton");
+  ASSERT_GT(list.scroll->MaxOffset(list), 0);
+  EXPECT_FALSE(world.rt->Reaches(button));
+  EXPECT_TRUE(world.rt->Reaches(world.Get("RepetitionsPlusButton")));
+  world.rt->input().QueueKey("End");
+  world.Step();
+  EXPECT_FLOAT_EQ(list.scroll->offset, list.scroll->MaxOffset(list));
+  ASSERT_TRUE(world.rt->Reaches(button));
+  world.Tap(button);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(world.rt->Reaches(world.Get("RepetitionsPlusButton"))) << "scrolled under the top bar";
+
+  // Its heading follows the page's language.
+  world.rt->input().QueueKey("Home");
+  world.Step();
+  EXPECT_FLOAT_EQ(list.scroll->offset, 0);
+  world.Tap("LanguageDropdown");
+  world.Tap("LanguageOption4");
+  EXPECT_EQ(column.FindPath("ExtraCard/Title")->text->text, "Zusatz");
+}
+
+// The list scrolls by drag and by wheel as the game's other lists do; a drag that starts on a
+// control scrolls and presses nothing.
+TEST_F(SettingsPage, TheListScrollsByDragWheelAndKeys) {
+  world.rt->RegisterScene("Menu", [&](Scene& s) {
+    ui = &AddSettingsPage(s, s.root());
+    AddSettingsCard(*ui, "TallCard", settingstext::kTitle, 900);
+  });
+  world.Load("Menu");
+  world.Get("SettingsPage").SetShown(true);
+  world.Step();
+  Object& list = world.Get("SettingsList");
+  const float range = list.scroll->MaxOffset(list);
+  ASSERT_GT(range, 600);
+  auto send = [this](PointerEvent::Type type, Vec2 at, float wheel = 0) {
+    world.rt->input().QueuePointer({type, at, wheel});
+    world.Step();
+  };
+  const int repetitions = ui->settingData.repeatTraining;
+  Vec2 at = CanvasCentre(world.Get("RepetitionsPlusButton"));
+  send(PointerEvent::Type::Down, at);
+  send(PointerEvent::Type::Move, at + Vec2{0, 100});
+  send(PointerEvent::Type::Move, at + Vec2{0, 250});
+  send(PointerEvent::Type::Up, at + Vec2{0, 250});
+  EXPECT_FLOAT_EQ(list.scroll->offset, 250);
+  EXPECT_EQ(ui->settingData.repeatTraining, repetitions) << "a drag is no press";
+
+  send(PointerEvent::Type::Wheel, CanvasCentre(list), 200);
+  EXPECT_FLOAT_EQ(list.scroll->offset, 450);
+  send(PointerEvent::Type::Wheel, CanvasCentre(list), 100000);
+  EXPECT_FLOAT_EQ(list.scroll->offset, range);
+
+  world.rt->input().QueueKey("Up");
+  world.Step();
+  EXPECT_FLOAT_EQ(list.scroll->offset, range - 160);
+  world.rt->input().QueueKey("PageUp");
+  world.Step();
+  EXPECT_LT(list.scroll->offset, range - 160);
+  // A dialog over the list keeps it where it is.
+  world.Get("AdConscienceModal").SetShown(true);
+  world.Run(1);
+  const float under = list.scroll->offset;
+  world.rt->input().QueueKey("Home");
+  world.Step();
+  EXPECT_FLOAT_EQ(list.scroll->offset, under);
+}
 
 TEST_F(SettingsPage, ShowsTheStoredValuesWithoutSavingAnything) {
   SettingData s;
@@ -435,6 +540,22 @@ TEST(SettingsPageInTheMenu, ShowsTheStoredValuesInTheFrameItOpens) {
   EXPECT_FALSE(world.Get("SettingsPage").ShownInHierarchy());
   world.Tap("SettingsButton");
   EXPECT_EQ(world.Get("Repetitions").text->text, "13");
+}
+
+TEST(SettingsPageInTheMenu, OpensAtItsTopWhereverItWasLeft) {
+  testing::AdWorld world;
+  world.Load("Menu");
+  world.Tap("SettingsButton");
+  Object& list = world.Get("SettingsList");
+  // Taller than the page holds, as later cards make it.
+  world.Get("SettingsPage/SettingsList/Content").rect.size.y += 1000;
+  world.rt->input().QueueKey("End");
+  world.Step();
+  ASSERT_GT(list.scroll->offset, 0);
+  world.Tap("SettingsBackButton");
+  world.Tap("SettingsButton");
+  EXPECT_FLOAT_EQ(list.scroll->offset, 0);
+  EXPECT_TRUE(world.rt->Reaches(world.Get("RepetitionsPlusButton")));
 }
 
 }  // namespace

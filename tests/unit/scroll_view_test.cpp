@@ -1,5 +1,5 @@
 // Scroll views: the range for content of any placement, drags that turn a press into a scroll,
-// and the wheel.
+// the wheel and the keys.
 #include <gtest/gtest.h>
 
 #include "engine/headless/headless_platform.h"
@@ -100,6 +100,48 @@ TEST_F(ScrollViewTest, WheelScrollsTheViewUnderThePointerOnly) {
   view->scroll->offset = 1000;
   Vec2 hidden = CanvasCentre(*button);
   EXPECT_EQ(rt.HitTest(hidden), nullptr);
+}
+
+TEST_F(ScrollViewTest, KeysScrollTheViewInFrontWithinItsRange) {
+  auto key = [this](const std::string& name) {
+    rt.input().QueueKey(name);
+    rt.Step(0.016f);
+    return view->scroll->offset;
+  };
+  struct Case {
+    const char* key;
+    float offset;
+  };
+  // The view is 500 high, its range 1000: a page is the view less a row.
+  const Case cases[] = {{"Down", 160}, {"Down", 320}, {"Up", 160},  {"PageDown", 500}, {"PageDown", 840},
+                        {"PageDown", 1000}, {"Down", 1000}, {"PageUp", 660}, {"Home", 0}, {"Up", 0},
+                        {"End", 1000}, {"Space", 1000}, {"Left", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_FLOAT_EQ(key(c.key), c.offset);
+  }
+  EXPECT_EQ(presses, 0);
+}
+
+TEST_F(ScrollViewTest, AKeyAControlTakesOrACoveredViewDoesNotScroll) {
+  button->control->keys = {"Down"};
+  rt.input().QueueKey("Down");
+  rt.Step(0.016f);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FLOAT_EQ(view->scroll->offset, 0);
+
+  // A dialog over the view: the list under it stays where it is.
+  Object& dialog = rt.activeScene()->root().AddChild("Dialog");
+  dialog.rect.anchorMin = {0, 0};
+  dialog.rect.anchorMax = {1, 1};
+  dialog.catchesPresses = true;
+  rt.input().QueueKey("PageDown");
+  rt.Step(0.016f);
+  EXPECT_FLOAT_EQ(view->scroll->offset, 0);
+  dialog.SetShown(false);
+  rt.input().QueueKey("PageDown");
+  rt.Step(0.016f);
+  EXPECT_FLOAT_EQ(view->scroll->offset, 340);
 }
 
 }  // namespace
