@@ -41,9 +41,8 @@ double EventMoments::MomentOf(const SDL_Event& ev, double polledAt) {
   return *stamp;
 }
 
-#if !defined(__unix__) && !defined(__EMSCRIPTEN__)
-// No window system's stamps here yet (a Windows twin of event_moments_x11.cpp replaces this):
-// presses count from the moment they were polled.
+#if !defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+// No window system's stamps here: presses count from the moment they were polled.
 namespace platform {
 void EnableStamps() {}
 void NoteMessage(const SDL_Event&, double) {}

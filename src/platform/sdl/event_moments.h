@@ -5,8 +5,8 @@
 // moment it polled them (in whole milliseconds, late by however long the game was busy). Where
 // the window system's stamp reaches us, a press counts from it; elsewhere from the moment the
 // back-end polled it, which is never before the press. The part that knows a window system lives
-// in a file of its own (event_moments_x11.cpp, the page's event_moments_web.cpp); a platform
-// without one gives no stamps.
+// in a file of its own (event_moments_x11.cpp, event_moments_windows.cpp, the page's
+// page_event_stamps.cpp); a platform without one gives no stamps.
 
 #include <SDL.h>
 
@@ -39,6 +39,15 @@ class EventMoments {
   long stamped_ = 0;
 };
 
+// A press's moment from a window system that stamps in whole ticks: `ageSeconds` is how old the
+// press was at `polledAt`, read as the difference of two tick counts, each up to a tick behind
+// the truth. The press is placed no earlier than it can have been, so that a coarse clock never
+// shortens a result; never after the poll.
+inline double MomentFromTickAge(double polledAt, double ageSeconds, double tickSeconds) {
+  double sure = ageSeconds - tickSeconds;
+  return sure > 0 ? polledAt - sure : polledAt;
+}
+
 // What a window system's own part provides (one file per platform):
 namespace platform {
 // Turns on what the platform's stamps need.
@@ -49,6 +58,11 @@ void NoteMessage(const SDL_Event& ev, double polledAt);
 // PressKind::NotAPress for those that are no press), if the platform gave one, on MonotonicSeconds()'s
 // clock.
 std::optional<double> TakeStamp(PressKind kind, const SDL_Event& ev, double polledAt);
+#if defined(_WIN32)
+// The hook SDL runs for every Windows message before it is dispatched: while it runs,
+// GetMessageTime names that message.
+void NoteWindowsMessage(unsigned int message, Uint64 wParam, Sint64 lParam);
+#endif
 }  // namespace platform
 
 }  // namespace tav::sdl
