@@ -125,6 +125,13 @@ while [ ! -e "$data/tavrindo.lock" ] || flock -n "$data/tavrindo.lock" true; do
   [ "$tries" -lt 500 ] || { echo "the second game never took the directory" >&2; exit 1; }
   sleep 0.02
 done
+# ... and has stored its language, which the first game's notice is then in.
+tries=0
+until "$TAVRINDO_SAVE" dump "$data/setting.data" 2>/dev/null | grep -q '"language":"fr"'; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 500 ] || { echo "the second game never stored its language" >&2; exit 1; }
+  sleep 0.02
+done
 timeout 10 sh -c 'echo go > "$1"' _ "$dir/go" || true
 wait "$first" || { cat "$dir/removed.first.err" >&2; echo "the first game failed" >&2; exit 1; }
 timeout 10 sh -c 'echo done > "$1"' _ "$dir/done" || true
