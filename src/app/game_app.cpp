@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "app/game_session.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,59 +24,6 @@
 #include "util/utf8_path.h"
 
 namespace tav {
-
-std::string DefaultDataDirectory() {
-  std::string dir = os::UserDataDirectory("tavrindo", "Tavrindo");
-  if (!dir.empty()) return dir;
-  return Utf8FromPath(std::filesystem::temp_directory_path() / "tavrindo");
-}
-
-void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem) {
-  Notice* notice = rt.services().notice;
-  if (!notice) return;
-  const int lang = Profile::LanguageOrEnglish();
-  notice->Show(problem == SaveSystem::SaveProblem::NotOwner ? kRecordsInUse[lang] : kRecordsNotSaved[lang]);
-}
-
-bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::string& error) {
-  std::string dir = options.dataDir.value_or(DefaultDataDirectory());
-  std::error_code ec;
-  std::filesystem::create_directories(PathFromUtf8(dir), ec);
-  if (!std::filesystem::is_directory(PathFromUtf8(dir))) {
-    error = "cannot use the data directory \"" + dir + "\"" + (ec ? ": " + ec.message() : "");
-    return false;
-  }
-  Log* log = rt.services().log;
-  SaveSystem::Configure(dir, [log](std::string_view line) { log->Write(line); });
-  SaveSystem::OnSaveProblem([&rt](SaveSystem::SaveProblem problem) { ShowRecordNotice(rt, problem); });
-  // One game writes a data directory's records; a second one started on it plays without saving,
-  // and so does a game that cannot hold the lock (the player hears of it at the first save).
-  // A moment's wait lets a save tool that is writing a record finish first.
-  const SaveSystem::Claim claim = SaveSystem::ClaimDataDirectory(std::chrono::milliseconds{500});
-  if (claim.ownership != SaveSystem::Ownership::Owner) err << "tavrindo: " << Printable(claim.message) << "\n";
-  if (claim.ownership == SaveSystem::Ownership::OtherOwner) ShowRecordNotice(rt, SaveSystem::SaveProblem::NotOwner);
-  if (options.lang) {
-    if (!LanguageIndex(*options.lang)) {
-      error = "--lang is one of en, us, sp, fr, de, da, nl, pl, pt, pt-br, not \"" + *options.lang + "\"";
-      return false;
-    }
-    Profile::SetLanguage(*options.lang);
-  }
-  return true;
-}
-
-std::unique_ptr<RoundLog> OpenRoundLog(const Options& options, Runtime& rt) {
-  if (!SaveSystem::Saving()) return nullptr;
-  RoundLog::Options o;
-  Log* log = rt.services().log;
-  o.log = [log](std::string_view line) { log->Write(line); };
-  auto roundLog = std::make_unique<RoundLog>(options.dataDir.value_or(DefaultDataDirectory()), std::move(o));
-  // The history may have been replaced since the last run (a restore, the save tool, a damaged
-  // file set aside): the log follows it, and the first run imports it.
-  roundLog->Reconcile(SaveSystem::LoadAchievementsData());
-  RoundLog::SetActive(roundLog.get());
-  return roundLog;
-}
 
 std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, bool loaderThreads) {
   OfflineAdSdk::Options ads;
@@ -119,11 +68,6 @@ class HeadlessHost final : public ScriptHost {
 };
 }  // namespace
 
-std::unique_ptr<TimeZone> MakeTimeZone(const Options& options) {
-  if (options.tz) return std::make_unique<FixedTimeZone>(*options.tz);
-  return std::make_unique<SystemTimeZone>();
-}
-
 void StreamRoundReport::Round(const RoundLine& line) {
   if (stopped_) return;
   errno = 0;
@@ -150,21 +94,6 @@ bool SceneIsBuilt(const std::string& name) {
   return false;
 }
 
-bool OpenScript(const std::string& path, std::ifstream& file, std::string& error) {
-  std::error_code ec;
-  // A directory opens as a stream that reads nothing, which would pass as an empty script.
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "the script \"" + Printable(path) + "\" is a directory, not a file";
-    return false;
-  }
-  file.open(path);
-  if (!file) {
-    error = "cannot read the script \"" + Printable(path) + "\"";
-    return false;
-  }
-  return true;
-}
-
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   if (!options.script) {
     err << "tavrindo: --headless needs --script FILE (or - for standard input)\n";
@@ -184,42 +113,21 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   OfflineAdSdk& ads = *sdk;
   platform.ads = std::move(sdk);
   Services services = platform.services();
-  StreamRoundReport rounds(out, err);
-  if (options.reportRounds) services.rounds = &rounds;
-  std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
-  services.timeZone = zone.get();
   EchoNotice notices(*services.notice, err);
   services.notice = &notices;
-  std::unique_ptr<RoundLog> roundLog;
-  Runtime rt(services);
-  ads.Attach(rt);
-  AdSdkStop stopAds{ads};
+  GameSession session(options, services, ads, out, err);
+  Runtime& rt = session.rt();
   std::string error;
-  // The script is opened before anything is written: a missing one changes no record.
-  std::ifstream file;
-  if (*options.script != "-" && !OpenScript(*options.script, file, error)) {
+  if (!session.Start(error)) {
     err << "tavrindo: " << error << "\n";
     return 2;
   }
-  if (!PrepareData(options, rt, err, error)) {
-    err << "tavrindo: " << error << "\n";
-    return 2;
-  }
-  roundLog = OpenRoundLog(options, rt);
-  RegisterScenes(rt);
-  std::string first = options.scene.value_or("Menu");
-  if (!rt.IsBuilt(first)) {
-    err << "tavrindo: scene \"" << Printable(Clipped(first)) << "\" is not built\n";
-    return 2;
-  }
-  rt.LoadScene(first);
   HeadlessHost frames(rt, platform.clock);
   AdSettledHost host(frames, ads);
   // The first scene has started before the first command, as after `load`.
   host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);
-  if (*options.script == "-") return runner.Run(std::cin);
-  return runner.Run(file);
+  return runner.Run(session.script());
 }
 
 }  // namespace tav

@@ -1,6 +1,6 @@
 #pragma once
-// What every back-end does the same way: the data directory, the records' first use, the
-// scenes, and the scripted runner.
+// What the back-ends share besides the start-up (app/game_session.h): the advert SDK, the round
+// report, the script host that lets adverts settle, and the headless run.
 
 #include <fstream>
 #include <iosfwd>
@@ -16,28 +16,10 @@
 
 namespace tav {
 
-// The persistent data directory: --data-dir, or the user's data folder for the game.
-std::string DefaultDataDirectory();
-// Creates the directory, points the records at it, makes this process the owner of its records
-// and applies --lang. False with a message on error. A second game on the same directory plays
-// without saving: it says so on `err` and on screen.
-bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::string& error);
-// The round log of the data directory, opened after PrepareData by the game that owns the
-// directory (nullptr for another one, which writes nothing): reconciled with the history and made
-// the active log. Declare it before the Runtime, so that an attempt the closing game leaves is
-// written before the log closes.
-std::unique_ptr<RoundLog> OpenRoundLog(const Options& options, Runtime& rt);
-// Shows on screen, in the player's language, why a save did not happen.
-void ShowRecordNotice(Runtime& rt, SaveSystem::SaveProblem problem);
 // The advert SDK for a run: our offline one, as --ads and --ad-delay say (unset: adverts fill
 // after a second in the window, and never fill without one). Attach it to the Runtime, and shut
 // it down before the Runtime goes. Without `loaderThreads` (a page) loads are frame-loop steps.
 std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, bool loaderThreads = true);
-// Stops the advert loaders before the Runtime they report to goes: declare it after the Runtime.
-struct AdSdkStop {
-  OfflineAdSdk& sdk;
-  ~AdSdkStop() { sdk.Shutdown(); }
-};
 // A script host whose frames start once the advert loads that are due have reported, so that a
 // script with --ad-delay 0 plays the same every time.
 class AdSettledHost final : public ScriptHost {
@@ -72,15 +54,9 @@ class StreamRoundReport final : public RoundReport {
 // SIGXFSZ ignored), so every write can say what went wrong and nothing is lost.
 void IgnoreWriteSignals();
 
-// The player's time zone for a run: --tz, or the platform's own.
-std::unique_ptr<TimeZone> MakeTimeZone(const Options& options);
-
 // Whether `name` is one of the scenes this build has (for --scene, checked before anything is
 // written).
 bool SceneIsBuilt(const std::string& name);
-// Opens the script of --script; false with one line for the player when it is no file to read
-// (missing, a directory, unreadable).
-bool OpenScript(const std::string& path, std::ifstream& file, std::string& error);
 // Runs the game without a window: --script is required. Returns the process exit status.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 

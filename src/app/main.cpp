@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_session.h"
 #include "app/options.h"
 #include "engine/script/runner.h"
 #include "menu/menu_texts.h"
@@ -47,34 +48,12 @@ int RunWindow(tav::Options options) {
     if (!pref.empty()) options.dataDir = pref;
   }
   std::unique_ptr<OfflineAdSdk> ads = MakeAdSdk(options, true);
-  Services services = platform.services();
-  services.ads = ads.get();
-  StreamRoundReport rounds(std::cout, std::cerr);
-  if (options.reportRounds) services.rounds = &rounds;
-  std::unique_ptr<TimeZone> zone = MakeTimeZone(options);
-  services.timeZone = zone.get();
-  std::unique_ptr<RoundLog> roundLog;
-  Runtime rt(services);
-  ads->Attach(rt);
-  AdSdkStop stopAds{*ads};
-  // The script is opened before anything is written: a missing one changes no record.
-  std::ifstream file;
-  if (options.script && *options.script != "-" && !OpenScript(*options.script, file, error)) {
+  GameSession session(options, platform.services(), *ads, std::cout, std::cerr);
+  Runtime& rt = session.rt();
+  if (!session.Start(error)) {
     std::cerr << "tavrindo: " << error << "\n";
     return 2;
   }
-  if (!PrepareData(options, rt, std::cerr, error)) {
-    std::cerr << "tavrindo: " << error << "\n";
-    return 2;
-  }
-  roundLog = OpenRoundLog(options, rt);
-  RegisterScenes(rt);
-  std::string first = options.scene.value_or("Menu");
-  if (!rt.IsBuilt(first)) {
-    std::cerr << "tavrindo: scene \"" << Printable(Clipped(first)) << "\" is not built\n";
-    return 2;
-  }
-  rt.LoadScene(first);
   // The first scene has started before a script's first command, as after `load`.
   rt.Step(0);
 
@@ -85,7 +64,7 @@ int RunWindow(tav::Options options) {
   int status = 0;
   if (options.script) {
     ScriptRunner runner(rt, host, std::cout, std::cerr);
-    status = *options.script == "-" ? runner.Run(std::cin) : runner.Run(file);
+    status = runner.Run(session.script());
   }
   if (options.screenshot) {
     if (!options.script)

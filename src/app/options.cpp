@@ -42,7 +42,7 @@ std::string UsageText() {
          "                          (e.g. 2026-12-23T10:00:00Z)\n"
          "  --tz +HH:MM|-HH:MM      the player's offset from UTC (default: the system's time zone)\n"
          "  --scene NAME            open NAME first instead of \"Menu\"\n"
-         "  --lang CODE             store the language CODE (en us sp fr de da nl pl pt pt-br) first\n"
+         "  --lang CODE             store the language CODE (" + LanguageCodeList(" ") + ") first\n"
          "  --screenshot FILE       render offscreen and write a PNG to FILE, then exit\n"
          "  --frames N              frames to play before the screenshot (default 30)\n"
          "  --ads fill|nofill|fail-show   how the offline adverts behave (default fill; nofill\n"
@@ -56,108 +56,148 @@ std::string UsageText() {
          "  --version               show the version\n";
 }
 
+namespace {
+// An option that takes a value: it reads `v` into the options, or says why not in `error`.
+using ReadValue = bool (*)(Options& o, const std::string& v, std::string& error);
+
+bool ReadSeed(Options& o, const std::string& v, std::string& error) {
+  long long n;
+  if (!ParseInt(v, n) || n < 0) {
+    error = "--seed needs a whole number of 0 or more, not \"" + Clipped(v) + "\"";
+    return false;
+  }
+  o.seed = static_cast<std::uint64_t>(n);
+  return true;
+}
+
+bool ReadNow(Options& o, const std::string& v, std::string& error) {
+  UtcTime now;
+  if (!ParseIsoUtc(v, now)) {
+    error = NowError(v);
+    return false;
+  }
+  o.now = v;
+  return true;
+}
+
+bool ReadTz(Options& o, const std::string& v, std::string& error) {
+  o.tz = ParseUtcOffset(v);
+  if (o.tz) return true;
+  error = "--tz needs an offset from UTC such as +02:00 or -05:30 (at most 18 hours), not \"" + Clipped(v) + "\"";
+  return false;
+}
+
+bool ReadLang(Options& o, const std::string& v, std::string& error) {
+  if (!LanguageIndex(v)) {
+    error = "--lang is one of " + LanguageCodeList(", ") + ", not \"" + Clipped(v) + "\"";
+    return false;
+  }
+  o.lang = v;
+  return true;
+}
+
+bool ReadFrames(Options& o, const std::string& v, std::string& error) {
+  long long n;
+  if (!ParseInt(v, n) || n < 0 || n > 100000) {
+    error = "--frames needs a whole number from 0 to 100000, not \"" + Clipped(v) + "\"";
+    return false;
+  }
+  o.frames = static_cast<int>(n);
+  return true;
+}
+
+bool ReadAds(Options& o, const std::string& v, std::string& error) {
+  if (v != "fill" && v != "nofill" && v != "fail-show") {
+    error = "--ads is one of fill, nofill, fail-show, not \"" + Clipped(v) + "\"";
+    return false;
+  }
+  o.ads = v;
+  return true;
+}
+
+bool ReadAdDelay(Options& o, const std::string& v, std::string& error) {
+  double d;
+  if (!ParseDouble(v, d) || !(d >= 0 && d <= 3600)) {  // also refuses "nan"
+    error = "--ad-delay needs seconds from 0 to 3600, not \"" + Clipped(v) + "\"";
+    return false;
+  }
+  o.adDelay = d;
+  return true;
+}
+
+bool ReadSize(Options& o, const std::string& v, std::string& error) {
+  auto x = v.find('x');
+  long long w, h;
+  if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 90 || h < 160 ||
+      w > 8192 || h > 8192) {
+    error = "--size needs WIDTHxHEIGHT, e.g. 540x960, not \"" + Clipped(v) + "\"";
+    return false;
+  }
+  o.width = static_cast<int>(w);
+  o.height = static_cast<int>(h);
+  return true;
+}
+
+// An option kept as it is written, checked later (a file, a folder, a scene, a font).
+template <std::optional<std::string> Options::*field>
+bool ReadText(Options& o, const std::string& v, std::string&) {
+  o.*field = v;
+  return true;
+}
+
+struct Switch {
+  const char* name;
+  bool Options::*field;
+};
+constexpr Switch kSwitches[] = {
+    {"--help", &Options::help},
+    {"-h", &Options::help},
+    {"--version", &Options::version},
+    {"--report-rounds", &Options::reportRounds},
+    {"--list-scenes", &Options::listScenes},
+    {"--headless", &Options::headless},
+};
+
+struct ValueOption {
+  const char* name;
+  ReadValue read;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--script", ReadText<&Options::script>},
+    {"--data-dir", ReadText<&Options::dataDir>},
+    {"--seed", ReadSeed},
+    {"--now", ReadNow},
+    {"--tz", ReadTz},
+    {"--scene", ReadText<&Options::scene>},
+    {"--lang", ReadLang},
+    {"--screenshot", ReadText<&Options::screenshot>},
+    {"--frames", ReadFrames},
+    {"--ads", ReadAds},
+    {"--ad-delay", ReadAdDelay},
+    {"--font", ReadText<&Options::font>},
+    {"--size", ReadSize},
+};
+
+template <typename Row, size_t N>
+const Row* FindOption(const Row (&rows)[N], const std::string& name) {
+  for (const Row& row : rows)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+}  // namespace
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
+    if (const Switch* s = FindOption(kSwitches, a)) {
+      o.*(s->field) = true;
+    } else if (const ValueOption* v = FindOption(kValueOptions, a)) {
       if (i + 1 >= args.size()) {
         error = Clipped(a) + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--report-rounds") {
-      o.reportRounds = true;
-    } else if (a == "--list-scenes") {
-      o.listScenes = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--script") {
-      if (!value(v)) return std::nullopt;
-      o.script = v;
-    } else if (a == "--data-dir") {
-      if (!value(v)) return std::nullopt;
-      o.dataDir = v;
-    } else if (a == "--seed") {
-      long long n;
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--seed needs a whole number of 0 or more, not \"" + Clipped(v) + "\"";
         return std::nullopt;
       }
-      o.seed = static_cast<std::uint64_t>(n);
-    } else if (a == "--now") {
-      if (!value(v)) return std::nullopt;
-      UtcTime now;
-      if (!ParseIsoUtc(v, now)) {
-        error = NowError(v);
-        return std::nullopt;
-      }
-      o.now = v;
-    } else if (a == "--tz") {
-      if (!value(v)) return std::nullopt;
-      o.tz = ParseUtcOffset(v);
-      if (!o.tz) {
-        error = "--tz needs an offset from UTC such as +02:00 or -05:30 (at most 18 hours), not \"" + Clipped(v) + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--scene") {
-      if (!value(v)) return std::nullopt;
-      o.scene = v;
-    } else if (a == "--lang") {
-      if (!value(v)) return std::nullopt;
-      if (!LanguageIndex(v)) {
-        error = "--lang is one of en, us, sp, fr, de, da, nl, pl, pt, pt-br, not \"" + Clipped(v) + "\"";
-        return std::nullopt;
-      }
-      o.lang = v;
-    } else if (a == "--screenshot") {
-      if (!value(v)) return std::nullopt;
-      o.screenshot = v;
-    } else if (a == "--frames") {
-      long long n;
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 100000) {
-        error = "--frames needs a whole number from 0 to 100000, not \"" + Clipped(v) + "\"";
-        return std::nullopt;
-      }
-      o.frames = static_cast<int>(n);
-    } else if (a == "--ads") {
-      if (!value(v)) return std::nullopt;
-      if (v != "fill" && v != "nofill" && v != "fail-show") {
-        error = "--ads is one of fill, nofill, fail-show, not \"" + Clipped(v) + "\"";
-        return std::nullopt;
-      }
-      o.ads = v;
-    } else if (a == "--ad-delay") {
-      double d;
-      if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, d) || !(d >= 0 && d <= 3600)) {  // also refuses "nan"
-        error = "--ad-delay needs seconds from 0 to 3600, not \"" + Clipped(v) + "\"";
-        return std::nullopt;
-      }
-      o.adDelay = d;
-    } else if (a == "--font") {
-      if (!value(v)) return std::nullopt;
-      o.font = v;
-    } else if (a == "--size") {
-      if (!value(v)) return std::nullopt;
-      auto x = v.find('x');
-      long long w, h;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 90 ||
-          h < 160 || w > 8192 || h > 8192) {
-        error = "--size needs WIDTHxHEIGHT, e.g. 540x960, not \"" + Clipped(v) + "\"";
-        return std::nullopt;
-      }
-      o.width = static_cast<int>(w);
-      o.height = static_cast<int>(h);
+      if (!v->read(o, args[++i], error)) return std::nullopt;
     } else {
       error = "unknown option \"" + Clipped(a) + "\" (see --help)";
       return std::nullopt;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_session.h"
 #include "app/options.h"
 #include "engine/layout.h"
 #include "engine/script/runner.h"
@@ -83,14 +84,14 @@ struct PageGame {
   Options options;
   sdl::SdlPlatform platform;
   std::unique_ptr<OfflineAdSdk> ads;
-  std::unique_ptr<Runtime> rt;
+  std::unique_ptr<GameSession> session;
+  Runtime* rt = nullptr;  // the session's
   std::unique_ptr<PageVibration> vibration;
   std::unique_ptr<PageShare> share;
   RecordsSync records{kRecordsDir};
   PageRecords transfer{records};
   PageClipboard clipboard;
   PageUrlOpener urls{platform.log()};
-  std::unique_ptr<TimeZone> zone;
   sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
 };
@@ -243,33 +244,27 @@ int main(int argc, char** argv) {
   services.urls = &g->urls;
   // A phone has no keys to tell the player about.
   services.keyboard = PageHasKeyboard();
-  services.ads = g->ads.get();
   services.records = &g->transfer;
-  g->zone = MakeTimeZone(g->options);
-  services.timeZone = g->zone.get();
-  g->rt = std::make_unique<Runtime>(services);
-  g->ads->Attach(*g->rt);
+  // The page has no standard output for round lines.
+  g->options.reportRounds = false;
+  g->session = std::make_unique<GameSession>(g->options, services, *g->ads, std::cout, std::cerr);
+  g->rt = &g->session->rt();
   g->transfer.Attach(*g->rt);
   g->records.Begin();
-  if (!PrepareData(g->options, *g->rt, std::cerr, error)) return Fail(error);
+  // The page keeps no round log.
+  if (!g->session->Start(error, /*roundLog=*/false)) return Fail(error);
   if (g->records.readOnly()) {
     // A second tab of the game: it says so for as long as it is open.
     int lang = Profile::LanguageOrEnglish();
     std::string text(recordstext::kNotStored[lang]);
     EM_ASM({ if (Module.tavBanner) Module.tavBanner(UTF8ToString($0)); }, text.c_str());
   }
-  RegisterScenes(*g->rt);
-  std::string first = g->options.scene.value_or("Menu");
-  if (!g->rt->IsBuilt(first)) return Fail("scene \"" + first + "\" is not built");
-  g->rt->LoadScene(first);
   g->rt->Step(0);
   if (g->options.script) {
     // Read and checked whole before its first line plays, as in the window.
-    std::ifstream file;
-    if (!OpenScript(*g->options.script, file, error)) return Fail(error);
     g->play = std::make_unique<PagePlay>(g->platform, *g->rt, *g->ads);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::string line; std::getline(g->session->script(), line);) lines.push_back(line);
     if (int status = g->play->runner.Parse(lines, g->play->commands); status != 0) {
       std::string text = g->play->out.str();
       g->play.reset();

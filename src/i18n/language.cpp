@@ -8,6 +8,15 @@ std::optional<int> LanguageIndex(std::string_view code) {
   return std::nullopt;
 }
 
+std::string LanguageCodeList(std::string_view separator) {
+  std::string list;
+  for (std::string_view code : kLanguageCodes) {
+    if (!list.empty()) list += separator;
+    list += code;
+  }
+  return list;
+}
+
 std::optional<int> LanguageIndex(const NullableString& code) {
   if (!code) return std::nullopt;
   return LanguageIndex(std::string_view(*code));

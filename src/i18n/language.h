@@ -23,6 +23,8 @@ enum Lang : int { kEn = 0, kUs, kSp, kFr, kDe, kDa, kNl, kPl, kPt, kPtBr };
 
 // The index of `code` among the ten, or nullopt when it equals none (a null code equals none).
 std::optional<int> LanguageIndex(std::string_view code);
+// The ten codes in order, `separator` between them ("en, us, …, pt-br").
+std::string LanguageCodeList(std::string_view separator);
 std::optional<int> LanguageIndex(const NullableString& code);
 inline std::optional<int> LanguageIndex(const std::string& code) { return LanguageIndex(std::string_view(code)); }
 inline std::optional<int> LanguageIndex(const char* code) { return LanguageIndex(std::string_view(code)); }
