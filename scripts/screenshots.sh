@@ -2,7 +2,8 @@
 # Writes one PNG per built scene and state (the scenes the game lists with --list-scenes), in English and German, into OUTDIR:
 # OUTDIR/SCENE-STATE-LANG.png. A scene with a script in scripts/screenshots/SCENE.txt is played
 # by it; other levels by level.txt, other scenes by scene.txt. Records in SCENE.records/NAME.json
-# (as tavrindo-save dump prints them) are written first, so a scene can open as a player left it.
+# (as tavrindo-save dump prints them) are written first, so a scene can open as a player left it;
+# SCENE.rounds.sql adds rows to the round log the game makes from them.
 # Usage: scripts/screenshots.sh BINARY OUTDIR
 set -e
 [ $# -eq 2 ] || { echo "usage: $0 BINARY OUTDIR" >&2; exit 2; }
@@ -32,6 +33,13 @@ for scene in $scenes; do
       for record in "$here/$scene.records"/*.json; do
         "$save" write "$run/data/$(basename "$record" .json).data" <"$record"
       done
+    fi
+    # A round log to open with: the game makes it from the history, then SCENE.rounds.sql adds rows.
+    if [ -f "$here/$scene.rounds.sql" ]; then
+      printf 'frames 1\n' >"$run/once.txt"
+      "$bin" --headless --scene "$scene" --script "$run/once.txt" --data-dir "$run/data" --seed 1 \
+        --now 2026-12-23T10:00:00Z >"$run/log" 2>&1
+      sqlite3 "$run/data/rounds.sqlite" <"$here/$scene.rounds.sql"
     fi
     if ! (cd "$run/shots" && "$bin" --scene "$scene" --lang "$lang" --script "$script" --data-dir "$run/data" \
           --seed 1 --now 2026-12-23T10:00:00Z --size "$size" --ad-delay 0 >"$run/log" 2>&1); then

@@ -26,7 +26,7 @@ const std::vector<const Localized*>& LevelFlowTexts() {
   using namespace flowtext;
   static const std::vector<const Localized*> all = {&kContinue, &kStart, &kNext, &kRetry, &kMenu, &kBreak,
                                                     &kRedirect, &kBreakNotPossible, &kNewLevelReached,
-                                                    &kCompleted, &kNotReached1, &kNotReached2};
+                                                    &kCompleted, &kNotReached1, &kNotReached2, &kNewBest};
   return all;
 }
 
@@ -212,6 +212,13 @@ void GameUI::PrepareEnd(int levelId) {
   // The history first; where it could not be saved (a full disk), the progress is not saved
   // either, so a level never shows as done without the result that did it.
   const bool kept = SaveAchievementsData(text, average, levelId);
+  // A new best: quicker than every earlier finished attempt of the level (a first has none).
+  if (kept && earlierBest_ && average < *earlierBest_) {
+    const std::string by = ResultText(*earlierBest_ - average);
+    std::string line(flowtext::kNewBest[Profile::LanguageOrEnglish()]);
+    line.replace(line.find("{t}"), 3, by);
+    OfferEndLine(EndLineKind::NewBest, line);
+  }
   const bool reached = Attempt::Reached(average, achievementToReach);
   const bool newlyUnlocked = reached && kept && UnlockNewLevel(levelId + 1);
   switch (Attempt::Judge(average, achievementToReach, newlyUnlocked)) {
@@ -227,6 +234,10 @@ void GameUI::PrepareEnd(int levelId) {
 
 bool GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {
   return Profile::ChangeHistory([&](AchievementsData& data) {
+    earlierBest_.reset();
+    for (std::size_t i = 0; i < data.levelIds.size() && i < data.achievementsSortingIds.size(); ++i)
+      if (data.levelIds[i] == levelId && (!earlierBest_ || data.achievementsSortingIds[i] < *earlierBest_))
+        earlierBest_ = data.achievementsSortingIds[i];
     data.achievementsTexts = AddItemToArray(data.achievementsTexts, achievementsText);
     data.achievementsSortingIds = AddItemToArray(data.achievementsSortingIds, achievementsSortingId);
     data.levelIds = AddItemToArray(data.levelIds, levelId);

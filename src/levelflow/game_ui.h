@@ -130,6 +130,7 @@ class GameUI : public Component {
   bool logWritten_ = false;
   std::optional<std::int64_t> historyIndex_;
   std::optional<EndLineKind> endLineKind_;
+  std::optional<std::int32_t> earlierBest_;  // the level's best before this attempt, from the history
   Clock* clock_ = nullptr;  // kept for the write when the scene ends
 };
 

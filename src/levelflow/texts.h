@@ -55,6 +55,15 @@ inline constexpr Localized kNotReached2{"GameUI.notReached2",
     {"!", "!", "!", "!", " erreichen!", "!", "!", "!", "!", "!"},
     Same({kUs, kSp, kFr, kDa, kNl, kPl, kPt, kPtBr})};
 
+// The end panel's line for an attempt quicker than every earlier one of its level; "{t}" is by
+// how much.
+inline constexpr Localized kNewBest{"GameUI.newBest",
+    {"New best! {t} faster", "New best! {t} faster", "¡Nuevo récord! {t} más rápido",
+     "Nouveau record ! {t} plus rapide", "Neue Bestzeit! {t} schneller", "Ny rekord! {t} hurtigere",
+     "Nieuw record! {t} sneller", "Nowy rekord! {t} szybciej", "Novo recorde! {t} mais rápido",
+     "Novo recorde! {t} mais rápido"},
+    Same({kUs})};
+
 }  // namespace tav::flowtext
 
 namespace tav {

@@ -165,6 +165,8 @@ LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<Attemp
     std::size_t keep = sorted.size() >= 20 ? (sorted.size() * 95 + 99) / 100 : sorted.size();
     s.chartTop = std::max({sorted[keep - 1], target + target / 10, 1});
     for (std::int32_t v : s.chart) s.clipped += v > s.chartTop ? 1 : 0;
+    const std::int32_t low = std::min(sorted.front(), target);
+    s.chartBottom = low >= s.chartTop ? 0 : std::max(0, low - (s.chartTop - low) / 10);
   }
   return s;
 }

@@ -56,6 +56,7 @@ struct LevelStats {
   std::vector<std::int32_t> chart;
   std::vector<std::int32_t> chartMedian;
   std::int32_t chartTop = 0;
+  std::int32_t chartBottom = 0;  // the scale's foot: a little under the quickest point or the target
   int clipped = 0;
 
   // Round results in kBins bins (the last holds everything slower), with the median of rounds.

@@ -99,6 +99,7 @@ class Menu : public Component, public UnlockRewardListener {
   void CheckLanguage();
 
   int levelIdToUnlock() const { return levelIdToUnlock_; }
+  int historyLevelId() const { return historyLevelId_; }  // the level the history page shows
   // The history rows are built only where they can be seen; this many at most exist at a time
   // for one opening of the page.
   int historyRowsBuilt() const;

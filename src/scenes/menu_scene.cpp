@@ -8,9 +8,10 @@
 #include "levelflow/catalogue.h"
 #include "menu/menu.h"
 #include "menu/menu_texts.h"
-#include "scenes/scene_texts.h"
 #include "scenes/registry.h"
+#include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
+#include "scenes/stats_pages.h"
 #include "ui/widgets.h"
 
 namespace tav {
@@ -278,7 +279,8 @@ std::pair<Object*, Object*> BuildHistoryList(Object& card) {
 void BuildHistoryPage(Object& root, Menu& menu) {
   Object& page = ui::Modal(root, "HistoryPage", {.card = {kRowWidth, 1780}});
   Object& card = ui::CardOf(page);
-  Object& title = ui::Label(card, "Title", {.size = kHeading, .box = {880, 140}, .position = {0, 790}, .bold = true});
+  // The title leaves the top right corner to the statistics control.
+  Object& title = ui::Label(card, "Title", {.size = kHeading, .box = {680, 140}, .position = {0, 790}, .bold = true});
   Object& subtitle = ui::Label(
       card, "Subtitle",
       {.text = En(menutext::kResults), .size = kCaption, .color = kTextMuted, .box = {880, 56}, .position = {0, 692}});
@@ -372,6 +374,7 @@ void BuildMenu(Scene& scene) {
   BuildDailyCard(root, menu);
 
   BuildHistoryPage(root, menu);
+  BuildStatsPages(scene, menu, root);
   Object& settingsPage = ui::Fill(root, "SettingsPage");
   BuildSettingsPage(scene, menu, settingsPage);
   BuildUnlockDialog(root, menu);

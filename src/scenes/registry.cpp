@@ -10,6 +10,7 @@
 #include "levelflow/catalogue.h"
 #include "levelflow/texts.h"
 #include "menu/menu_texts.h"
+#include "menu/stats_texts.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
 #include "settings/records_texts.h"
@@ -119,6 +120,7 @@ std::vector<const Localized*> AllTexts() {
   add(SceneTexts());
   add(RecordNoticeTexts());
   add(AdvertNoticeTexts());
+  add(statstext::StatsTexts());
   for (const BuiltScene& s : Built()) add(s.texts());
   return all;
 }

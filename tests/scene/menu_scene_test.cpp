@@ -359,6 +359,7 @@ TEST_F(MenuScene, TheCopiedHistoryHoldsNoSpreadsheetFormula) {
   Frames(1);
   platform.recorder.calls.clear();
   ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CopyButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("Statistics/CopyChoice/Card/ResultsButton")));
   ASSERT_FALSE(platform.recorder.calls.empty());
   EXPECT_EQ(platform.recorder.calls[0],
             "clipboard level_id,level_name,result_hundredths,result_text,attempt\r\n"
@@ -389,6 +390,7 @@ TEST_F(MenuScene, TheHistoryPageCopiesItsLevelsResultsAsCsvAndSaysSo) {
     Frames(1);
     platform.recorder.calls.clear();
     ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CopyButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("Statistics/CopyChoice/Card/ResultsButton")));
     std::vector<std::string> calls = platform.recorder.calls;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "clipboard " + HistoryCsv(h, LevelNames(), 1));

@@ -148,6 +148,7 @@ TEST(LevelStats, TheChartClipsTheSlowestFewPerCentAndKeepsAMovingMedian) {
   EXPECT_EQ(s.chart.back(), 180);
   EXPECT_EQ(s.chartTop, 295);  // the 24th of 25 sorted: the slowest one above it
   EXPECT_EQ(s.clipped, 1);
+  EXPECT_EQ(s.chartBottom, 81);  // a tenth of 1:00..2:95 under the target
   EXPECT_EQ(s.chartMedian[0], 300);
   EXPECT_EQ(s.chartMedian[8], 280);   // 300..260
   EXPECT_EQ(s.chartMedian[24], 200);  // 220..180
