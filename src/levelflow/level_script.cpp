@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelflow/game_ui.h"
+#include "levelflow/round_feedback.h"
 #include "common/profile.h"
 
 namespace tav {
@@ -50,6 +51,7 @@ float RoundClock::AtPress(const Runtime& rt, float clock) const {
 
 void TimedLevel::BeginRound() {
   running = true;
+  failMark_ = {};
   RestartClock();
   resultSeconds_ = 0;
   leftOutAtStart_ = rt().interruptionCount();
@@ -59,10 +61,11 @@ void TimedLevel::RestartClock() { clock_.Restart(rt(), time); }
 
 bool TimedLevel::roundInterrupted() const { return rt().interruptionCount() != leftOutAtStart_; }
 
-void TimedLevel::Answer(bool right) {
+void TimedLevel::Answer(bool right, FailMark mark) {
   time = PressTime();
   running = false;
   resultSeconds_ = time;
+  failMark_ = right ? FailMark{} : mark;
   if (right) {
     gameUI->EndRound(ResultOfTime(time), levelId_);
   } else {
@@ -76,12 +79,19 @@ void TimedLevel::EndRoundAfter(float seconds) {
   gameUI->EndRound(ResultOfTime(seconds), levelId_);
 }
 
+void TimedLevel::SignIgnored(Object* pressed) {
+  if (pressSigns && pressed) pressSigns->Flash(*pressed);
+}
+
 std::optional<int> TimedLevel::ApplyDescription() {
   std::optional<int> lang = Profile::Language();
   if (lang) levelDescription = std::string((*description_)[*lang]);
   return lang;
 }
 
-void TimedLevel::ListBindings(Bindings& b) const { b.Field("gameUI", gameUI); }
+void TimedLevel::ListBindings(Bindings& b) const {
+  b.Field("gameUI", gameUI);
+  b.Field("pressSigns", pressSigns);
+}
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "i18n/language.h"
@@ -13,10 +14,26 @@
 namespace tav {
 
 class GameUI;
+class PressSigns;
+
+// The element at `i` of a level's list, or null where there is none.
+inline Object* ElementAt(const std::vector<Object*>& list, int i) {
+  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+// What a failed round's feedback marks on the play area for the fail notice: the element the
+// player pressed (or the card it lies on), the right answer where the round had one, and whether
+// the press came before the stimulus, when there was no right answer yet.
+struct FailMark {
+  Object* pressed = nullptr;
+  Object* right = nullptr;
+  bool early = false;
+};
 
 class LevelScript : public Component {
  public:
   GameUI* gameUI = nullptr;      // set in the scene; GameUI also writes it at scene start
+  PressSigns* pressSigns = nullptr;  // set in the scene: the flash on a press the level ignores
   std::string levelDescription;  // the instruction on the start panel, written by CheckLanguage
   bool breakPossible = false;    // whether the pause dialog offers to continue
 
@@ -35,6 +52,8 @@ class LevelScript : public Component {
   // A word the round feedback shows beside the last round's result, in the player's language
   // (the stopwatch's early or late); empty for none.
   virtual std::string roundNote() const { return {}; }
+  // What the last failed round marks (nothing for a round that was not failed).
+  virtual FailMark failMark() const { return {}; }
 };
 
 // A round's clock that grows by the frames' elapsed seconds and is read at the moment of a press.
@@ -88,6 +107,7 @@ class TimedLevel : public LevelScript {
   void ListBindings(Bindings& b) const override;
   double roundSeconds() const override { return resultSeconds_; }
   bool roundInterrupted() const override;
+  FailMark failMark() const override { return failMark_; }
 
  protected:
   // The description's English text is also the scene's own, kept when the stored language is
@@ -109,8 +129,11 @@ class TimedLevel : public LevelScript {
   // The clock at the moment of the press being handled (see RoundClock).
   float PressTime() const { return framesOnly_ ? time : clock_.AtPress(rt(), time); }
   // The player's answer ends the round: the clock stops at the press, then a right one reports
-  // the time, a wrong one the level's fail penalty.
-  void Answer(bool right);
+  // the time, a wrong one the level's fail penalty. `mark` says what the fail notice marks.
+  void Answer(bool right, FailMark mark = {});
+  // A press the rules pass over (a wrong digit that only costs time): a short flash on what was
+  // pressed, so the player sees it was taken. Rules and clock stay as they are.
+  void SignIgnored(Object* pressed);
   // Ends the round with a time the level worked out itself (a mean, a distance from a goal).
   void EndRoundAfter(float seconds);
   // A level whose clock is the game itself (the stopwatch) keeps whole frames everywhere and
@@ -126,6 +149,7 @@ class TimedLevel : public LevelScript {
   std::uint64_t leftOutAtStart_ = 0;
   RoundClock clock_;
   double resultSeconds_ = 0;
+  FailMark failMark_;
 };
 
 }  // namespace tav

@@ -86,7 +86,7 @@ void Maths::NewTask() {
 
 void Maths::ButtonClick(int id) {
   if (!Accepting()) return;
-  Answer(id == rightAnswer);
+  Answer(id == rightAnswer, {ElementAt(answerBtns, id), ElementAt(answerBtns, rightAnswer)});
 }
 
 void Maths::ListBindings(Bindings& b) const {
@@ -127,13 +127,21 @@ std::string Compare::CreateCalculation(int referenceValue, int compareMethod, Ge
 
 void Compare::Answer(const std::string& answer) {
   if (!Accepting()) return;
-  TimedLevel::Answer(answer == compare);
+  TimedLevel::Answer(answer == compare, {SignButton(answer), SignButton(compare)});
+}
+
+Object* Compare::SignButton(const std::string& sign) const {
+  for (Object* b : signButtons)
+    for (const auto& child : b->children())
+      if (child->text && child->text->text == sign) return b;
+  return nullptr;
 }
 
 void Compare::ListBindings(Bindings& b) const {
   TimedLevel::ListBindings(b);
   b.Field("calculation", calculation);
   b.Field("referenceValue", referenceValue);
+  b.List("signButtons", signButtons, 3);
   // A reference number below 40 leaves no room for the two summands.
   bool pool = !referenceValues.empty();
   for (int v : referenceValues) pool = pool && v >= kLeastReference;

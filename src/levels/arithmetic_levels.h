@@ -60,11 +60,14 @@ class Compare : public TimedLevel {
 
   Object* calculation = nullptr;     // shows the sum, as 37+25
   Object* referenceValue = nullptr;  // shows the reference number
+  std::vector<Object*> signButtons;  // the three answers, each labelled with its sign
   std::vector<int> referenceValues;  // the pool of reference numbers, each at least 40
   std::string compare;               // the right sign of the round: "<", "=" or ">"
 
   void StartNewLevel() override;
   void ListBindings(Bindings& b) const override;
+  // The answer labelled `sign`.
+  Object* SignButton(const std::string& sign) const;
   void NewTask();
   // The addition for the reference number: its sum is 1 to 10 above it for relation 0 (">"),
   // equal to it for 1 ("="), 1 to 10 below it for 2 ("<").

@@ -102,7 +102,11 @@ void ColorDot::CheckButton(int id, float dt) {
 void ColorDot::DotClick(int id) {
   if (!ValidIndex(id, switched.size())) return;
   size_t i = static_cast<size_t>(id);
-  if (!switched[i] || !Accepting()) return;  // a grey dot costs nothing
+  if (!Accepting()) return;
+  if (!switched[i]) {
+    SignIgnored(dots[i]);  // a grey dot costs nothing, but the press was seen
+    return;
+  }
   clicked[i] = true;
   if (i < dotClocks_.size()) clickTimes[i] = dotClocks_[i].AtPress(rt(), clickTimes[i]);
   Paint(dots[i], kTapped);
@@ -158,7 +162,8 @@ void ColorText::Update(float dt) {
 
 void ColorText::ButtonClick() {
   if (!Accepting()) return;
-  Answer(showedRightCombination);  // a tap before the word names its colour is a fail
+  // A tap before the word names its colour is a fail: too early, marked on the word's card.
+  Answer(showedRightCombination, {.pressed = wordCard, .early = true});
 }
 
 void ColorText::CheckLanguage() {
@@ -172,6 +177,7 @@ void ColorText::CheckLanguage() {
 void ColorText::ListBindings(Bindings& b) const {
   TimedLevel::ListBindings(b);
   b.Field("colorText", colorText);
+  b.Field("wordCard", wordCard);
 }
 
 }  // namespace tav

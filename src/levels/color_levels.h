@@ -55,6 +55,7 @@ class ColorText : public TimedLevel {
   ColorText();
 
   Object* colorText = nullptr;  // shows the word in its font colour
+  Object* wordCard = nullptr;   // the card the word is on
   std::vector<std::string> colorTexts = {"GREEN", "RED", "BLACK", "BLUE", "GREY"};
   std::vector<Color> colors;  // built when the scene starts
   bool showedRightCombination = false;

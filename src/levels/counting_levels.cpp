@@ -71,7 +71,11 @@ void CountingLevel::PlaceButtonsRandomly() {
 void CountingLevel::ButtonClick(int number) {
   if (!Accepting()) return;
   Counted(number);
-  if (number != nextNumber) return;  // a wrong number only costs time
+  if (number != nextNumber) {
+    // A wrong number only costs time; its button flashes so the player sees the press was taken.
+    SignIgnored(ElementAt(numberButtons, number - 1));
+    return;
+  }
   Hide(numberButtons, number);
   nextNumber += step_;
   if (Done()) Answer(true);

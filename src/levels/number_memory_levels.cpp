@@ -104,7 +104,10 @@ void MemorizeNumbers::HideNumberText() {
 
 void MemorizeNumbers::ButtonClick(int number) {
   if (!Accepting() || progress >= static_cast<int>(numbers.size())) return;
-  if (number != numbers[static_cast<size_t>(progress)]) return;  // a wrong digit only costs time
+  if (number != numbers[static_cast<size_t>(progress)]) {
+    SignIgnored(ElementAt(buttons, number - 1));  // a wrong digit only costs time
+    return;
+  }
   std::string typed = numberText->text ? numberText->text->text : std::string();
   if (progress > 0) typed += ' ';
   typed += std::to_string(number);
@@ -143,7 +146,10 @@ void NumberSequence::PrepareNewGame() {
 
 void NumberSequence::ClickNumber(int index) {
   if (!Accepting() || index < 0 || index >= kDigits || currentIndex >= kDigits) return;
-  if (numberSequence[static_cast<size_t>(currentIndex)] != index + 1) return;  // not the next digit
+  if (numberSequence[static_cast<size_t>(currentIndex)] != index + 1) {
+    SignIgnored(ElementAt(numberButtons, index));  // not the next digit: it only costs time
+    return;
+  }
   numberTexts[static_cast<size_t>(currentIndex)]->SetShown(false);
   numberButtons[static_cast<size_t>(index)]->SetShown(false);
   ++currentIndex;

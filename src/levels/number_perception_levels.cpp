@@ -61,7 +61,7 @@ int HighestNumber::HighestPlace(const std::vector<int>& numbers) {
 
 void HighestNumber::ButtonClick(int id) {
   if (!Accepting()) return;
-  Answer(id == highestNumberId);
+  Answer(id == highestNumberId, {ElementAt(numberBtns, id), ElementAt(numberBtns, highestNumberId)});
 }
 
 void HighestNumber::ListBindings(Bindings& b) const {
@@ -103,7 +103,7 @@ void CountDots::NewLevel() {
 
 void CountDots::ButtonClick(int id) {
   if (!Accepting()) return;
-  Answer(id == dotButtonId);
+  Answer(id == dotButtonId, {ElementAt(answerButtons, id), ElementAt(answerButtons, dotButtonId)});
 }
 
 void CountDots::ListBindings(Bindings& b) const {

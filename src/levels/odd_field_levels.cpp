@@ -85,7 +85,8 @@ void DifferentColor::NewLevel() {
 
 void DifferentColor::ButtonClick(int id) {
   if (!Accepting()) return;
-  Answer(id == differentColorIndex);  // any other box is a fail
+  // Any other box is a fail.
+  Answer(id == differentColorIndex, {ElementAt(colorBtns, id), ElementAt(colorBtns, differentColorIndex)});
 }
 
 void DifferentColor::ListBindings(Bindings& b) const {
@@ -167,8 +168,12 @@ bool Undyed::IsShowedAll() const {
 }
 
 void Undyed::ButtonClick(int index) {
-  if (!Accepting() || !showedAll) return;  // taps during the flashes count for nothing
-  Answer(index == undyedBtnIndex);
+  if (!Accepting()) return;
+  if (!showedAll) {
+    SignIgnored(ElementAt(buttonImages, index));  // taps during the flashes count for nothing
+    return;
+  }
+  Answer(index == undyedBtnIndex, {ElementAt(buttonImages, index), ElementAt(buttonImages, undyedBtnIndex)});
 }
 
 void Undyed::ListBindings(Bindings& b) const {

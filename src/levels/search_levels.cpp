@@ -105,7 +105,7 @@ void SearchLevel::PlaceButtonsRandomly() {
 
 void SearchLevel::ButtonClick(int answer) {
   if (!Accepting()) return;
-  Answer(answer == Target());
+  Answer(answer == Target(), {AnswerButton(answer), AnswerButton(Target())});
 }
 
 // ---- ColorSearch ----

@@ -41,6 +41,9 @@ class SearchLevel : public TimedLevel {
   // Draws the round's target and shows it beside the grid.
   virtual void ShowNewTarget() = 0;
   virtual int Target() const = 0;
+  // The answer the first grid button stands for (a colour's index from 0, a number from 1).
+  virtual int FirstAnswer() const { return 1; }
+  Object* AnswerButton(int answer) const { return ElementAt(GridButtons(), answer - FirstAnswer()); }
 };
 
 class ColorSearch : public SearchLevel {
@@ -71,6 +74,7 @@ class ColorSearch : public SearchLevel {
   const std::vector<Object*>& GridButtons() const override { return colorButtons; }
   void ShowNewTarget() override { SetColor(); }
   int Target() const override { return colorIndex; }
+  int FirstAnswer() const override { return 0; }
 };
 
 class NumberSearch : public SearchLevel {

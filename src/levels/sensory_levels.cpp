@@ -154,7 +154,7 @@ void StimulusLevel::Update(float dt) {
 
 void StimulusLevel::ButtonClick() {
   if (!Accepting()) return;
-  Answer(made());  // a tap before the stimulus is a fail
+  Answer(made(), {.pressed = tapField, .early = true});  // a tap before the stimulus is a fail
 }
 
 Sound::Sound() : StimulusLevel(kLevelId, kSoundDescription) {}
@@ -200,11 +200,16 @@ void SwipeScript::Mobile() {
 void SwipeScript::Pc() {
   const Input& in = rt().input();
   float h = in.GetAxis("Horizontal"), v = in.GetAxis("Vertical");
-  // Every frame the keys are held, not only the first.
-  if (h > 0 && v == 0) Fire(onSwipeRight);
-  else if (h < 0 && v == 0) Fire(onSwipeLeft);
-  else if (h == 0 && v > 0) Fire(onSwipeUp);
-  else if (h == 0 && v < 0) Fire(onSwipeDown);
+  int held = h > 0 && v == 0 ? 1 : h < 0 && v == 0 ? 3 : h == 0 && v > 0 ? 0 : h == 0 && v < 0 ? 2 : -1;
+  // Every frame the keys are held, not only the first; `held()` says whether the direction was
+  // held in the frame before too.
+  keyHeld_ = held >= 0 && held == lastKey_;
+  lastKey_ = held;
+  if (held == 1) Fire(onSwipeRight);
+  else if (held == 3) Fire(onSwipeLeft);
+  else if (held == 0) Fire(onSwipeUp);
+  else if (held == 2) Fire(onSwipeDown);
+  keyHeld_ = false;
 }
 
 void SwipeScript::ListBindings(Bindings& b) const {
@@ -233,8 +238,13 @@ void Swipe::StartNewLevel() {
   if (direction && direction->text) direction->text->text = directions.at(static_cast<size_t>(directionToSwipe));
 }
 
-void Swipe::OnSwipe(int swiped) {
-  if (!Accepting() || swiped != directionToSwipe) return;
+void Swipe::OnSwipe(int swiped, bool newPress) {
+  if (!Accepting()) return;
+  if (swiped != directionToSwipe) {
+    // Another direction is passed over; a key held down shows it once.
+    if (newPress) SignIgnored(direction);
+    return;
+  }
   Answer(true);
 }
 

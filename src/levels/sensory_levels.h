@@ -18,10 +18,15 @@ namespace tav {
 class StimulusLevel : public TimedLevel {
  public:
   float switchTime = 0;  // seconds from the start of the round to the stimulus
+  Object* tapField = nullptr;  // set in the scene: the field a tap goes to
 
   void StartNewLevel() override;
   void Update(float dt) override;
   void ButtonClick();
+  void ListBindings(Bindings& b) const override {
+    TimedLevel::ListBindings(b);
+    b.Field("tapField", tapField);
+  }
 
  protected:
   using TimedLevel::TimedLevel;
@@ -66,6 +71,8 @@ class SwipeScript : public Component {
   std::function<void()> onSwipeDown;
   std::function<void()> onSwipeLeft;
   Vec2 startPos;  // where the current touch began
+  // While a swipe fires: whether it comes from a direction key held since the frame before.
+  bool held() const { return keyHeld_; }
 
   void Update(float dt) override;
   void ListBindings(Bindings& b) const override;
@@ -73,6 +80,8 @@ class SwipeScript : public Component {
   void Pc();
 
  private:
+  bool keyHeld_ = false;
+  int lastKey_ = -1;
   static void Fire(const std::function<void()>& event) {
     if (event) event();
   }
@@ -90,7 +99,8 @@ class Swipe : public TimedLevel {
   void CheckLanguage() override;
   void ListBindings(Bindings& b) const override;
   // 0 up, 1 right, 2 down, 3 left. The wrong way is ignored: the clock keeps running.
-  void OnSwipe(int swiped);
+  // `newPress` is false for a key still held from the frame before.
+  void OnSwipe(int swiped, bool newPress = true);
 };
 
 class Stopwatch : public TimedLevel {

@@ -110,13 +110,14 @@ void Rotated::DrawFields(const Pattern& first, const Pattern& second) {
 
 void Rotated::ButtonClick(int equalInput) {
   if (!Accepting()) return;
-  Answer(equalInput == (equal ? 1 : 0));
+  Answer(equalInput == (equal ? 1 : 0), {ElementAt(answerButtons, equalInput), ElementAt(answerButtons, equal ? 1 : 0)});
 }
 
 void Rotated::ListBindings(Bindings& b) const {
   TimedLevel::ListBindings(b);
   b.Field("image1", image1);
   b.Field("image2", image2);
+  b.List("answerButtons", answerButtons, 2);
   for (const Object* image : {image1, image2})
     if (image && image->children().size() != 36) b.Field("image1/2 with 36 cells", nullptr);
 }
@@ -180,6 +181,8 @@ PeripheralView::PeripheralView() : TimedLevel(kLevelId, kPeripheralViewDescripti
 void PeripheralView::StartNewLevel() {
   BeginRound();
   showedNumbers = false;
+  Show(number1, "");
+  Show(number2, "");
   Generator random(*rt().services().seeds);
   showNumbersTime = static_cast<float>(random.Between(250, 599)) / 100.0f;
 }
@@ -204,10 +207,17 @@ void PeripheralView::ShowNumbers() {
 
 void PeripheralView::ButtonClick(int number1Click) {
   if (!Accepting()) return;
-  Show(number1, "");
-  Show(number2, "");
+  bool right = showedNumbers && (number1Click == 1) == isNumber1Greater;
+  // A right answer clears the numbers; a wrong one leaves them for the fail notice, and the next
+  // round clears them.
+  if (right || !showedNumbers) {
+    Show(number1, "");
+    Show(number2, "");
+  }
   // A tap before the numbers is a fail, whichever side it was on.
-  Answer(showedNumbers && (number1Click == 1) == isNumber1Greater);
+  Answer(right, {.pressed = number1Click == 1 ? number1 : number2,
+                 .right = showedNumbers ? (isNumber1Greater ? number1 : number2) : nullptr,
+                 .early = !showedNumbers});
 }
 
 void PeripheralView::ListBindings(Bindings& b) const {

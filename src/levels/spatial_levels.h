@@ -25,6 +25,7 @@ class Rotated : public TimedLevel {
   // The two patterns; each has exactly its 36 cell images as children, row by row.
   Object* image1 = nullptr;
   Object* image2 = nullptr;
+  std::vector<Object*> answerButtons;  // by the answer: 0 different, 1 a turned copy
   bool equal = false;  // the second pattern is a turned copy of the first
 
   void StartNewLevel() override;

@@ -62,7 +62,7 @@ void ColorChange::Update(float dt) {
 
 void ColorChange::ButtonClick() {
   if (!Accepting()) return;
-  Answer(switched);  // a tap before the change is a fail
+  Answer(switched, {.pressed = button, .early = true});  // a tap before the change is a fail
 }
 
 void ColorChange::ListBindings(Bindings& b) const {
@@ -106,7 +106,9 @@ void FastClick::Update(float dt) {
 
 void FastClick::ButtonClick(int index) {
   if (!Accepting()) return;
-  Answer(showed && index == btnIndex);  // too early, or the wrong field: both are a fail
+  // Too early, or the wrong field: both are a fail.
+  Answer(showed && index == btnIndex,
+         {.pressed = ElementAt(btns, index), .right = showed ? ElementAt(btns, btnIndex) : nullptr, .early = !showed});
 }
 
 void FastClick::ListBindings(Bindings& b) const {

@@ -74,6 +74,7 @@ static void BuildLevel8(Scene& scene) {
                                  .labelSize = 160,
                                  .onPress = [&level, answer = std::string(sign.sign)] { level.Answer(answer); }});
       b.control->keys = {sign.sign, sign.arrow};
+      level.signButtons.push_back(&b);
     }
     return level;
   });

@@ -56,7 +56,7 @@ static void BuildLevel9(Scene& scene) {
                                   .size = {kWordCard.x + 8, kWordCard.y + 8},
                                   .position = {0, -kElevation}});
     shadow.image->cornerRadius = kRadius + 4;
-    ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
+    level.wordCard = &ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
     level.colorText = &ui::Label(screen, "ColorText",
                                  {.size = kWordSize, .box = {kWordCard.x - 2 * kSpaceM, 300}, .bold = true});
     level.colorText->text->ruleColour = true;  // the word's colour is the round's question

@@ -111,32 +111,39 @@ struct RedirectPanel {
 };
 
 // The title with the round dots under it stands as high as the break control, the two as far from
-// the screen's edges.
+// the screen's edges. Between them is the bar's slot for the last round's result with the
+// countdown off, and for a fail's penalty during its notice: beside the dots, over nothing of the
+// play area.
+constexpr float kBarEdge = kSpaceM;
+constexpr float kBreakWidth = 300, kBreakHeight = 110;
+constexpr float kTitleWidth = 360;
+constexpr float kSlotLeft = -kCanvasWidth / 2 + kBarEdge + kTitleWidth + kSpaceS;
+constexpr float kSlotRight = kCanvasWidth / 2 - kBarEdge - kBreakWidth - kSpaceS;
+constexpr Vec2 kSlot{kSlotRight - kSlotLeft, kTopBarHeight - 2 * kSpaceXs};
+constexpr Vec2 kSlotCentre{(kSlotLeft + kSlotRight) / 2, 0};
+
 TopBar BuildTopBar(Object& root, const std::string& title, int lang, GameUI& gameUI) {
-  constexpr float kEdge = kSpaceM;
-  constexpr float kBreakWidth = 300, kBreakHeight = 110;
   constexpr float kTitleBox = 70, kDotsBox = 28;
   constexpr float kTitleY = kBreakHeight / 2 - kTitleBox / 2;
   Object& top = ui::TopBar(root, "TopBar");
   ui::Label(top, "Title",
             {.text = title,
              .size = kHeading,
-             .box = {360, kTitleBox},
-             .position = {-kCanvasWidth / 2 + kEdge + 180, kTitleY},
+             .box = {kTitleWidth, kTitleBox},
+             .position = {-kCanvasWidth / 2 + kBarEdge + kTitleWidth / 2, kTitleY},
              .align = Align::Left,
              .bold = true});
-  // The rounds of the attempt as dots under the title, left-aligned with it; and the last
-  // round's result in the middle of the bar when no countdown follows it.
+  // The rounds of the attempt as dots under the title, left-aligned with it and no wider.
   Object& dots = top.AddChild("RoundDots");
   dots.rect.pivot = {0, 0.5f};
-  dots.rect.position = {-kCanvasWidth / 2 + kEdge, -kBreakHeight / 2 + kDotsBox / 2};
+  dots.rect.position = {-kCanvasWidth / 2 + kBarEdge, -kBreakHeight / 2 + kDotsBox / 2};
   dots.rect.size = {0, 26};
-  Object& barResult =
-      ui::Label(top, "RoundResult",
-                {.size = kLabel, .box = {320, 90}, .position = {30, 0}, .bold = true, .shrinkTo = kCaption});
+  // Two lines: the stopwatch's word goes under its result.
+  Object& barResult = ui::Label(top, "RoundResult",
+                                {.size = kHeading, .box = kSlot, .position = kSlotCentre, .bold = true, .shrinkTo = kCaption});
   Object& breakBtn = ui::Button(top, "BreakButton",
                                 {.label = std::string(flowtext::kBreak[lang]),
-                                 .position = {kCanvasWidth / 2 - kEdge - kBreakWidth / 2, 0},
+                                 .position = {kCanvasWidth / 2 - kBarEdge - kBreakWidth / 2, 0},
                                  .onPress = [&gameUI] { gameUI.Pause(); },
                                  .kind = ui::ButtonKind::Secondary,
                                  .width = kBreakWidth,
@@ -144,12 +151,14 @@ TopBar BuildTopBar(Object& root, const std::string& title, int lang, GameUI& gam
   return {dots, barResult, breakBtn};
 }
 
-// The fail notice: a red badge with a cross (a plus turned into an X).
-Object& BuildFailNotice(Object& root) {
-  Object& fail = ui::Picture(
-      root, "Fail",
-      {.picture = Picture::Circle, .color = kDanger, .size = {380, 380}, .position = {0, -kTopBarHeight / 2}});
-  ui::Picture(fail, "Cross", {.picture = Picture::Cross, .color = kOnPrimary, .size = {190, 190}}).rect.rotation = 45;
+// The fail notice: the penalty on a red badge in the top bar's slot, so that the play area stays
+// in view with what was pressed and what was right marked on it.
+Object& BuildFailNotice(Object& top) {
+  Object& fail = ui::Picture(top, "Fail", {.picture = Picture::RoundedRect, .color = kDangerText, .size = kSlot,
+                                           .position = kSlotCentre});
+  fail.image->cornerRadius = kRadius;
+  ui::Label(fail, "Text", {.size = kLabel, .color = kOnPrimary, .box = {kSlot.x - 2 * kSpaceXs, kSlot.y},
+                           .bold = true, .shrinkTo = kCaption});
   fail.SetShown(false);
   return fail;
 }
@@ -351,8 +360,8 @@ void BindGameUI(GameUI& gameUI, const TopBar& top, Object& fail, const StartPane
 
 // The frame's components after the level's: the countdown, the adverts, the keys and the round
 // feedback.
-void AddFrameComponents(Scene& scene, GameUI& gameUI, const CountdownView& countdownView, const TopBar& top,
-                        const RoundResultCard& result, const EndPanel& end) {
+void AddFrameComponents(Scene& scene, GameUI& gameUI, PressSigns& signs, const CountdownView& countdownView,
+                        const TopBar& top, const RoundResultCard& result, const EndPanel& end) {
   Object& root = scene.root();
   Countdown& countdown = scene.Add<Countdown>(countdownView.object);
   countdown.gameUI = &gameUI;
@@ -364,6 +373,8 @@ void AddFrameComponents(Scene& scene, GameUI& gameUI, const CountdownView& count
 
   RoundFeedback& feedback = scene.Add<RoundFeedback>(root);
   feedback.gameUI = &gameUI;
+  feedback.signs = &signs;
+  feedback.failText = gameUI.fail->FindPath("Text");
   feedback.result = &result.card;
   feedback.resultShadow = result.shadow;
   feedback.resultText = &result.text;
@@ -391,7 +402,7 @@ void BuildLevelScene(Scene& scene, int levelId,
   const std::string title = std::string(scenetext::kLevel[lang]) + " " + std::to_string(LevelNumber(levelId));
   const TopBar top = BuildTopBar(root, title, lang, gameUI);
   LevelSceneParts parts{&gameUI, &play, lang, {}};
-  Object& fail = BuildFailNotice(root);
+  Object& fail = BuildFailNotice(*root.FindPath("TopBar"));
   const CountdownView countdown = BuildCountdown(root);
   const RoundResultCard result = BuildRoundResultCard(root);
   // The start panel names the level as the menu does: "Level 14 · Maths".
@@ -406,8 +417,11 @@ void BuildLevelScene(Scene& scene, int levelId,
   LevelScript& level = content(scene, parts);
   level.gameUI = &gameUI;
   gameUI.levelScript = &level;
+  // The level's rims (an ignored press's flash, a fail's marks) change with its own frames.
+  PressSigns& signs = scene.Add<PressSigns>(root);
+  level.pressSigns = &signs;
   StackStartPanel(start, parts.startNote);
-  AddFrameComponents(scene, gameUI, countdown, top, result, end);
+  AddFrameComponents(scene, gameUI, signs, countdown, top, result, end);
 }
 
 }  // namespace tav

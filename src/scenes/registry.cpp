@@ -8,6 +8,7 @@
 #include "i18n/advert_notices.h"
 #include "i18n/record_notices.h"
 #include "levelflow/catalogue.h"
+#include "levelflow/round_feedback.h"
 #include "levelflow/texts.h"
 #include "menu/menu_texts.h"
 #include "menu/stats_texts.h"
@@ -118,6 +119,7 @@ std::vector<const Localized*> AllTexts() {
   };
   add(LevelFlowTexts());
   add(SceneTexts());
+  add(RoundFeedbackTexts());
   add(RecordNoticeTexts());
   add(AdvertNoticeTexts());
   add(statstext::StatsTexts());

@@ -70,7 +70,8 @@ static void BuildLevel5(Scene& scene) {
     if (!device || !device->HasSoundDevice()) parts.startNote = std::string(NoSoundDeviceNote()[parts.language]);
 
     Sound& level = s.Add<Sound>(*parts.play);
-    SoundEmblem(TapField(*parts.play, level));
+    level.tapField = &TapField(*parts.play, level);
+    SoundEmblem(*level.tapField);
     return level;
   });
 }
@@ -82,7 +83,8 @@ static void BuildLevel7(Scene& scene) {
       parts.startNote = std::string(NoVibrationDeviceNote()[parts.language]);
 
     Vibration& level = s.Add<Vibration>(*parts.play);
-    VibrationEmblem(TapField(*parts.play, level));
+    level.tapField = &TapField(*parts.play, level);
+    VibrationEmblem(*level.tapField);
     return level;
   });
 }
@@ -98,10 +100,11 @@ static void BuildLevel13(Scene& scene) {
                                                      .bold = true});
 
     SwipeScript& swipes = s.Add<SwipeScript>(*parts.play);
-    swipes.onSwipeUp = [&level] { level.OnSwipe(0); };
-    swipes.onSwipeRight = [&level] { level.OnSwipe(1); };
-    swipes.onSwipeDown = [&level] { level.OnSwipe(2); };
-    swipes.onSwipeLeft = [&level] { level.OnSwipe(3); };
+    // A wrong direction flashes the card once per press, not in every frame a key is held.
+    swipes.onSwipeUp = [&level, &swipes] { level.OnSwipe(0, !swipes.held()); };
+    swipes.onSwipeRight = [&level, &swipes] { level.OnSwipe(1, !swipes.held()); };
+    swipes.onSwipeDown = [&level, &swipes] { level.OnSwipe(2, !swipes.held()); };
+    swipes.onSwipeLeft = [&level, &swipes] { level.OnSwipe(3, !swipes.held()); };
     return level;
   });
 }

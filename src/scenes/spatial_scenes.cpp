@@ -64,6 +64,7 @@ static void BuildLevel11(Scene& scene) {
                                       .onPress = [&level, v = a.value] { level.ButtonClick(v); },
                                       .outlined = false});
       ui::Picture(button, "Icon", {.picture = a.icon, .color = kOnPrimary, .size = {150, 150}}).rect.rotation = a.turn;
+      level.answerButtons.push_back(&button);
     }
     return level;
   });

@@ -40,6 +40,20 @@ class RoundFeedbackTest : public ::testing::Test, public testing::SceneWorld {
   }
   bool CardShown() { return Find("RoundResultCard").ShownInHierarchy(); }
   bool BarShown() { return Find("TopBar/RoundResult").ShownInHierarchy(); }
+  bool FailShown() { return Find("TopBar/Fail").ShownInHierarchy(); }
+  // Inside the top bar, right of the title and the dots and left of the break control: over
+  // nothing of the play area.
+  bool InTopBar(const std::string& path) {
+    Vec2 omin, omax, tmin, tmax, pmin, pmax, dmin, dmax, bmin, bmax, hmin, hmax;
+    Bounds(Find(path), omin, omax);
+    Bounds(Find("TopBar"), tmin, tmax);
+    Bounds(Find("Play"), pmin, pmax);
+    Bounds(Find("TopBar/RoundDots"), dmin, dmax);
+    Bounds(Find("TopBar/BreakButton"), bmin, bmax);
+    Bounds(Find("TopBar/Title"), hmin, hmax);
+    return omin.y >= tmin.y && omax.y <= tmax.y && omin.y >= pmax.y && omin.x > dmax.x && omin.x > hmax.x &&
+           omax.x < bmin.x;
+  }
   // Frames until the countdown that follows a round ends; whether the card stayed up throughout.
   bool CardStaysForTheCountdown() {
     bool always = true;
@@ -57,7 +71,7 @@ class RoundFeedbackTest : public ::testing::Test, public testing::SceneWorld {
   }
 };
 
-TEST_F(RoundFeedbackTest, EachResultShowsForTheNextCountdownAndAFailForItsNotice) {
+TEST_F(RoundFeedbackTest, EachResultShowsForTheNextCountdownAndAFailInTheTopBarForItsNotice) {
   Settings(5, true);
   Open("Level2");
   StartAttempt();
@@ -70,24 +84,31 @@ TEST_F(RoundFeedbackTest, EachResultShowsForTheNextCountdownAndAFailForItsNotice
   EXPECT_TRUE(CardStaysForTheCountdown());
   EXPECT_FALSE(CardShown()) << "gone with the countdown, before the stimulus";
 
+  // The fail's penalty stands in the top bar for the notice, the play area stays in view; the
+  // card takes the penalty over the countdown's veil.
   ui().Fail(100, 1);
   Frames(1);
-  EXPECT_TRUE(CardShown());
-  EXPECT_EQ(TextOf("RoundResultCard/Value"), "\u2716 +1:00");
-  EXPECT_EQ(Find("RoundResultCard/Value").text->color, style::kDangerText);
+  EXPECT_TRUE(FailShown());
+  EXPECT_EQ(TextOf("TopBar/Fail/Text"), "\u2716 +1:00");
+  EXPECT_TRUE(InTopBar("TopBar/Fail"));
   int noticeFrames = 0;
   while (ui().attempt.failActive() && noticeFrames < 200) {
-    EXPECT_TRUE(CardShown());
+    EXPECT_FALSE(CardShown());
+    EXPECT_TRUE(FailShown());
     Frames(1);
     ++noticeFrames;
   }
   EXPECT_GE(noticeFrames, 59);
+  EXPECT_FALSE(FailShown());
+  EXPECT_TRUE(CardShown());
+  EXPECT_EQ(TextOf("RoundResultCard/Value"), "\u2716 +1:00");
+  EXPECT_EQ(Find("RoundResultCard/Value").text->color, style::kDangerText);
   EXPECT_TRUE(CardStaysForTheCountdown());
   EXPECT_FALSE(CardShown());
   EXPECT_FALSE(BarShown()) << "the top bar's place is for a run without countdown";
 }
 
-TEST_F(RoundFeedbackTest, WithoutTheCountdownTheResultStandsInTheTopBarAndNeverOverThePlayArea) {
+TEST_F(RoundFeedbackTest, WithoutTheCountdownTheResultStaysInTheTopBarBesideTheDots) {
   Settings(5, false);
   Open("Level2");
   StartAttempt();
@@ -96,53 +117,69 @@ TEST_F(RoundFeedbackTest, WithoutTheCountdownTheResultStandsInTheTopBarAndNeverO
   EXPECT_TRUE(BarShown());
   EXPECT_FALSE(CardShown());
   EXPECT_EQ(TextOf("TopBar/RoundResult"), "0:52");
-  // Inside the top bar, clear of the play area where the next round already runs.
-  Vec2 bmin, bmax, tmin, tmax, pmin, pmax;
-  Bounds(Find("TopBar/RoundResult"), bmin, bmax);
-  Bounds(Find("TopBar"), tmin, tmax);
-  Bounds(Find("Play"), pmin, pmax);
-  EXPECT_GE(bmin.y, tmin.y);
-  EXPECT_LE(bmax.y, tmax.y);
-  EXPECT_GE(bmin.y, pmax.y);
+  EXPECT_GE(Find("TopBar/RoundResult").text->fontSize, style::kHeading) << "larger than a label";
+  EXPECT_TRUE(InTopBar("TopBar/RoundResult"));
   EXPECT_TRUE(Get<TimedLevel>().running) << "the next round runs meanwhile";
-  Frames(static_cast<int>(RoundFeedback::kBarSeconds * 60) + 2);
-  EXPECT_FALSE(BarShown());
+  // It stays while the next round runs, until the next result takes its place.
+  Frames(180);
+  EXPECT_TRUE(BarShown());
+  ui().EndRound(30, 1);
+  Frames(1);
+  EXPECT_EQ(TextOf("TopBar/RoundResult"), "0:30");
 
-  // A fail shows for the notice's second, and the card never comes up.
+  // A fail's notice takes the slot for its second, then the penalty stays as the result.
   ui().Fail(100, 1);
   Frames(1);
-  EXPECT_EQ(TextOf("TopBar/RoundResult"), "\u2716 +1:00");
+  EXPECT_EQ(TextOf("TopBar/Fail/Text"), "\u2716 +1:00");
   while (ui().attempt.failActive()) {
-    EXPECT_TRUE(BarShown());
+    EXPECT_TRUE(FailShown());
+    EXPECT_FALSE(BarShown());
     EXPECT_FALSE(CardShown());
     Frames(1);
   }
-  EXPECT_FALSE(BarShown());
+  Frames(1);
+  EXPECT_FALSE(FailShown());
+  EXPECT_TRUE(BarShown());
+  EXPECT_EQ(TextOf("TopBar/RoundResult"), "\u2716 +1:00");
+  EXPECT_EQ(Find("TopBar/RoundResult").text->color, style::kDangerText);
 }
 
-TEST_F(RoundFeedbackTest, DotsShowTheRoundsOfTheAttemptAndTheEndPanelListsThem) {
-  Settings(3, true);
-  Open("Level2");
-  EXPECT_EQ(DotColours().size(), 3u);
+TEST_F(RoundFeedbackTest, DotsShowEachRoundAgainstTheTargetAndTheEndPanelListsThem) {
+  Settings(4, true);
+  Open("Level2");  // the target is 0:45
+  EXPECT_EQ(DotColours().size(), 4u);
   StartAttempt();
-  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kPrimary, style::kCover, style::kCover}));
+  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kPrimary, style::kCover, style::kCover, style::kCover}));
   ui().Fail(100, 1);
   Frames(1);
-  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDanger, style::kPrimary, style::kCover}));
+  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDangerText, style::kPrimary, style::kCover, style::kCover}));
   while (ui().attempt.failActive() || Find("Countdown").shownSelf()) Frames(1);
   ui().EndRound(40, 1);
   while (Find("Countdown").shownSelf()) Frames(1);
-  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDanger, style::kSuccess, style::kPrimary}));
-  ui().EndRound(44, 1);
+  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDangerText, style::kSuccess, style::kPrimary, style::kCover}));
+  ui().EndRound(46, 1);  // over the target by a hundredth
+  while (Find("Countdown").shownSelf()) Frames(1);
+  ui().EndRound(45, 1);  // the target itself is reached
   Frames(1);
+  EXPECT_EQ(DotColours(), (std::vector<Color>{style::kDangerText, style::kSuccess, style::kDangerText, style::kSuccess}));
   ASSERT_TRUE(Find("EndPanel").shownSelf());
   EXPECT_FALSE(CardShown()) << "the end panel speaks for the last round";
   // The Part's own result text stays the average alone; the rounds stand apart.
-  EXPECT_EQ(TextOf("EndPanel/Card/EndPanelInfoText"), "0:61");
-  EXPECT_EQ(TextOf("EndPanel/Card/RoundList"), "\u2716 1:00 \u00b7 0:40 \u00b7 0:44");
+  EXPECT_EQ(TextOf("EndPanel/Card/EndPanelInfoText"), "0:57");
+  EXPECT_EQ(TextOf("EndPanel/Card/RoundList"), "\u2716 1:00 \u00b7 0:40 \u00b7 0:46 \u00b7 0:45");
   AchievementsData history = SaveSystem::LoadAchievementsData();
-  EXPECT_EQ(history.achievementsSortingIds, std::vector<std::int32_t>{61});
-  EXPECT_EQ(history.achievementsTexts, std::vector<NullableString>{std::string("0:61")});
+  EXPECT_EQ(history.achievementsSortingIds, std::vector<std::int32_t>{57});
+}
+
+TEST_F(RoundFeedbackTest, TwentyRoundsOfDotsKeepToTheTitlesColumn) {
+  Settings(20, true);
+  Open("Level2");
+  Vec2 dmin, dmax, rmin, rmax;
+  for (const auto& d : Find("TopBar/RoundDots").children()) {
+    Bounds(*d, dmin, dmax);
+    Bounds(Find("TopBar/RoundResult"), rmin, rmax);
+    EXPECT_LT(dmax.x, rmin.x) << d->name << " runs into the result's slot";
+  }
 }
 
 TEST_F(RoundFeedbackTest, TheCountdownVeilHidesThePlayAreaOfEveryLevel) {
@@ -216,7 +253,7 @@ TEST_F(RoundFeedbackTest, TheStopwatchSaysWhetherThePressWasEarlyOrLate) {
       EXPECT_EQ(TextOf("RoundResultCard/Note"), c.note);
       EXPECT_EQ(Find("RoundResultCard/Note").ShownInHierarchy(), !c.note.empty());
     } else {
-      EXPECT_EQ(TextOf("TopBar/RoundResult"), c.note.empty() ? c.result : c.result + " " + c.note);
+      EXPECT_EQ(TextOf("TopBar/RoundResult"), c.note.empty() ? c.result : c.result + "\n" + c.note);
     }
   }
   // A level without a word of its own shows its result alone.

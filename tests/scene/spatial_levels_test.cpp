@@ -274,7 +274,8 @@ TEST_F(PeripheralViewTest, NumbersComeAfterTheWaitDifferAndTheLargerReportsTheTi
 }
 
 // A tap before the numbers is a fail of 100 on either side, and the numbers of that round never
-// come; so is a tap on the smaller number. Taps after the answer change nothing.
+// come; so is a tap on the smaller number, whose numbers stay for the fail notice. Taps after the
+// answer change nothing.
 TEST_F(PeripheralViewTest, AnEarlyTapOrTheSmallerNumberIsAFail) {
   PeripheralView& level = Level3();
   for (const char* side : {"LeftNumber", "RightNumber"}) {
@@ -293,9 +294,11 @@ TEST_F(PeripheralViewTest, AnEarlyTapOrTheSmallerNumberIsAFail) {
   StartRound(level);
   UntilNumbers(level);
   Object& larger = Larger();
+  const std::string shown = TextOf("Number1");
   Tap(Smaller());
   EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{100, 100, 100}));
-  EXPECT_EQ(TextOf("Number1"), "");
+  // The numbers stay for the fail notice, so the player sees which was larger.
+  EXPECT_EQ(TextOf("Number1"), shown);
   Tap(larger);
   EXPECT_EQ(ui->attempt.absolvedRounds(), 3);
 }
