@@ -36,7 +36,7 @@ void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
   SettingsUI& settings = FillSettingsPage(scene, page, [&menu] { menu.CloseSettingsPage(); });
   // The page opens at its top, wherever it was left.
   menu.openSettings = [&settings] {
-    settings.cardColumn->parent()->scroll->offset = 0;
+    settings.view.cardColumn.parent()->scroll->offset = 0;
     settings.StartPage();
   };
 }
@@ -44,14 +44,14 @@ void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
 SettingsCard AddSettingsCard(SettingsUI& settings, std::string name, const Localized& title, float bodyHeight) {
   constexpr float kTitleHeight = 90;
   const float height = kSpaceM + kTitleHeight + kSpaceS + bodyHeight + kSpaceM;
-  Object& card = ui::ColumnCard(*settings.cardColumn, std::move(name), {kCardWidth, height});
+  Object& card = ui::ColumnCard(settings.view.cardColumn, std::move(name), {kCardWidth, height});
   Object& heading = ui::Label(card, "Title",
                               {.text = std::string(title[kEn]),
                                .box = {kRowWidth, kTitleHeight},
                                .position = {0, height / 2 - kSpaceM - kTitleHeight / 2},
                                .align = Align::Left});
   Object& body = ui::Box(card, "Body", {.size = {kRowWidth, bodyHeight}, .position = {0, kSpaceM - height / 2 + bodyHeight / 2}});
-  settings.cardTexts.push_back({&heading, &title});
+  settings.cardTexts.push_back({heading, title});
   // A card added after the page has started shows its heading in the page's language at once.
   if (settings.started()) settings.CheckLanguage();
   return {card, heading, body};
@@ -61,13 +61,17 @@ namespace {
 
 namespace st = settingstext;
 
-// The page's pieces, each built by a function of its own and handed back as references.
+// The page's pieces, each built by a function of its own and handed back as references; the
+// controls are bound to the page's SettingsUI once it is made from them.
 struct RepetitionsCard {
   Object& text;
   Object& value;
+  Object& minus;
+  Object& plus;
 };
 
 struct CountdownCard {
+  Object& card;  // the whole row is the switch
   Object& text;
   Object& checkBox;
 };
@@ -110,33 +114,25 @@ Object& BuildSettingsTopBar(Object& top, const std::function<void()>& onClose) {
 }
 
 // Repetitions: label, then minus, the number and plus.
-RepetitionsCard BuildRepetitionsCard(Object& column, SettingsUI& settings) {
+RepetitionsCard BuildRepetitionsCard(Object& column) {
   Object& repCard = ui::ColumnCard(column, "RepetitionsCard", {kCardWidth, 300});
   Object& repText =
       ui::Label(repCard, "RepetitionText",
                 {.text = std::string(st::kRepetitions[kEn]), .box = {kRowWidth, 115}, .position = {0, 80}});
-  ui::Button(repCard, "RepetitionsMinusButton",
-             {.label = "\u2212",
-              .position = {-230, -62},
-              .onPress = [&settings] { settings.ChangeRepetitions(-1); },
-              .kind = ui::ButtonKind::Icon,
-              .width = 130,
-              .height = 130});
+  Object& minus = ui::Button(
+      repCard, "RepetitionsMinusButton",
+      {.label = "\u2212", .position = {-230, -62}, .kind = ui::ButtonKind::Icon, .width = 130, .height = 130});
   Object& repValue = ui::Label(repCard, "Repetitions",
                                {.text = "5", .size = kTitle, .box = {220, 120}, .position = {0, -62}, .bold = true});
-  ui::Button(repCard, "RepetitionsPlusButton",
-             {.label = "+",
-              .position = {230, -62},
-              .onPress = [&settings] { settings.ChangeRepetitions(1); },
-              .kind = ui::ButtonKind::Icon,
-              .width = 130,
-              .height = 130});
-  return {repText, repValue};
+  Object& plus = ui::Button(
+      repCard, "RepetitionsPlusButton",
+      {.label = "+", .position = {230, -62}, .kind = ui::ButtonKind::Icon, .width = 130, .height = 130});
+  return {repText, repValue, minus, plus};
 }
 
 // Countdown: label and check box; the whole row is the switch, so a tap on its label counts as
 // well as one on the box.
-CountdownCard BuildCountdownCard(Object& column, SettingsUI& settings) {
+CountdownCard BuildCountdownCard(Object& column) {
   Object& cdCard = ui::ColumnCard(column, "CountdownCard", {kCardWidth, 170});
   Object& cdText = ui::Label(
       cdCard, "CountdownText",
@@ -149,14 +145,12 @@ CountdownCard BuildCountdownCard(Object& column, SettingsUI& settings) {
       ui::Picture(cdCard, "CountdownButton",
                   {.picture = Picture::CheckMark, .color = kPrimary, .size = {112, 112}, .position = {400, 0}});
   checkBox.control.emplace();
-  checkBox.control->onPress = [&settings] { settings.ChangeCountdown(); };
   cdCard.control.emplace();
-  cdCard.control->onPress = [&settings] { settings.ChangeCountdown(); };
-  return {cdText, checkBox};
+  return {cdCard, cdText, checkBox};
 }
 
 // Language: label, and a button that shows the chosen language and opens the list.
-LanguageCard BuildLanguageCard(Object& column, SettingsUI& settings) {
+LanguageCard BuildLanguageCard(Object& column) {
   Object& langCard = ui::ColumnCard(column, "LanguageCard", {kCardWidth, 290});
   Object& langText = ui::Label(langCard, "LanguageText",
                                {.text = std::string(st::kLanguage[kEn]), .box = {kRowWidth, 90}, .position = {0, 80}});
@@ -166,7 +160,6 @@ LanguageCard BuildLanguageCard(Object& column, SettingsUI& settings) {
   dropdown.image->cornerRadius = 65;
   dropdown.dropdown.emplace();
   for (std::string_view name : kLanguageNames) dropdown.dropdown->options.emplace_back(name);
-  dropdown.dropdown->onValueChanged = [&settings](int) { settings.ChangeLanguage(); };
   Object& caption = ui::Label(dropdown, "Label",
                               {.text = std::string(kLanguageNames[kEn]),
                                .size = kLabel,
@@ -182,7 +175,7 @@ LanguageCard BuildLanguageCard(Object& column, SettingsUI& settings) {
 }
 
 // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
-AdFrequencyCard BuildAdFrequencyCard(Object& column, SettingsUI& settings) {
+AdFrequencyCard BuildAdFrequencyCard(Object& column) {
   Object& adCard = ui::ColumnCard(column, "AdFrequencyCard", {kCardWidth, 330});
   Object& adText = ui::Label(
       adCard, "AdFrequency",
@@ -202,7 +195,6 @@ AdFrequencyCard BuildAdFrequencyCard(Object& column, SettingsUI& settings) {
   slider.slider->maxValue = 9;
   slider.slider->wholeNumbers = true;
   slider.slider->value = 5;
-  slider.slider->onValueChanged = [&settings](float) { settings.ChangeAdFrequency(); };
   Object& always = ui::Label(adCard, "Always",
                              {.text = std::string(st::kAlways[kEn]),
                               .size = kCaption,
@@ -221,26 +213,22 @@ AdFrequencyCard BuildAdFrequencyCard(Object& column, SettingsUI& settings) {
 }
 
 // The three actions, one under the other.
-Actions BuildActions(Object& column, SettingsUI& settings) {
+Actions BuildActions(Object& column) {
   constexpr float kActionHeight = 140, kActionGap = 25;
   Object& group = ui::ColumnBox(column, "Actions", {900, 3 * kActionHeight + 2 * kActionGap});
   Object& rate = ui::Button(group, "RatingButton",
                             {.label = std::string(st::kRating[kEn]),
                              .position = {0, kActionHeight + kActionGap},
-                             .onPress = [&settings] { settings.Rate(); },
                              .width = 900,
                              .height = kActionHeight});
   Object& shareBtn = ui::Button(group, "ShareButton",
                                 {.label = std::string(st::kShare[kEn]),
-                                 .position = {0, 0},
-                                 .onPress = [&settings] { settings.ShareText(); },
                                  .kind = ui::ButtonKind::Secondary,
                                  .width = 900,
                                  .height = kActionHeight});
   Object& contactBtn = ui::Button(group, "ContactButton",
                                   {.label = std::string(st::kContact[kEn]),
                                    .position = {0, -(kActionHeight + kActionGap)},
-                                   .onPress = [&settings] { settings.SendEmail(); },
                                    .kind = ui::ButtonKind::Secondary,
                                    .width = 900,
                                    .height = kActionHeight});
@@ -278,7 +266,7 @@ void BuildLanguageList(Object& page, Object& dropdown) {
 }
 
 // The dialog at "never": keep a few adverts (frequency 8) or switch them off anyway.
-AdConscienceDialog BuildAdConscienceDialog(Object& page, SettingsUI& settings) {
+AdConscienceDialog BuildAdConscienceDialog(Object& page) {
   Object& modal = ui::Modal(page, "AdConscienceModal", {.card = {920, 1120}});
   Object& modalCard = ui::CardOf(modal);
   ui::Picture(modalCard, "Heart",
@@ -288,13 +276,11 @@ AdConscienceDialog BuildAdConscienceDialog(Object& page, SettingsUI& settings) {
   Object& support = ui::Button(modalCard, "SupportDeveloperButton",
                                {.label = std::string(st::kSupportDeveloper[kEn]),
                                 .position = {0, -325},
-                                .onPress = [&settings] { settings.CloseAdConscienceModalWithSettingAdFrequencyTo8(); },
                                 .width = 820,
                                 .height = 140});
   Object& switchOff = ui::Button(modalCard, "SwitchOffAnywayButton",
                                  {.label = std::string(st::kSwitchOffAnyway[kEn]),
                                   .position = {0, -475},
-                                  .onPress = [&settings] { settings.CloseAdConscienceModal(); },
                                   .kind = ui::ButtonKind::Secondary,
                                   .width = 820,
                                   .height = 130});
@@ -302,34 +288,20 @@ AdConscienceDialog BuildAdConscienceDialog(Object& page, SettingsUI& settings) {
   return {modal, modalText, support, switchOff};
 }
 
-void BindSettings(SettingsUI& settings, Object& title, const RepetitionsCard& rep, const CountdownCard& cd,
-                  const LanguageCard& lang, const AdFrequencyCard& ad, const Actions& actions,
-                  const AdConscienceDialog& dialog) {
-  settings.repetitionText = &rep.text;
-  settings.repetitions = &rep.value;
-  settings.countdownText = &cd.text;
-  settings.countdownBtn = &cd.checkBox;
-  settings.languageDropdown = &lang.dropdown;
-  settings.adFrequencySlider = &ad.slider;
-  settings.adFrequency = &ad.text;
-  settings.always = &ad.always;
-  settings.never = &ad.never;
-  settings.rating = &ui::LabelOf(actions.rate);
-  settings.share = &ui::LabelOf(actions.share);
-  settings.contact = &ui::LabelOf(actions.contact);
-  settings.adConscienceModal = &dialog.modal;
-  settings.adConscienceText = &dialog.text;
-  settings.switchOffAnywayText = &ui::LabelOf(dialog.switchOff);
-  settings.supportDeveloperText = &ui::LabelOf(dialog.support);
-  settings.checkboxTrue = Picture::CheckMark;
-  settings.checkboxFalse = Picture::CheckBox;
-  settings.googleGameId = std::string(build::kStoreId);
-  settings.googleGameURL = "https://" + std::string(build::kStoreWebHost) + "/store/apps/details?id=";
-  settings.contactEmail = std::string(build::kContactEmail);
-  settings.title = &title;
-  settings.languageText = &lang.text;
-  settings.languageCaption = &lang.caption;
-  settings.adFrequencyValue = &ad.value;
+// What each control of the page does.
+void BindControls(SettingsUI& settings, const RepetitionsCard& rep, const CountdownCard& cd, const LanguageCard& lang,
+                  const AdFrequencyCard& ad, const Actions& actions, const AdConscienceDialog& dialog) {
+  rep.minus.control->onPress = [&settings] { settings.ChangeRepetitions(-1); };
+  rep.plus.control->onPress = [&settings] { settings.ChangeRepetitions(1); };
+  cd.checkBox.control->onPress = [&settings] { settings.ChangeCountdown(); };
+  cd.card.control->onPress = [&settings] { settings.ChangeCountdown(); };
+  lang.dropdown.dropdown->onValueChanged = [&settings](int) { settings.ChangeLanguage(); };
+  ad.slider.slider->onValueChanged = [&settings](float) { settings.ChangeAdFrequency(); };
+  actions.rate.control->onPress = [&settings] { settings.Rate(); };
+  actions.share.control->onPress = [&settings] { settings.ShareText(); };
+  actions.contact.control->onPress = [&settings] { settings.SendEmail(); };
+  dialog.support.control->onPress = [&settings] { settings.CloseAdConscienceModalWithSettingAdFrequencyTo8(); };
+  dialog.switchOff.control->onPress = [&settings] { settings.CloseAdConscienceModal(); };
 }
 
 }  // namespace
@@ -337,21 +309,43 @@ void BindSettings(SettingsUI& settings, Object& title, const RepetitionsCard& re
 SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> onClose) {
   page.SetColor(kBackground);
   page.catchesPresses = true;
-  SettingsUI& settings = scene.Add<SettingsUI>(page);
   if (!onClose) onClose = [&page] { page.SetShown(false); };
   // The cards scroll under the top bar, in one column that later cards join at the end.
   Object& column = ui::ScrollColumn(ui::BelowTopBar(page, "SettingsList"));
   Object& top = ui::TopBar(page, "SettingsTopBar");
   Object& title = BuildSettingsTopBar(top, onClose);
-  const RepetitionsCard rep = BuildRepetitionsCard(column, settings);
-  const CountdownCard cd = BuildCountdownCard(column, settings);
-  const LanguageCard lang = BuildLanguageCard(column, settings);
-  const AdFrequencyCard ad = BuildAdFrequencyCard(column, settings);
-  const Actions actions = BuildActions(column, settings);
+  const RepetitionsCard rep = BuildRepetitionsCard(column);
+  const CountdownCard cd = BuildCountdownCard(column);
+  const LanguageCard lang = BuildLanguageCard(column);
+  const AdFrequencyCard ad = BuildAdFrequencyCard(column);
+  const Actions actions = BuildActions(column);
   BuildLanguageList(page, lang.dropdown);
-  const AdConscienceDialog dialog = BuildAdConscienceDialog(page, settings);
-  BindSettings(settings, title, rep, cd, lang, ad, actions, dialog);
-  settings.cardColumn = &column;
+  const AdConscienceDialog dialog = BuildAdConscienceDialog(page);
+  SettingsUI& settings = scene.Add<SettingsUI>(page, SettingsView{.title = title,
+                                                                  .repetitionText = rep.text,
+                                                                  .repetitions = rep.value,
+                                                                  .countdownText = cd.text,
+                                                                  .countdownBtn = *cd.checkBox.image,
+                                                                  .languageText = lang.text,
+                                                                  .languageDropdown = *lang.dropdown.dropdown,
+                                                                  .languageCaption = lang.caption,
+                                                                  .adFrequencySlider = *ad.slider.slider,
+                                                                  .adFrequency = ad.text,
+                                                                  .adFrequencyValue = ad.value,
+                                                                  .always = ad.always,
+                                                                  .never = ad.never,
+                                                                  .rating = ui::LabelOf(actions.rate),
+                                                                  .share = ui::LabelOf(actions.share),
+                                                                  .contact = ui::LabelOf(actions.contact),
+                                                                  .adConscienceModal = dialog.modal,
+                                                                  .adConscienceText = dialog.text,
+                                                                  .switchOffAnywayText = ui::LabelOf(dialog.switchOff),
+                                                                  .supportDeveloperText = ui::LabelOf(dialog.support),
+                                                                  .cardColumn = column});
+  settings.googleGameId = std::string(build::kStoreId);
+  settings.googleGameURL = "https://" + std::string(build::kStoreWebHost) + "/store/apps/details?id=";
+  settings.contactEmail = std::string(build::kContactEmail);
+  BindControls(settings, rep, cd, lang, ad, actions, dialog);
   // Where the platform hands the records over as a file, the top bar's other end opens a dialog
   // for that (over everything else on the page).
   AddRecordsPanel(scene, page, top);

@@ -20,12 +20,6 @@ const std::vector<const Localized*>& SettingsTexts() {
   return all;
 }
 
-namespace {
-void SetLabel(Object* o, std::string_view text) {
-  if (o) o->SetText(std::string(text));
-}
-}  // namespace
-
 void SettingsUI::Start() { StartPage(); }
 
 void SettingsUI::StartPage() {
@@ -42,20 +36,15 @@ void SettingsUI::CheckLanguage() {
   if (!lang) return;
   int l = *lang;
   using namespace settingstext;
-  SetLabel(title, kTitle[l]);
-  SetLabel(repetitionText, kRepetitions[l]);
-  SetLabel(countdownText, kCountdown[l]);
-  SetLabel(languageText, kLanguage[l]);
-  SetLabel(adFrequency, kAdFrequency[l]);
-  SetLabel(always, kAlways[l]);
-  SetLabel(never, kNever[l]);
-  SetLabel(adConscienceText, kAdConscience[l]);
-  SetLabel(switchOffAnywayText, kSwitchOffAnyway[l]);
-  SetLabel(supportDeveloperText, kSupportDeveloper[l]);
-  SetLabel(rating, kRating[l]);
-  SetLabel(share, kShare[l]);
-  SetLabel(contact, kContact[l]);
-  for (const auto& [label, text] : cardTexts) SetLabel(label, (*text)[l]);
+  const SettingsView& v = view;
+  for (auto [label, text] :
+       {std::pair{&v.title, &kTitle}, {&v.repetitionText, &kRepetitions}, {&v.countdownText, &kCountdown},
+        {&v.languageText, &kLanguage}, {&v.adFrequency, &kAdFrequency}, {&v.always, &kAlways}, {&v.never, &kNever},
+        {&v.adConscienceText, &kAdConscience}, {&v.switchOffAnywayText, &kSwitchOffAnyway},
+        {&v.supportDeveloperText, &kSupportDeveloper}, {&v.rating, &kRating}, {&v.share, &kShare},
+        {&v.contact, &kContact}})
+    label->SetText(std::string((*text)[l]));
+  for (const CardText& t : cardTexts) t.label.SetText(std::string(t.text[l]));
   emailSubject = kEmailSubject[l];
   shareSubject = kShareSubject[l];
   shareMessage = std::string(kShareInvitation[l]) + googleGameURL + googleGameId;
@@ -64,27 +53,22 @@ void SettingsUI::CheckLanguage() {
 }
 
 void SettingsUI::ShowAll() {
-  SetLabel(repetitions, std::to_string(settingData.repeatTraining));
+  view.repetitions.SetText(std::to_string(settingData.repeatTraining));
   ShowCountdown();
   // The controls show the stored values without reporting a change: opening the page saves
   // nothing and opens no dialog.
-  if (languageDropdown && languageDropdown->dropdown)
-    if (auto lang = LanguageIndex(settingData.language)) languageDropdown->dropdown->value = *lang;
+  if (auto lang = LanguageIndex(settingData.language)) view.languageDropdown.value = *lang;
   ShowLanguageCaption();
-  if (adFrequencySlider && adFrequencySlider->slider) {
-    Slider& s = *adFrequencySlider->slider;
-    s.value = std::clamp(static_cast<float>(interstitialData.adFrequency), s.minValue, s.maxValue);
-  }
+  Slider& s = view.adFrequencySlider;
+  s.value = std::clamp(static_cast<float>(interstitialData.adFrequency), s.minValue, s.maxValue);
   ShowAdFrequencyValue();
 }
 
 void SettingsUI::ShowAdFrequencyValue() {
-  if (!adFrequencyValue || !adFrequencySlider || !adFrequencySlider->slider) return;
-  int v = static_cast<int>(std::floor(adFrequencySlider->slider->value));
+  int v = static_cast<int>(std::floor(view.adFrequencySlider.value));
   // The number is how many returns an advert waits for; at 9 none comes, and the page says so in
   // the word at the slider's end instead of promising one every ninth return.
-  if (v == 9 && never && never->text) adFrequencyValue->SetText(never->text->text);
-  else adFrequencyValue->SetText(std::to_string(v));
+  view.adFrequencyValue.SetText(v == 9 ? view.never.text->text : std::to_string(v));
 }
 
 void SettingsUI::ChangeRepetitions(std::int32_t number) {
@@ -93,7 +77,7 @@ void SettingsUI::ChangeRepetitions(std::int32_t number) {
   if (n < 3 || n > 20) return;
   settingData.repeatTraining = static_cast<std::int32_t>(n);
   Profile::SaveSettings(settingData);
-  SetLabel(repetitions, std::to_string(n));
+  view.repetitions.SetText(std::to_string(n));
 }
 
 void SettingsUI::ChangeCountdown() {
@@ -102,17 +86,11 @@ void SettingsUI::ChangeCountdown() {
   ShowCountdown();
 }
 
-void SettingsUI::ShowCountdown() {
-  if (!countdownBtn) return;
-  if (!countdownBtn->image) countdownBtn->image.emplace();
-  countdownBtn->image->picture = settingData.countdown ? checkboxTrue : checkboxFalse;
-}
+void SettingsUI::ShowCountdown() { view.countdownBtn.picture = settingData.countdown ? checkboxTrue : checkboxFalse; }
 
 void SettingsUI::ChangeLanguage() {
-  if (languageDropdown && languageDropdown->dropdown) {
-    int index = languageDropdown->dropdown->value;
-    if (index >= 0 && index < kLanguageCount) settingData.language = std::string(kLanguageCodes[index]);
-  }
+  int index = view.languageDropdown.value;
+  if (index >= 0 && index < kLanguageCount) settingData.language = std::string(kLanguageCodes[index]);
   Profile::SaveSettings(settingData);
   CheckLanguage();
   ShowLanguageCaption();
@@ -120,38 +98,35 @@ void SettingsUI::ChangeLanguage() {
 }
 
 void SettingsUI::ShowLanguageCaption() {
-  if (!languageCaption || !languageDropdown || !languageDropdown->dropdown) return;
-  int index = languageDropdown->dropdown->value;
-  if (index >= 0 && index < kLanguageCount) languageCaption->SetText(std::string(kLanguageNames[index]));
+  int index = view.languageDropdown.value;
+  if (index >= 0 && index < kLanguageCount) view.languageCaption.SetText(std::string(kLanguageNames[index]));
 }
 
 void SettingsUI::ChangeAdFrequency() {
-  if (!adFrequencySlider || !adFrequencySlider->slider) return;
-  if (adConscienceModal && adConscienceModal->shownSelf()) {
+  Slider& slider = view.adFrequencySlider;
+  if (view.adConscienceModal.shownSelf()) {
     // The dialog about "never" is open over the slider (the drag that reached 9 may go on under
     // it): the slider stays at 9 until the player has answered.
-    adFrequencySlider->slider->value = 9;
+    slider.value = 9;
     return;
   }
-  auto v = static_cast<std::int32_t>(std::floor(adFrequencySlider->slider->value));
+  auto v = static_cast<std::int32_t>(std::floor(slider.value));
   interstitialData.adFrequency = v;
   Profile::SaveAdvertPolicy(interstitialData);
   ShowAdFrequencyValue();
-  if (v == 9 && adConscienceModal) adConscienceModal->SetShown(true);
+  if (v == 9) view.adConscienceModal.SetShown(true);
 }
 
 void SettingsUI::CloseAdConscienceModalWithSettingAdFrequencyTo8() {
   interstitialData.adFrequency = 8;
   // Moved without reporting a change: the value is saved right here.
-  if (adFrequencySlider && adFrequencySlider->slider) adFrequencySlider->slider->value = 8;
+  view.adFrequencySlider.value = 8;
   ShowAdFrequencyValue();
   Profile::SaveAdvertPolicy(interstitialData);
   CloseAdConscienceModal();
 }
 
-void SettingsUI::CloseAdConscienceModal() {
-  if (adConscienceModal) adConscienceModal->SetShown(false);
-}
+void SettingsUI::CloseAdConscienceModal() { view.adConscienceModal.SetShown(false); }
 
 void SettingsUI::Rate() { OpenLink(googleMarketURL + googleGameId, settingstext::kOpeningStore); }
 
@@ -228,25 +203,6 @@ void SettingsUI::FinishShare(std::uint64_t tapFrame) {
       FinishShare(tapFrame);
     }
   });
-}
-
-void SettingsUI::ListBindings(Bindings& b) const {
-  b.Field("repetitionText", repetitionText);
-  b.Field("repetitions", repetitions);
-  b.Field("countdownText", countdownText);
-  b.Field("countdownBtn", countdownBtn);
-  b.Field("languageDropdown", languageDropdown);
-  b.Field("adFrequencySlider", adFrequencySlider);
-  b.Field("adFrequency", adFrequency);
-  b.Field("always", always);
-  b.Field("never", never);
-  b.Field("rating", rating);
-  b.Field("share", share);
-  b.Field("contact", contact);
-  b.Field("adConscienceModal", adConscienceModal);
-  b.Field("adConscienceText", adConscienceText);
-  b.Field("switchOffAnywayText", switchOffAnywayText);
-  b.Field("supportDeveloperText", supportDeveloperText);
 }
 
 }  // namespace tav

@@ -14,25 +14,37 @@
 
 namespace tav {
 
+// The page's controls, made by the scene (scenes/settings_page.cpp). Every one must be given.
+struct SettingsView {
+  Object& title;  // the page's own heading
+  Object& repetitionText;
+  Object& repetitions;
+  Object& countdownText;
+  Image& countdownBtn;  // shows checkboxTrue or checkboxFalse
+  Object& languageText;
+  Dropdown& languageDropdown;  // the ten languages
+  Object& languageCaption;     // the list's button, showing the chosen language's own name
+  Slider& adFrequencySlider;   // whole numbers up to 9 (never)
+  Object& adFrequency;
+  Object& adFrequencyValue;  // the slider's value as a number beside its label
+  Object& always;
+  Object& never;
+  Object& rating;
+  Object& share;
+  Object& contact;
+  Object& adConscienceModal;
+  Object& adConscienceText;
+  Object& switchOffAnywayText;
+  Object& supportDeveloperText;
+  Object& cardColumn;  // the column of cards that scrolls (its content); AddSettingsCard appends to it
+};
+
 class SettingsUI : public Component {
  public:
+  explicit SettingsUI(const SettingsView& pageView) : view(pageView) {}
+
   // Set in the scene.
-  Object* repetitionText = nullptr;
-  Object* repetitions = nullptr;
-  Object* countdownText = nullptr;
-  Object* countdownBtn = nullptr;       // an image: shows checkboxTrue or checkboxFalse
-  Object* languageDropdown = nullptr;   // carries the drop-down part with the ten languages
-  Object* adFrequencySlider = nullptr;  // carries the slider part, whole numbers up to 9 (never)
-  Object* adFrequency = nullptr;
-  Object* always = nullptr;
-  Object* never = nullptr;
-  Object* rating = nullptr;
-  Object* share = nullptr;
-  Object* contact = nullptr;
-  Object* adConscienceModal = nullptr;
-  Object* adConscienceText = nullptr;
-  Object* switchOffAnywayText = nullptr;
-  Object* supportDeveloperText = nullptr;
+  const SettingsView view;
   Picture checkboxTrue = Picture::CheckMark;
   Picture checkboxFalse = Picture::CheckBox;
 
@@ -49,22 +61,16 @@ class SettingsUI : public Component {
   // Where SendEmail writes to (a setting of the build; the scene gives it).
   std::string contactEmail;
 
-  // The page's own heading and the language row's label (set in the scene, may stay null).
-  Object* title = nullptr;
-  Object* languageText = nullptr;
-  // The caption of the language list's button, showing the chosen language's own name.
-  Object* languageCaption = nullptr;
-  // The slider's value as a number beside its label.
-  Object* adFrequencyValue = nullptr;
-  // The column of cards that scrolls (its content); AddSettingsCard appends to it.
-  Object* cardColumn = nullptr;
   // Texts of cards added to the page, written with the page's own in the page's language.
-  std::vector<std::pair<Object*, const Localized*>> cardTexts;
+  struct CardText {
+    Object& label;
+    const Localized& text;
+  };
+  std::vector<CardText> cardTexts;
 
   // The page start: loads both records and shows them, once. The menu calls it as it shows the
   // page, so the first frame of the page already shows the stored values.
   void Start() override;
-  void ListBindings(Bindings& b) const override;
   void StartPage();
 
   void CheckLanguage();

@@ -168,10 +168,11 @@ TEST_F(SettingsPage, RepetitionsStayFromThreeToTwenty) {
   };
   const Case cases[] = {{20, 1, 20, false}, {3, -1, 3, false}, {18, 5, 18, false}, {5, 1, 6, true},
                         {4, -1, 3, true},   {15, 5, 20, true}, {10, 2147483647, 10, false}};
+  Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.step));
     std::filesystem::remove(SaveSystem::settingDataPath());
-    SettingsUI page;
+    SettingsUI& page = *ui;
     page.settingData.repeatTraining = c.stored;
     page.ChangeRepetitions(c.step);
     EXPECT_EQ(page.settingData.repeatTraining, c.shown);
