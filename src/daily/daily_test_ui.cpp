@@ -90,20 +90,6 @@ constexpr Localized kPaused{"DailyTest.paused",
      "Pausado"},
     Same({kUs})};
 
-void SetLabel(Object* o, std::string_view text) {
-  if (o) o->SetText(std::string(text));
-}
-
-void Show(Object* o, bool shown) {
-  if (o) o->SetShown(shown);
-}
-
-void Ink(Object* o, Color c) {
-  if (!o) return;
-  if (o->text) o->text->color = c;
-  else o->SetColor(c);
-}
-
 }  // namespace
 
 const std::vector<const Localized*>& DailyTestTexts() {
@@ -120,7 +106,7 @@ void DailyReactionTestUI::Start() {
 }
 
 void DailyReactionTestUI::Update(float) {
-  if (!timeTillChargingModal || !timeTillChargingModal->shownSelf()) return;
+  if (!view.timeTillChargingModal.shownSelf()) return;
   // Once the window is over the runs are back: the start dialog shows them rather than a time
   // left that counts on below zero.
   if (WindowIsOver(drpData, rt().services().clock->NowUtc())) {
@@ -131,27 +117,28 @@ void DailyReactionTestUI::Update(float) {
 }
 
 void DailyReactionTestUI::RefreshTimeTillCharging() {
-  SetLabel(timeTillChargingInfo, GetTimeTillRecharging(drpData, rt().services().clock->NowUtc()));
+  view.timeTillChargingInfo.SetText(GetTimeTillRecharging(drpData, rt().services().clock->NowUtc()));
   Color ink = drpData.canRechargeRuns ? kRechargeAvailable : kRechargeUsed;
-  if (rechargeImage) rechargeImage->SetColor(ink);
-  Ink(rechargeText, ink);
+  view.rechargeImage.SetColor(ink);
+  view.rechargeText.text->color = ink;
 }
 
-void DailyReactionTestUI::ShowOnly(Object* modal) {
-  for (Object* m : {gameStartModal, gameEndModal, breakModal, timeTillChargingModal}) Show(m, m == modal);
+void DailyReactionTestUI::ShowOnly(const Object* modal) {
+  for (Object* m : {&view.gameStartModal, &view.gameEndModal, &view.breakModal, &view.timeTillChargingModal})
+    m->SetShown(m == modal);
 }
 
 bool DailyReactionTestUI::AnyModalShown() const {
-  for (Object* m : {gameStartModal, gameEndModal, breakModal, timeTillChargingModal})
-    if (m && m->shownSelf()) return true;
+  for (const Object* m : {&view.gameStartModal, &view.gameEndModal, &view.breakModal, &view.timeTillChargingModal})
+    if (m->shownSelf()) return true;
   return false;
 }
 
 void DailyReactionTestUI::OpenStartModal() {
-  ShowOnly(gameStartModal);
+  ShowOnly(&view.gameStartModal);
   CheckIfRunsCanBeRecharged(drpData, rt().services().clock->NowUtc());
-  SetLabel(menuModalTicketsText, std::to_string(drpData.runsLeft));
-  SetLabel(menuModalHighScoreText, TimerFormatter::Format(drpData.recordInSeconds));
+  view.menuModalTicketsText.SetText(std::to_string(drpData.runsLeft));
+  view.menuModalHighScoreText.SetText(TimerFormatter::Format(drpData.recordInSeconds));
 }
 
 void DailyReactionTestUI::StartGame() {
@@ -163,12 +150,12 @@ void DailyReactionTestUI::StartGame() {
   }
   RemoveRunLeft(drpData, now);
   Profile::SaveDailyRecord(drpData);
-  if (game) game->StartGame();
+  game.StartGame();
   ShowOnly(nullptr);
 }
 
 void DailyReactionTestUI::OpenTimeTillChargingModal() {
-  ShowOnly(timeTillChargingModal);
+  ShowOnly(&view.timeTillChargingModal);
   RefreshTimeTillCharging();
 }
 
@@ -177,24 +164,24 @@ void DailyReactionTestUI::WatchRechargeAd() {
 }
 
 void DailyReactionTestUI::EndGame(bool newRecord, int oldRecord) {
-  ShowOnly(gameEndModal);
+  ShowOnly(&view.gameEndModal);
   ReloadDailyReactionPlatformerData();
-  SetLabel(yourResultInfo, game ? game->GetTime() : std::string());
-  Show(newHighscore, newRecord);
-  SetLabel(bestInfo, TimerFormatter::FormatWithLines(oldRecord));
+  view.yourResultInfo.SetText(game.GetTime());
+  view.newHighscore.SetShown(newRecord);
+  view.bestInfo.SetText(TimerFormatter::FormatWithLines(oldRecord));
 }
 
 void DailyReactionTestUI::Break() {
   // Only a run that is going can take a break; otherwise the resume would start a run that
   // never consumed one.
-  if (!game || !game->gameIsRunning) return;
-  ShowOnly(breakModal);
-  game->Break();
+  if (!game.gameIsRunning) return;
+  ShowOnly(&view.breakModal);
+  game.Break();
 }
 
 void DailyReactionTestUI::ContinueAfterBreak() {
   ShowOnly(nullptr);
-  if (game) game->ContinueGame();
+  game.ContinueGame();
 }
 
 void DailyReactionTestUI::Menu() { rt().LoadScene("Menu"); }
@@ -205,50 +192,16 @@ void DailyReactionTestUI::CheckLanguage() {
   auto lang = Profile::Language();
   if (!lang) return;
   int l = *lang;
-  for (Object* o : menuTexts) SetLabel(o, kMenu[l]);
-  SetLabel(pauseText, kPause[l]);
-  SetLabel(resumeGameText, kResume[l]);
-  SetLabel(stopGameText, kStop[l]);
-  SetLabel(okayText, kOkay[l]);
-  SetLabel(yourResult, kYourResult[l]);
-  SetLabel(best, kBest[l]);
-  SetLabel(newHighscore, kNewHighscore[l]);
-  SetLabel(timeTillChargingLabel, kTimeTillCharging[l]);
-  SetLabel(backText, kBack[l]);
-  SetLabel(rechargeText, kRecharge[l]);
-  SetLabel(titleText, kTitle[l]);
-  SetLabel(hintText, kHint[l]);
-  SetLabel(keyHintText, kKeyHint[l]);
-  SetLabel(ticketsCaption, kRunsLeft[l]);
-  SetLabel(highScoreCaption, kRecord[l]);
-  SetLabel(startText, kStart[l]);
-  SetLabel(breakTitle, kPaused[l]);
-}
-
-void DailyReactionTestUI::ListBindings(Bindings& b) const {
-  b.Field("gameStartModal", gameStartModal);
-  b.Field("pauseText", pauseText);
-  b.Field("resumeGameText", resumeGameText);
-  b.Field("stopGameText", stopGameText);
-  b.Field("okayText", okayText);
-  b.Field("menuModalTicketsText", menuModalTicketsText);
-  b.Field("menuModalHighScoreText", menuModalHighScoreText);
-  b.Field("gameEndModal", gameEndModal);
-  b.Field("yourResult", yourResult);
-  b.Field("yourResultInfo", yourResultInfo);
-  b.Field("best", best);
-  b.Field("bestInfo", bestInfo);
-  b.Field("newHighscore", newHighscore);
-  b.Field("breakModal", breakModal);
-  b.Field("timeTillChargingModal", timeTillChargingModal);
-  b.Field("timeTillChargingLabel", timeTillChargingLabel);
-  b.Field("timeTillChargingInfo", timeTillChargingInfo);
-  b.Field("backText", backText);
-  b.Field("rechargeImage", rechargeImage);
-  b.Field("rechargeText", rechargeText);
-  b.Field("game", game);
-  b.Field("adManager", adManager);
-  b.List("menuTexts", menuTexts);
+  for (Object& o : view.menuTexts) o.SetText(std::string(kMenu[l]));
+  const DailyTestView& v = view;
+  for (auto [label, text] :
+       {std::pair{&v.pauseText, &kPause}, {&v.resumeGameText, &kResume}, {&v.stopGameText, &kStop},
+        {&v.okayText, &kOkay}, {&v.yourResult, &kYourResult}, {&v.best, &kBest}, {&v.newHighscore, &kNewHighscore},
+        {&v.timeTillChargingLabel, &kTimeTillCharging}, {&v.backText, &kBack}, {&v.rechargeText, &kRecharge},
+        {&v.titleText, &kTitle}, {&v.hintText, &kHint}, {&v.ticketsCaption, &kRunsLeft},
+        {&v.highScoreCaption, &kRecord}, {&v.startText, &kStart}, {&v.breakTitle, &kPaused}})
+    label->SetText(std::string((*text)[l]));
+  if (v.keyHintText) v.keyHintText->SetText(std::string(kKeyHint[l]));
 }
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 // a run, the break dialog and the dialog with the time until the runs come back, from which an
 // advert can refill them. It consumes a run when one starts.
 
+#include <functional>
 #include <vector>
 
 #include "ads/reward_listeners.h"
@@ -15,41 +16,49 @@ namespace tav {
 
 class AdManager;
 
+// The screen's dialogs and texts, made by the scene (scenes/daily_scene.cpp). Every one must be
+// given, but the key hint, which exists only where there is a keyboard.
+struct DailyTestView {
+  Object& gameStartModal;
+  std::vector<std::reference_wrapper<Object>> menuTexts;  // the menu buttons' labels
+  Object& pauseText;
+  Object& resumeGameText;
+  Object& stopGameText;
+  Object& okayText;
+  Object& menuModalTicketsText;
+  Object& menuModalHighScoreText;
+  Object& gameEndModal;
+  Object& yourResult;
+  Object& yourResultInfo;
+  Object& best;
+  Object& bestInfo;
+  Object& newHighscore;
+  Object& breakModal;
+  Object& timeTillChargingModal;
+  Object& timeTillChargingLabel;
+  Object& timeTillChargingInfo;
+  Object& backText;
+  Object& rechargeImage;
+  Object& rechargeText;
+  // The frame's own texts around the dialogs (title, hint, captions, the start button).
+  Object& titleText;
+  Object& hintText;
+  Object* keyHintText;  // the keys, on a desktop only (null where there is no keyboard)
+  Object& ticketsCaption;
+  Object& highScoreCaption;
+  Object& startText;
+  Object& breakTitle;
+};
+
 class DailyReactionTestUI : public Component, public RechargeRewardListener {
  public:
-  Object* gameStartModal = nullptr;
-  std::vector<Object*> menuTexts;
-  Object* pauseText = nullptr;
-  Object* resumeGameText = nullptr;
-  Object* stopGameText = nullptr;
-  Object* okayText = nullptr;
-  Object* menuModalTicketsText = nullptr;
-  Object* menuModalHighScoreText = nullptr;
-  Object* gameEndModal = nullptr;
-  Object* yourResult = nullptr;
-  Object* yourResultInfo = nullptr;
-  Object* best = nullptr;
-  Object* bestInfo = nullptr;
-  Object* newHighscore = nullptr;
-  Object* breakModal = nullptr;
-  Object* timeTillChargingModal = nullptr;
-  Object* timeTillChargingLabel = nullptr;
-  Object* timeTillChargingInfo = nullptr;
-  Object* backText = nullptr;
-  Object* rechargeImage = nullptr;
-  Object* rechargeText = nullptr;
-  Game* game = nullptr;
-  AdManager* adManager = nullptr;
-  DailyReactionPlatformerData drpData;
+  DailyReactionTestUI(const DailyTestView& screenView, Game& run) : view(screenView), game(run) {}
 
-  // The frame's own texts around the dialogs (title, hint, captions, the start button).
-  Object* titleText = nullptr;
-  Object* hintText = nullptr;
-  Object* keyHintText = nullptr;  // the keys, on a desktop only (null where there is no keyboard)
-  Object* ticketsCaption = nullptr;
-  Object* highScoreCaption = nullptr;
-  Object* startText = nullptr;
-  Object* breakTitle = nullptr;
+  // Set in the scene.
+  const DailyTestView view;
+  Game& game;
+  AdManager* adManager = nullptr;  // made after the screen, which it reports to
+  DailyReactionPlatformerData drpData;
 
   // The recharge button's ink while the refill is available, and once it has been used.
   static constexpr Color kRechargeAvailable{0, 0, 0, 1};
@@ -57,7 +66,6 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
 
   void Start() override;
   void Update(float dt) override;
-  void ListBindings(Bindings& b) const override;
 
   void StartGame();
   void Break();
@@ -74,7 +82,7 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
   bool AnyModalShown() const;
 
  private:
-  void ShowOnly(Object* modal);
+  void ShowOnly(const Object* modal);  // null: none
   void RefreshTimeTillCharging();
 };
 

@@ -49,7 +49,6 @@ class DailyKeys : public Component {
   }
 
  private:
-  static bool Shown(const Object* o) { return o && o->shownSelf(); }
   void Handle(const std::string& key) {
     bool running = !ui_.AnyModalShown();
     for (std::size_t i = 0; i < lanes_.size(); ++i)
@@ -63,13 +62,13 @@ class DailyKeys : public Component {
     if (!back && !go) return;
     if (running) {
       if (key != "Return") ui_.Break();
-    } else if (Shown(ui_.breakModal)) {
+    } else if (ui_.view.breakModal.shownSelf()) {
       if (key != "Return") ui_.ContinueAfterBreak();
-    } else if (Shown(ui_.gameStartModal)) {
+    } else if (ui_.view.gameStartModal.shownSelf()) {
       back ? ui_.Menu() : ui_.StartGame();
-    } else if (Shown(ui_.gameEndModal)) {
+    } else if (ui_.view.gameEndModal.shownSelf()) {
       back ? ui_.Menu() : ui_.OpenStartModal();
-    } else if (Shown(ui_.timeTillChargingModal)) {
+    } else if (ui_.view.timeTillChargingModal.shownSelf()) {
       ui_.OpenStartModal();
     }
   }
@@ -78,7 +77,7 @@ class DailyKeys : public Component {
 };
 
 // A rounded tile with a caption above a big value; returns the caption and the value.
-std::pair<Object*, Object*> StatTile(Object& card, const std::string& name, const std::string& caption, float x) {
+std::pair<Object&, Object&> StatTile(Object& card, const std::string& name, const std::string& caption, float x) {
   using namespace style;
   Object& tile = ui::Picture(
       card, name, {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {390, 280}, .position = {x, 15}});
@@ -86,7 +85,7 @@ std::pair<Object*, Object*> StatTile(Object& card, const std::string& name, cons
       ui::Label(tile, "Caption",
                 {.text = caption, .size = kCaption, .color = kTextMuted, .box = {350, 100}, .position = {0, 75}});
   Object& value = ui::Label(tile, "Value", {.size = 96, .box = {350, 150}, .position = {0, -45}, .bold = true});
-  return {&cap, &value};
+  return {cap, value};
 }
 
 using namespace style;
@@ -96,10 +95,10 @@ struct StartDialog {
   Object& modal;
   Object& title;
   Object& hint;
-  Object* ticketsCaption;
-  Object* tickets;
-  Object* recordCaption;
-  Object* record;
+  Object& ticketsCaption;
+  Object& tickets;
+  Object& recordCaption;
+  Object& record;
   Object& start;
   Object& menu;
   Object* keyHint;  // only where there is a keyboard
@@ -194,7 +193,7 @@ PlatformPlayer& BuildLane(Scene& scene, Object& play, Game& game, Object& obstac
 }
 
 // Top bar: the run's clock and the break button. Returns the break button.
-Object& BuildDailyTopBar(Object& root, Game& game, DailyReactionTestUI& ui) {
+Object& BuildDailyTopBar(Object& root, Game& game) {
   Object& top = ui::TopBar(root, "TopBar");
   Object& timer = ui::Label(
       top, "Timer",
@@ -203,7 +202,6 @@ Object& BuildDailyTopBar(Object& root, Game& game, DailyReactionTestUI& ui) {
   return ui::Button(top, "BreakButton",
                     {.label = "Break",
                      .position = {360, 0},
-                     .onPress = [&ui] { ui.Break(); },
                      .kind = ui::ButtonKind::Secondary,
                      .width = 300,
                      .height = 110});
@@ -211,7 +209,7 @@ Object& BuildDailyTopBar(Object& root, Game& game, DailyReactionTestUI& ui) {
 
 // Start dialog: title, how to play, runs left and record, start and menu. On a desktop the dialog
 // grows downward by a line that tells the keys.
-StartDialog BuildStartDialog(Scene& scene, Object& root, DailyReactionTestUI& ui) {
+StartDialog BuildStartDialog(Scene& scene, Object& root) {
   Object& startModal = ui::Modal(root, "StartModal", {.card = {kDialogWidth, 1040}});
   Object& startCard = ui::CardOf(startModal);
   Object& title = ui::Label(
@@ -225,11 +223,10 @@ StartDialog BuildStartDialog(Scene& scene, Object& root, DailyReactionTestUI& ui
   auto [ticketsCaption, tickets] = StatTile(startCard, "RunsLeft", "Runs left", -205);
   auto [recordCaption, record] = StatTile(startCard, "Record", "Record", 205);
   Object& startBtn = ui::Button(startCard, "StartButton",
-                                {.label = "Start", .position = {0, -225}, .onPress = [&ui] { ui.StartGame(); }});
+                                {.label = "Start", .position = {0, -225}});
   Object& startMenu = ui::Button(startCard, "MenuButton",
                                  {.label = "Menu",
                                   .position = {0, -400},
-                                  .onPress = [&ui] { ui.Menu(); },
                                   .kind = ui::ButtonKind::Secondary,
                                   .height = 130});
   Object* keyHint = nullptr;
@@ -251,7 +248,7 @@ StartDialog BuildStartDialog(Scene& scene, Object& root, DailyReactionTestUI& ui
 }
 
 // End dialog: the run's time, the new-record notice, the record before the run.
-EndDialog BuildEndDialog(Object& root, DailyReactionTestUI& ui) {
+EndDialog BuildEndDialog(Object& root) {
   Object& endModal = ui::Modal(root, "EndModal", {.card = {kDialogWidth, 1060}});
   Object& endCard = ui::CardOf(endModal);
   Object& yourResult = ui::Label(endCard, "YourResult",
@@ -270,35 +267,33 @@ EndDialog BuildEndDialog(Object& root, DailyReactionTestUI& ui) {
   Object& bestInfo =
       ui::Label(endCard, "BestInfo", {.size = kHeading, .box = {820, 90}, .position = {0, -60}, .bold = true});
   Object& okay = ui::Button(endCard, "OkayButton",
-                            {.label = "Nice", .position = {0, -230}, .onPress = [&ui] { ui.OpenStartModal(); }});
+                            {.label = "Nice", .position = {0, -230}});
   Object& endMenu = ui::Button(endCard, "MenuButton",
                                {.label = "Menu",
                                 .position = {0, -410},
-                                .onPress = [&ui] { ui.Menu(); },
                                 .kind = ui::ButtonKind::Secondary,
                                 .height = 130});
   return {endModal, yourResult, yourResultInfo, newHighscore, best, bestInfo, okay, endMenu};
 }
 
 // Break dialog: resume, or quit the run (it ends where it stands).
-BreakDialog BuildBreakDialog(Object& root, DailyReactionTestUI& ui, Game& game) {
+BreakDialog BuildBreakDialog(Object& root) {
   Object& breakModal = ui::Modal(root, "BreakModal", {.card = {kDialogWidth, 640}});
   Object& breakCard = ui::CardOf(breakModal);
   Object& breakTitle = ui::Label(
       breakCard, "Title", {.text = "Paused", .size = kTitle, .box = {820, 120}, .position = {0, 190}, .bold = true});
   Object& resume = ui::Button(breakCard, "ResumeButton",
-                              {.label = "Resume", .position = {0, 20}, .onPress = [&ui] { ui.ContinueAfterBreak(); }});
+                              {.label = "Resume", .position = {0, 20}});
   Object& quit = ui::Button(breakCard, "QuitButton",
                             {.label = "Quit",
                              .position = {0, -160},
-                             .onPress = [&game] { game.EndGame(); },
                              .kind = ui::ButtonKind::Secondary,
                              .height = 130});
   return {breakModal, breakTitle, resume, quit};
 }
 
 // Time-till-charging dialog: the time left, the advert refill, back and menu.
-TimeDialog BuildTimeDialog(Object& root, DailyReactionTestUI& ui) {
+TimeDialog BuildTimeDialog(Object& root) {
   Object& timeModal = ui::Modal(root, "TimeTillChargingModal", {.card = {kDialogWidth, 900}});
   Object& timeCard = ui::CardOf(timeModal);
   Object& timeLabel =
@@ -309,7 +304,6 @@ TimeDialog BuildTimeDialog(Object& root, DailyReactionTestUI& ui) {
   Object& recharge = ui::Button(timeCard, "RechargeButton",
                                 {.label = "Recharge",
                                  .position = {0, 15},
-                                 .onPress = [&ui] { ui.WatchRechargeAd(); },
                                  .kind = ui::ButtonKind::Secondary});
   Object& adSign = ui::Picture(recharge, "AdSign",
                                {.picture = Picture::AdSign,
@@ -319,49 +313,60 @@ TimeDialog BuildTimeDialog(Object& root, DailyReactionTestUI& ui) {
   Object& back = ui::Button(timeCard, "BackButton",
                             {.label = "Back",
                              .position = {0, -160},
-                             .onPress = [&ui] { ui.OpenStartModal(); },
                              .kind = ui::ButtonKind::Secondary,
                              .height = 130});
   Object& timeMenu = ui::Button(timeCard, "MenuButton",
                                 {.label = "Menu",
                                  .position = {0, -320},
-                                 .onPress = [&ui] { ui.Menu(); },
                                  .kind = ui::ButtonKind::Secondary,
                                  .height = 130});
   return {timeModal, timeLabel, timeInfo, recharge, adSign, back, timeMenu};
 }
 
-void BindDailyUI(DailyReactionTestUI& ui, Object& breakBtn, const StartDialog& start, const EndDialog& end,
-                 const BreakDialog& pause, const TimeDialog& time) {
-  ui.gameStartModal = &start.modal;
-  ui.menuTexts = {&ui::LabelOf(start.menu), &ui::LabelOf(end.menu), &ui::LabelOf(time.menu)};
-  ui.pauseText = &ui::LabelOf(breakBtn);
-  ui.resumeGameText = &ui::LabelOf(pause.resume);
-  ui.stopGameText = &ui::LabelOf(pause.quit);
-  ui.okayText = &ui::LabelOf(end.okay);
-  ui.menuModalTicketsText = start.tickets;
-  ui.menuModalHighScoreText = start.record;
-  ui.gameEndModal = &end.modal;
-  ui.yourResult = &end.yourResult;
-  ui.yourResultInfo = &end.yourResultInfo;
-  ui.best = &end.best;
-  ui.bestInfo = &end.bestInfo;
-  ui.newHighscore = &end.newHighscore;
-  ui.breakModal = &pause.modal;
-  ui.timeTillChargingModal = &time.modal;
-  ui.timeTillChargingLabel = &time.label;
-  ui.timeTillChargingInfo = &time.info;
-  ui.backText = &ui::LabelOf(time.back);
-  ui.rechargeImage = &time.adSign;
-  ui.rechargeText = &ui::LabelOf(time.recharge);
-  ui.rechargeText->text->ruleColour = true;  // black or grey, as the refill's state says
-  ui.titleText = &start.title;
-  ui.hintText = &start.hint;
-  ui.keyHintText = start.keyHint;
-  ui.ticketsCaption = start.ticketsCaption;
-  ui.highScoreCaption = start.recordCaption;
-  ui.startText = &ui::LabelOf(start.start);
-  ui.breakTitle = &pause.title;
+DailyTestView MakeDailyView(Object& breakBtn, const StartDialog& start, const EndDialog& end, const BreakDialog& pause,
+                            const TimeDialog& time) {
+  ui::LabelOf(time.recharge).text->ruleColour = true;  // black or grey, as the refill's state says
+  return {.gameStartModal = start.modal,
+          .menuTexts = {ui::LabelOf(start.menu), ui::LabelOf(end.menu), ui::LabelOf(time.menu)},
+          .pauseText = ui::LabelOf(breakBtn),
+          .resumeGameText = ui::LabelOf(pause.resume),
+          .stopGameText = ui::LabelOf(pause.quit),
+          .okayText = ui::LabelOf(end.okay),
+          .menuModalTicketsText = start.tickets,
+          .menuModalHighScoreText = start.record,
+          .gameEndModal = end.modal,
+          .yourResult = end.yourResult,
+          .yourResultInfo = end.yourResultInfo,
+          .best = end.best,
+          .bestInfo = end.bestInfo,
+          .newHighscore = end.newHighscore,
+          .breakModal = pause.modal,
+          .timeTillChargingModal = time.modal,
+          .timeTillChargingLabel = time.label,
+          .timeTillChargingInfo = time.info,
+          .backText = ui::LabelOf(time.back),
+          .rechargeImage = time.adSign,
+          .rechargeText = ui::LabelOf(time.recharge),
+          .titleText = start.title,
+          .hintText = start.hint,
+          .keyHintText = start.keyHint,
+          .ticketsCaption = start.ticketsCaption,
+          .highScoreCaption = start.recordCaption,
+          .startText = ui::LabelOf(start.start),
+          .breakTitle = pause.title};
+}
+
+// What each button of the screen does.
+void BindControls(DailyReactionTestUI& ui, Game& game, Object& breakBtn, const StartDialog& start, const EndDialog& end,
+                  const BreakDialog& pause, const TimeDialog& time) {
+  breakBtn.control->onPress = [&ui] { ui.Break(); };
+  start.start.control->onPress = [&ui] { ui.StartGame(); };
+  end.okay.control->onPress = [&ui] { ui.OpenStartModal(); };
+  pause.resume.control->onPress = [&ui] { ui.ContinueAfterBreak(); };
+  pause.quit.control->onPress = [&game] { game.EndGame(); };
+  time.recharge.control->onPress = [&ui] { ui.WatchRechargeAd(); };
+  time.back.control->onPress = [&ui] { ui.OpenStartModal(); };
+  for (Object* menu : {&start.menu, &end.menu, &time.menu}) menu->control->onPress = [&ui] { ui.Menu(); };
 }
 
 }  // namespace
@@ -380,17 +385,15 @@ void BuildDailyReactionTest(Scene& scene) {
   game.platformPlayer2 = lanes[1];
   game.platformPlayer3 = lanes[2];
 
-  DailyReactionTestUI& ui = scene.Add<DailyReactionTestUI>(root);
-  game.dailyReactionTestUI = &ui;
-  ui.game = &game;
-
-  Object& breakBtn = BuildDailyTopBar(root, game, ui);
-  const StartDialog start = BuildStartDialog(scene, root, ui);
-  const EndDialog end = BuildEndDialog(root, ui);
-  const BreakDialog pause = BuildBreakDialog(root, ui, game);
-  const TimeDialog time = BuildTimeDialog(root, ui);
+  Object& breakBtn = BuildDailyTopBar(root, game);
+  const StartDialog start = BuildStartDialog(scene, root);
+  const EndDialog end = BuildEndDialog(root);
+  const BreakDialog pause = BuildBreakDialog(root);
+  const TimeDialog time = BuildTimeDialog(root);
   for (Object* m : {&end.modal, &pause.modal, &time.modal}) m->SetShown(false);
-  BindDailyUI(ui, breakBtn, start, end, pause, time);
+  DailyReactionTestUI& ui = scene.Add<DailyReactionTestUI>(root, MakeDailyView(breakBtn, start, end, pause, time), game);
+  game.dailyReactionTestUI = &ui;
+  BindControls(ui, game, breakBtn, start, end, pause, time);
 
   AdManager& ads = scene.Add<AdManager>(root);
   ads.dailyReactionTestUI = &ui;

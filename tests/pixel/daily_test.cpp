@@ -76,10 +76,10 @@ TEST(DailyTexts, TheDialogsValuesFitAtTheirWidestInEveryLanguage) {
       Object* element;
       const char* text;
     } const values[] = {
-        {ui->menuModalTicketsText, "3"},          {ui->menuModalHighScoreText, "99:59"},
-        {ui->yourResultInfo, "123:45"},           {ui->bestInfo, "123:45"},
-        {ui->timeTillChargingInfo, "10h 0m"},      {ui->timeTillChargingInfo, "9h 59m"},
-        {ui->timeTillChargingInfo, "0h -59m"},
+        {&ui->view.menuModalTicketsText, "3"},          {&ui->view.menuModalHighScoreText, "99:59"},
+        {&ui->view.yourResultInfo, "123:45"},           {&ui->view.bestInfo, "123:45"},
+        {&ui->view.timeTillChargingInfo, "10h 0m"},      {&ui->view.timeTillChargingInfo, "9h 59m"},
+        {&ui->view.timeTillChargingInfo, "0h -59m"},
     };
     for (const Value& v : values) {
       v.element->SetText(v.text);

@@ -416,7 +416,7 @@ TEST(AdPlacementsInTheDailyTest, TheRunsAreRechargedByAnAdvertOncePerWindow) {
   EXPECT_EQ(after.runsLeft, 3);
   EXPECT_FALSE(after.canRechargeRuns);
   EXPECT_TRUE(world.Get("StartModal").ShownInHierarchy());
-  EXPECT_EQ(screen.menuModalTicketsText->text->text, "3");
+  EXPECT_EQ(screen.view.menuModalTicketsText.text->text, "3");
   world.Tap("HouseAd/CloseButton");
   world.Step();
 

@@ -339,15 +339,18 @@ TEST_F(DailyScreen, QuitEndsTheRunWhereItStandsAndMenuLeaves) {
 
 TEST_F(DailyScreen, EveryFieldIsSetInTheScene) {
   Open();
-  for (Object* o : {ui->gameStartModal, ui->pauseText, ui->resumeGameText, ui->stopGameText, ui->okayText,
-                    ui->menuModalTicketsText, ui->menuModalHighScoreText, ui->gameEndModal, ui->yourResult,
-                    ui->yourResultInfo, ui->best, ui->bestInfo, ui->newHighscore, ui->breakModal,
-                    ui->timeTillChargingModal, ui->timeTillChargingLabel, ui->timeTillChargingInfo, ui->backText,
-                    ui->rechargeImage, ui->rechargeText, ui->titleText, ui->hintText, ui->ticketsCaption,
-                    ui->highScoreCaption, ui->startText, ui->breakTitle, game->timer})
-    EXPECT_NE(o, nullptr);
-  EXPECT_EQ(ui->menuTexts.size(), 3u);
-  EXPECT_EQ(ui->game, game);
+  const DailyTestView& v = ui->view;
+  for (Object* o : {&v.gameStartModal, &v.pauseText, &v.resumeGameText, &v.stopGameText, &v.okayText,
+                    &v.menuModalTicketsText, &v.menuModalHighScoreText, &v.gameEndModal, &v.yourResult,
+                    &v.yourResultInfo, &v.best, &v.bestInfo, &v.newHighscore, &v.breakModal,
+                    &v.timeTillChargingModal, &v.timeTillChargingLabel, &v.timeTillChargingInfo, &v.backText,
+                    &v.rechargeImage, &v.rechargeText, &v.titleText, &v.hintText, &v.ticketsCaption,
+                    &v.highScoreCaption, &v.startText, &v.breakTitle, game->timer}) {
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->scene(), rt.activeScene()) << o->Path();
+  }
+  EXPECT_EQ(v.menuTexts.size(), 3u);
+  EXPECT_EQ(&ui->game, game);
   EXPECT_NE(ui->adManager, nullptr);
   EXPECT_EQ(game->dailyReactionTestUI, ui);
   for (PlatformPlayer* lane : lanes) {
