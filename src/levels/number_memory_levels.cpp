@@ -128,6 +128,21 @@ void MemorizeNumbers::ListBindings(Bindings& b) const {
 
 NumberSequence::NumberSequence() : TimedLevel(kLevelId, kNumberSequenceDescription) {}
 
+void NumberSequence::OnStart() {
+  places_.clear();
+  for (Object* t : numberTexts) places_.push_back(t->rect.position.x);
+}
+
+void NumberSequence::CentreRemaining() {
+  if (places_.size() < 2 || places_.size() != numberTexts.size()) return;
+  float step = places_[1] - places_[0];
+  float centre = (places_.front() + places_.back()) / 2;
+  int left = static_cast<int>(numberTexts.size()) - currentIndex;
+  for (int j = 0; j < left; ++j)
+    numberTexts[static_cast<size_t>(currentIndex + j)]->rect.position.x =
+        centre + (static_cast<float>(j) - static_cast<float>(left - 1) / 2) * step;
+}
+
 void NumberSequence::StartNewLevel() {
   BeginRound();
   PrepareNewGame();
@@ -142,6 +157,7 @@ void NumberSequence::PrepareNewGame() {
     numberButtons[i]->SetShown(true);
     numberTexts[i]->SetText(std::to_string(numberSequence[i]));
   }
+  CentreRemaining();
 }
 
 void NumberSequence::ClickNumber(int index) {
@@ -153,6 +169,7 @@ void NumberSequence::ClickNumber(int index) {
   numberTexts[static_cast<size_t>(currentIndex)]->SetShown(false);
   numberButtons[static_cast<size_t>(index)]->SetShown(false);
   ++currentIndex;
+  CentreRemaining();
   if (currentIndex == kDigits) EndRoundAfter(PressTime());
 }
 

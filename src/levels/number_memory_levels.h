@@ -54,6 +54,14 @@ class NumberSequence : public TimedLevel {
   void ListBindings(Bindings& b) const override;
   void PrepareNewGame();
   void ClickNumber(int index);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  // The digits still to press stand centred on the card, on the places the scene gave the row.
+  void CentreRemaining();
+  std::vector<float> places_;
 };
 
 // The hide button's label; the scene is built with the English one.

@@ -234,7 +234,8 @@ void StackStartPanel(const StartPanel& p, const std::string& startNote) {
     ui::Label(strip, "Text", {.text = startNote, .size = kCaption, .color = kOnSecondary, .box = {760, kNoteStrip - kSpaceS}});
     rows.push_back({{&strip}, kSpaceS});
   }
-  rows.push_back({{&p.target}, kSpaceS});
+  // A margin over the target line, kept by an instruction that fills its box too.
+  rows.push_back({{&p.target}, kSpaceM});
   rows.push_back({{&p.start}, kSpaceM});
   rows.push_back({{&p.menu}, kSpaceS});
   ui::Stack(p.panel, rows, kSpaceL);

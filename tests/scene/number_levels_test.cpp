@@ -206,6 +206,39 @@ TEST_F(NumberLevels, NumberSequenceTakesTheShownDigitsInOrder) {
   for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(level.numberButtons[i]->shownSelf() && level.numberTexts[i]->shownSelf());
 }
 
+// The digits still to press stand centred on their card, one step apart as the full row, after
+// every press and again for the next round.
+TEST_F(NumberLevels, NumberSequenceKeepsTheRemainingDigitsCentredOnTheCard) {
+  auto& level = Load<NumberSequence>("Level23");
+  Object& card = Find("SequenceCard");
+  auto centres = [&] {
+    std::vector<float> xs;
+    for (Object* t : level.numberTexts)
+      if (t->shownSelf()) xs.push_back(CanvasCentre(*t).x);
+    return xs;
+  };
+  const float middle = CanvasCentre(card).x;
+  for (int round = 0; round < 2; ++round) {
+    StartRound(level);
+    const std::vector<float> full = centres();
+    ASSERT_EQ(full.size(), 6u);
+    const float step = full[1] - full[0];
+    for (int pressed = 0; pressed < 5; ++pressed) {
+      std::vector<float> xs = centres();
+      ASSERT_EQ(xs.size(), static_cast<size_t>(6 - pressed));
+      EXPECT_NEAR((xs.front() + xs.back()) / 2, middle, 0.5f) << pressed << " pressed";
+      for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], step, 0.5f);
+      Tap(*level.numberButtons[static_cast<size_t>(level.numberSequence[static_cast<size_t>(pressed)] - 1)]);
+    }
+    EXPECT_NEAR(centres().front(), middle, 0.5f) << "the last digit in the middle";
+    Tap(*level.numberButtons[static_cast<size_t>(level.numberSequence[5] - 1)]);
+    while (Find("Countdown").shownSelf() || !level.running) {
+      if (ui->endPanel->shownSelf()) break;
+      Frames(1);
+    }
+  }
+}
+
 TEST_F(NumberLevels, NumberSequenceDigitKeysAndPause) {
   auto& level = Load<NumberSequence>("Level23");
   StartRound(level);
