@@ -71,78 +71,30 @@ std::int32_t Length(std::size_t n) {
   return static_cast<std::int32_t>(n);
 }
 
-}  // namespace
-
-std::string EncodeRecord(const SettingData& d) {
-  nrbf::Writer w = StartMessage();
-  w.ClassHeader(kRootId, RecordClassName<SettingData>(),
-                {{"repeatTraining", BinaryType::Primitive, PrimitiveType::Int32},
-                 {"countdown", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"language", BinaryType::String}},
-                kLibraryId);
-  std::int32_t nextId = 3;
-  w.Int32(d.repeatTraining);
-  w.Bool(d.countdown);
-  NullableStringMember(w, d.language, nextId);
-  w.End();
-  return w.take();
+// The member of a class description that a field's form is.
+nrbf::MemberSpec Spec(std::string_view name, FieldForm form) {
+  switch (form) {
+    case FieldForm::Int32: return {name, BinaryType::Primitive, PrimitiveType::Int32};
+    case FieldForm::Bool: return {name, BinaryType::Primitive, PrimitiveType::Boolean};
+    case FieldForm::String: return {name, BinaryType::String};
+    case FieldForm::Int32Array: return {name, BinaryType::PrimitiveArray, PrimitiveType::Int32};
+    case FieldForm::StringArray: return {name, BinaryType::StringArray};
+    case FieldForm::Int32List: return {name, BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName};
+  }
+  return {name, BinaryType::Primitive, PrimitiveType::Int32};
 }
 
-std::string EncodeRecord(const MenuData& d) {
-  // Two list classes besides the message, and each list's storage four bytes an element.
-  nrbf::Writer w = StartMessage(3 * kMessageBytes + 4 * (ListCapacity(d.levelsUnlocked.size()) +
-                                                         ListCapacity(d.levelsDone.size())));
-  w.ClassHeader(kRootId, RecordClassName<MenuData>(),
-                {{"levelsUnlocked", BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName},
-                 {"levelsDone", BinaryType::SystemClass, PrimitiveType::Null, kInt32ListClassName}},
-                kLibraryId);
-  const std::int32_t firstList = 3, secondList = 4;
-  w.Reference(firstList);
-  w.Reference(secondList);
-  const std::size_t firstCap = ListCapacity(d.levelsUnlocked.size());
-  const std::size_t secondCap = ListCapacity(d.levelsDone.size());
-  // Every empty list shares the runtime's one empty storage array, so two empty lists refer to
-  // the same array object.
-  const std::int32_t firstItems = 5;
-  const bool shared = firstCap == 0 && secondCap == 0;
-  const std::int32_t secondItems = shared ? firstItems : 6;
-  w.ClassHeader(firstList, kInt32ListClassName,
-                {{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32},
-                 {"_size", BinaryType::Primitive, PrimitiveType::Int32},
-                 {"_version", BinaryType::Primitive, PrimitiveType::Int32}},
-                std::nullopt);
-  w.Reference(firstItems);
-  w.Int32(Length(d.levelsUnlocked.size()));
-  w.Int32(ListVersion(d.levelsUnlocked.size()));
-  w.ClassWithId(secondList, firstList);
-  w.Reference(secondItems);
-  w.Int32(Length(d.levelsDone.size()));
-  w.Int32(ListVersion(d.levelsDone.size()));
-  w.Int32Array(firstItems, d.levelsUnlocked, firstCap);
-  if (!shared) w.Int32Array(secondItems, d.levelsDone, secondCap);
-  w.End();
-  return w.take();
-}
+// An object a member refers to, written after the root's members in the order it was met: a
+// list, a list's storage (its capacity long), or an array.
+struct LaterObject {
+  enum class Kind { List, ListItems, Int32Array, StringArray } kind;
+  std::int32_t id;
+  const void* value;  // the field's vector
+  std::size_t capacity = 0;
+};
 
-std::string EncodeRecord(const AchievementsData& d) {
-  // The buffer's size at most: a string object is a type byte, an id and a length prefix of up
-  // to five bytes before its text; every number four bytes.
-  std::size_t bytes = kMessageBytes + 10 * d.achievementsTexts.size() +
-                      4 * (d.achievementsSortingIds.size() + d.levelIds.size());
-  for (const NullableString& t : d.achievementsTexts)
-    if (t) bytes += t->size();
-  nrbf::Writer w = StartMessage(bytes);
-  w.ClassHeader(kRootId, RecordClassName<AchievementsData>(),
-                {{"achievementsTexts", BinaryType::StringArray},
-                 {"achievementsSortingIds", BinaryType::PrimitiveArray, PrimitiveType::Int32},
-                 {"levelIds", BinaryType::PrimitiveArray, PrimitiveType::Int32}},
-                kLibraryId);
-  w.Reference(3);
-  w.Reference(4);
-  w.Reference(5);
-  std::int32_t nextId = 6;
-  const auto& texts = d.achievementsTexts;
-  w.StringArrayHeader(3, Length(texts.size()));
+void WriteStrings(nrbf::Writer& w, std::int32_t id, const std::vector<NullableString>& texts, std::int32_t& nextId) {
+  w.StringArrayHeader(id, Length(texts.size()));
   std::size_t i = 0;
   while (i < texts.size()) {
     if (texts[i]) {
@@ -157,65 +109,112 @@ std::string EncodeRecord(const AchievementsData& d) {
     }
     w.NullRun(run);
   }
-  w.Int32Array(4, d.achievementsSortingIds, d.achievementsSortingIds.size());
-  w.Int32Array(5, d.levelIds, d.levelIds.size());
-  w.End();
-  return w.take();
 }
 
-std::string EncodeRecord(const InterstitialData& d) {
-  nrbf::Writer w = StartMessage();
-  w.ClassHeader(kRootId, RecordClassName<InterstitialData>(),
-                {{"adFrequency", BinaryType::Primitive, PrimitiveType::Int32},
-                 {"menuVisitsFromGameSinceLastInterstitial", BinaryType::Primitive, PrimitiveType::Int32}},
-                kLibraryId);
-  w.Int32(d.adFrequency);
-  w.Int32(d.menuVisitsFromGameSinceLastInterstitial);
-  w.End();
-  return w.take();
+// Writes the objects the members referred to, as the runtime does: each one when its turn comes,
+// the ones it refers to in turn queued behind. The first list describes the list class and the
+// others refer to it; every empty list shares the runtime's one empty storage array.
+void WriteLaterObjects(nrbf::Writer& w, std::vector<LaterObject> queue, std::int32_t nextId) {
+  std::optional<std::int32_t> listClass, emptyItems;
+  for (std::size_t k = 0; k < queue.size(); ++k) {
+    const LaterObject o = queue[k];
+    const auto& ints = *static_cast<const std::vector<std::int32_t>*>(o.value);
+    switch (o.kind) {
+      case LaterObject::Kind::List: {
+        if (listClass) {
+          w.ClassWithId(o.id, *listClass);
+        } else {
+          w.ClassHeader(o.id, kInt32ListClassName,
+                        {{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32},
+                         {"_size", BinaryType::Primitive, PrimitiveType::Int32},
+                         {"_version", BinaryType::Primitive, PrimitiveType::Int32}},
+                        std::nullopt);
+          listClass = o.id;
+        }
+        const std::size_t capacity = ListCapacity(ints.size());
+        if (capacity == 0 && emptyItems) {
+          w.Reference(*emptyItems);
+        } else {
+          if (capacity == 0) emptyItems = nextId;
+          queue.push_back({LaterObject::Kind::ListItems, nextId, o.value, capacity});
+          w.Reference(nextId++);
+        }
+        w.Int32(Length(ints.size()));
+        w.Int32(ListVersion(ints.size()));
+        break;
+      }
+      case LaterObject::Kind::ListItems: w.Int32Array(o.id, ints, o.capacity); break;
+      case LaterObject::Kind::Int32Array: w.Int32Array(o.id, ints, ints.size()); break;
+      case LaterObject::Kind::StringArray:
+        WriteStrings(w, o.id, *static_cast<const std::vector<NullableString>*>(o.value), nextId);
+        break;
+    }
+  }
 }
 
-std::string EncodeRecord(const DailyReactionPlatformerData& d) {
-  nrbf::Writer w = StartMessage();
-  w.ClassHeader(kRootId, RecordClassName<DailyReactionPlatformerData>(),
-                {{"runsLeft", BinaryType::Primitive, PrimitiveType::Int32},
-                 {"lastTimeWhenPlayerGot2RunsLeft", BinaryType::String},
-                 {"recordInSeconds", BinaryType::Primitive, PrimitiveType::Int32},
-                 {"canRechargeRuns", BinaryType::Primitive, PrimitiveType::Boolean}},
-                kLibraryId);
+// The buffer's size at most: a list's class and storage (four bytes an element), a string object
+// a type byte, an id and a length prefix of up to five bytes before its text, every number four
+// bytes.
+template <class R>
+std::size_t MessageBytes(const R& d) {
+  std::size_t bytes = kMessageBytes;
+  ForEachField<R>([&](const auto& f) {
+    const auto& v = d.*f.member;
+    using M = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<M, NullableString>) {
+      if (v) bytes += v->size();
+    } else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) {
+      bytes += f.form == FieldForm::Int32List ? kMessageBytes + 4 * ListCapacity(v.size()) : 4 * v.size();
+    } else if constexpr (std::is_same_v<M, std::vector<NullableString>>) {
+      bytes += 10 * v.size();
+      for (const NullableString& t : v)
+        if (t) bytes += t->size();
+    }
+  });
+  return bytes;
+}
+
+// A record as the runtime writes it: the class with its members in field order, numbers, flags
+// and strings in place, arrays and lists referred to and written after.
+template <class R>
+std::string Encode(const R& d) {
+  nrbf::Writer w = StartMessage(MessageBytes(d));
+  std::vector<nrbf::MemberSpec> members;
+  ForEachField<R>([&](const auto& f) { members.push_back(Spec(f.name, f.form)); });
+  w.ClassHeader(kRootId, RecordDescription<R>::className, members, kLibraryId);
   std::int32_t nextId = 3;
-  w.Int32(d.runsLeft);
-  NullableStringMember(w, d.lastTimeWhenPlayerGot2RunsLeft, nextId);
-  w.Int32(d.recordInSeconds);
-  w.Bool(d.canRechargeRuns);
+  std::vector<LaterObject> later;
+  ForEachField<R>([&](const auto& f) {
+    const auto& v = d.*f.member;
+    using M = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<M, std::int32_t>) {
+      w.Int32(v);
+    } else if constexpr (std::is_same_v<M, bool>) {
+      w.Bool(v);
+    } else if constexpr (std::is_same_v<M, NullableString>) {
+      NullableStringMember(w, v, nextId);
+    } else {
+      using Kind = LaterObject::Kind;
+      const Kind kind = f.form == FieldForm::Int32List ? Kind::List
+                        : f.form == FieldForm::Int32Array ? Kind::Int32Array
+                                                          : Kind::StringArray;
+      later.push_back({kind, nextId, &v});
+      w.Reference(nextId++);
+    }
+  });
+  WriteLaterObjects(w, std::move(later), nextId);
   w.End();
   return w.take();
 }
 
-std::string EncodeRecord(const PreferenceData& d) {
-  nrbf::Writer w = StartMessage();
-  w.ClassHeader(kRootId, RecordClassName<PreferenceData>(),
-                {{"colourAssist", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"reducedMotion", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"largeText", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"effectsVolume", BinaryType::Primitive, PrimitiveType::Int32},
-                 {"effectsMuted", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"vibration", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"compareWithOthers", BinaryType::Primitive, PrimitiveType::Boolean},
-                 {"installId", BinaryType::String}},
-                kLibraryId);
-  std::int32_t nextId = 3;
-  w.Bool(d.colourAssist);
-  w.Bool(d.reducedMotion);
-  w.Bool(d.largeText);
-  w.Int32(d.effectsVolume);
-  w.Bool(d.effectsMuted);
-  w.Bool(d.vibration);
-  w.Bool(d.compareWithOthers);
-  NullableStringMember(w, d.installId, nextId);
-  w.End();
-  return w.take();
-}
+}  // namespace
+
+std::string EncodeRecord(const SettingData& d) { return Encode(d); }
+std::string EncodeRecord(const MenuData& d) { return Encode(d); }
+std::string EncodeRecord(const AchievementsData& d) { return Encode(d); }
+std::string EncodeRecord(const InterstitialData& d) { return Encode(d); }
+std::string EncodeRecord(const DailyReactionPlatformerData& d) { return Encode(d); }
+std::string EncodeRecord(const PreferenceData& d) { return Encode(d); }
 
 std::string EncodeRecord(const AnyRecord& record) {
   return std::visit([](const auto& r) { return EncodeRecord(r); }, record);
@@ -351,56 +350,23 @@ class RecordView {
   std::size_t textBudget_ = 0;
 };
 
-SettingData Read(RecordView& v, SettingData*) {
-  SettingData d;
-  d.repeatTraining = v.Int32("repeatTraining");
-  d.countdown = v.Bool("countdown");
-  d.language = v.String("language");
-  return d;
-}
-MenuData Read(RecordView& v, MenuData*) {
-  MenuData d;
-  d.levelsUnlocked = v.Int32List("levelsUnlocked");
-  d.levelsDone = v.Int32List("levelsDone");
-  return d;
-}
-AchievementsData Read(RecordView& v, AchievementsData*) {
-  AchievementsData d;
-  d.achievementsTexts = v.StringArray("achievementsTexts");
-  d.achievementsSortingIds = v.Int32Array("achievementsSortingIds");
-  d.levelIds = v.Int32Array("levelIds");
-  return d;
-}
-InterstitialData Read(RecordView& v, InterstitialData*) {
-  InterstitialData d;
-  d.adFrequency = v.Int32("adFrequency");
-  d.menuVisitsFromGameSinceLastInterstitial = v.Int32("menuVisitsFromGameSinceLastInterstitial");
-  return d;
-}
-DailyReactionPlatformerData Read(RecordView& v, DailyReactionPlatformerData*) {
-  DailyReactionPlatformerData d;
-  d.runsLeft = v.Int32("runsLeft");
-  d.lastTimeWhenPlayerGot2RunsLeft = v.String("lastTimeWhenPlayerGot2RunsLeft");
-  d.recordInSeconds = v.Int32("recordInSeconds");
-  d.canRechargeRuns = v.Bool("canRechargeRuns");
-  return d;
-}
-
-// The game's own record: a member an older file lacks keeps its default, one it does not know is
-// passed over; a member of the wrong type is damage as in the five.
-PreferenceData Read(RecordView& v, PreferenceData*) {
-  PreferenceData d;
-  auto flag = [&v](const char* name, bool& field) {
-    if (v.Has(name)) field = v.Bool(name);
-  };
-  flag("colourAssist", d.colourAssist);
-  flag("reducedMotion", d.reducedMotion);
-  flag("largeText", d.largeText);
-  if (v.Has("effectsVolume")) d.effectsVolume = v.Int32("effectsVolume");
-  flag("effectsMuted", d.effectsMuted);
-  flag("vibration", d.vibration);
-  flag("compareWithOthers", d.compareWithOthers);
-  if (v.Has("installId")) d.installId = v.String("installId");
+// A record's fields looked up by name in file order; the game's own record keeps the default of a
+// member an older file lacks. A member the record does not know is passed over; one of the wrong
+// type is damage.
+template <class R>
+R Read(RecordView& v) {
+  R d;
+  ForEachField<R>([&](const auto& f) {
+    if (RecordDescription<R>::fieldsMayBeMissing && !v.Has(f.name)) return;
+    auto& m = d.*f.member;
+    using M = std::decay_t<decltype(m)>;
+    if constexpr (std::is_same_v<M, std::int32_t>) m = v.Int32(f.name);
+    else if constexpr (std::is_same_v<M, bool>) m = v.Bool(f.name);
+    else if constexpr (std::is_same_v<M, NullableString>) m = v.String(f.name);
+    else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>)
+      m = f.form == FieldForm::Int32List ? v.Int32List(f.name) : v.Int32Array(f.name);
+    else m = v.StringArray(f.name);
+  });
   return d;
 }
 
@@ -415,7 +381,7 @@ Decoded<T> FromMessage(const nrbf::Message& m) {
   }
   try {
     RecordView view(m, root);
-    out.value = Read(view, static_cast<T*>(nullptr));
+    out.value = Read<T>(view);
   } catch (const Bad& b) {
     out.error = b.what;
   } catch (const std::bad_alloc&) {
@@ -435,6 +401,8 @@ namespace {
 // the runtime may write it, is the general reader's case. Anything else (or anything wrong) is left to the general
 // reader, so a file this accepts reads to the same record there, and errors are told there.
 class HistoryReader {
+  static constexpr auto& kHistory = RecordDescription<AchievementsData>::fields;
+
  public:
   explicit HistoryReader(std::string_view bytes)
       : p_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(bytes.size()) {}
@@ -445,7 +413,7 @@ class HistoryReader {
     std::string_view text;
     if (!Byte(12) || !Int32(library) || !String(text)) return std::nullopt;
     if (!Byte(5) || !Int(1) || !Literal(RecordClassName<AchievementsData>()) || !Int(3) ||
-        !Literal("achievementsTexts") || !Literal("achievementsSortingIds") || !Literal("levelIds") ||
+        !Literal(std::get<0>(kHistory).name) || !Literal(std::get<1>(kHistory).name) || !Literal(std::get<2>(kHistory).name) ||
         !Byte(6) || !Byte(7) || !Byte(7) || !Byte(8) || !Byte(8) || !Int(library))
       return std::nullopt;
     std::int32_t ids[3];
@@ -621,11 +589,9 @@ Decoded<AnyRecord> DecodeAnyRecord(std::string_view bytes) {
   }
   const nrbf::Message& m = *r.message;
   const std::string& name = m.classes[m.root()->classInfo].name;
-  if (TryAs<SettingData>(m, name, out) || TryAs<MenuData>(m, name, out) || TryAs<AchievementsData>(m, name, out) ||
-      TryAs<InterstitialData>(m, name, out) || TryAs<DailyReactionPlatformerData>(m, name, out) ||
-      TryAs<PreferenceData>(m, name, out)) {
-    return out;
-  }
+  bool known = false;
+  ForEachRecordType([&](auto* type) { known = known || TryAs<std::remove_pointer_t<decltype(type)>>(m, name, out); });
+  if (known) return out;
   out.error = "the file holds a " + name + ", which is none of the game's records";
   return out;
 }

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
+#include "persistence/record_fields.h"
 #include "persistence/records.h"
 
 namespace tav {
@@ -32,15 +34,16 @@ struct Decoded {
 };
 
 template <class T>
-constexpr std::string_view RecordClassName();
-template <> constexpr std::string_view RecordClassName<SettingData>() { return "SettingData"; }
-template <> constexpr std::string_view RecordClassName<MenuData>() { return "MenuData"; }
-template <> constexpr std::string_view RecordClassName<AchievementsData>() { return "AchievementsData"; }
-template <> constexpr std::string_view RecordClassName<InterstitialData>() { return "InterstitialData"; }
-template <> constexpr std::string_view RecordClassName<DailyReactionPlatformerData>() {
-  return "DailyReactionPlatformerData";
+constexpr std::string_view RecordClassName() {
+  return RecordDescription<T>::className;
 }
-template <> constexpr std::string_view RecordClassName<PreferenceData>() { return "PreferenceData"; }
+// Calls `fn(T*)` (a null pointer of each record's type) for each of AnyRecord's records in order.
+template <class Fn>
+constexpr void ForEachRecordType(Fn&& fn) {
+  [&fn]<std::size_t... I>(std::index_sequence<I...>) {
+    (fn(static_cast<std::variant_alternative_t<I, AnyRecord>*>(nullptr)), ...);
+  }(std::make_index_sequence<std::variant_size_v<AnyRecord>>{});
+}
 std::string_view RecordClassName(const AnyRecord& record);
 
 std::string EncodeRecord(const SettingData& data);

@@ -1,7 +1,7 @@
 #include "persistence/record_json.h"
 
 #include <cstdint>
-#include <initializer_list>
+#include <type_traits>
 #include <limits>
 #include <set>
 #include <unordered_set>
@@ -29,57 +29,19 @@ ordered_json Ints(const std::vector<std::int32_t>& v) {
   return a;
 }
 
-ordered_json ToJson(const SettingData& d) {
+// The class name, then every field in file order.
+template <class R>
+ordered_json ToJson(const R& d) {
   ordered_json j;
-  j["class"] = "SettingData";
-  j["repeatTraining"] = d.repeatTraining;
-  j["countdown"] = d.countdown;
-  j["language"] = Nullable(d.language);
-  return j;
-}
-ordered_json ToJson(const MenuData& d) {
-  ordered_json j;
-  j["class"] = "MenuData";
-  j["levelsUnlocked"] = Ints(d.levelsUnlocked);
-  j["levelsDone"] = Ints(d.levelsDone);
-  return j;
-}
-ordered_json ToJson(const AchievementsData& d) {
-  ordered_json j;
-  j["class"] = "AchievementsData";
-  j["achievementsTexts"] = Texts(d.achievementsTexts);
-  j["achievementsSortingIds"] = Ints(d.achievementsSortingIds);
-  j["levelIds"] = Ints(d.levelIds);
-  return j;
-}
-ordered_json ToJson(const InterstitialData& d) {
-  ordered_json j;
-  j["class"] = "InterstitialData";
-  j["adFrequency"] = d.adFrequency;
-  j["menuVisitsFromGameSinceLastInterstitial"] = d.menuVisitsFromGameSinceLastInterstitial;
-  return j;
-}
-ordered_json ToJson(const DailyReactionPlatformerData& d) {
-  ordered_json j;
-  j["class"] = "DailyReactionPlatformerData";
-  j["runsLeft"] = d.runsLeft;
-  j["lastTimeWhenPlayerGot2RunsLeft"] = Nullable(d.lastTimeWhenPlayerGot2RunsLeft);
-  j["recordInSeconds"] = d.recordInSeconds;
-  j["canRechargeRuns"] = d.canRechargeRuns;
-  return j;
-}
-
-ordered_json ToJson(const PreferenceData& d) {
-  ordered_json j;
-  j["class"] = "PreferenceData";
-  j["colourAssist"] = d.colourAssist;
-  j["reducedMotion"] = d.reducedMotion;
-  j["largeText"] = d.largeText;
-  j["effectsVolume"] = d.effectsVolume;
-  j["effectsMuted"] = d.effectsMuted;
-  j["vibration"] = d.vibration;
-  j["compareWithOthers"] = d.compareWithOthers;
-  j["installId"] = Nullable(d.installId);
+  j["class"] = RecordDescription<R>::className;
+  ForEachField<R>([&](const auto& f) {
+    const auto& v = d.*f.member;
+    using M = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<M, NullableString>) j[std::string(f.name)] = Nullable(v);
+    else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) j[std::string(f.name)] = Ints(v);
+    else if constexpr (std::is_same_v<M, std::vector<NullableString>>) j[std::string(f.name)] = Texts(v);
+    else j[std::string(f.name)] = v;
+  });
   return j;
 }
 
@@ -90,9 +52,9 @@ struct Bad {
 // Reads the fields of one JSON object, checking that it holds exactly the expected keys.
 class Fields {
  public:
-  Fields(const nlohmann::json& j, std::initializer_list<const char*> keys) : j_(j) {
+  Fields(const nlohmann::json& j, const std::vector<std::string>& keys) : j_(j) {
     std::set<std::string> expected{"class"};
-    for (const char* k : keys) expected.insert(k);
+    for (const std::string& k : keys) expected.insert(k);
     for (const auto& item : j.items()) {
       if (expected.count(item.key()) == 0) throw Bad{"unknown key \"" + item.key() + "\""};
     }
@@ -101,14 +63,14 @@ class Fields {
     }
   }
 
-  std::int32_t Int(const char* key) const { return IntOf(j_.at(key), std::string("\"") + key + "\""); }
-  bool Bool(const char* key) const {
+  std::int32_t Int(const std::string& key) const { return IntOf(j_.at(key), "\"" + key + "\""); }
+  bool Bool(const std::string& key) const {
     const nlohmann::json& v = j_.at(key);
     if (!v.is_boolean()) throw Bad{std::string("\"") + key + "\" must be true or false"};
     return v.get<bool>();
   }
-  NullableString Text(const char* key) const { return TextOf(j_.at(key), std::string("\"") + key + "\""); }
-  std::vector<std::int32_t> Ints(const char* key) const {
+  NullableString Text(const std::string& key) const { return TextOf(j_.at(key), "\"" + key + "\""); }
+  std::vector<std::int32_t> Ints(const std::string& key) const {
     const nlohmann::json& v = j_.at(key);
     if (!v.is_array()) throw Bad{std::string("\"") + key + "\" must be an array of integers"};
     std::vector<std::int32_t> out;
@@ -116,7 +78,7 @@ class Fields {
     for (std::size_t i = 0; i < v.size(); ++i) out.push_back(IntOf(v[i], std::string("\"") + key + "\"[" + std::to_string(i) + "]"));
     return out;
   }
-  std::vector<NullableString> Texts(const char* key) const {
+  std::vector<NullableString> Texts(const std::string& key) const {
     const nlohmann::json& v = j_.at(key);
     if (!v.is_array()) throw Bad{std::string("\"") + key + "\" must be an array of strings or nulls"};
     std::vector<NullableString> out;
@@ -147,6 +109,26 @@ class Fields {
 
   const nlohmann::json& j_;
 };
+
+// Every field of the class, each once and of its form, and no other key.
+template <class R>
+R FromJson(const nlohmann::json& j) {
+  std::vector<std::string> keys;
+  ForEachField<R>([&](const auto& f) { keys.emplace_back(f.name); });
+  Fields fields(j, keys);
+  R d;
+  ForEachField<R>([&](const auto& f) {
+    auto& m = d.*f.member;
+    const std::string key(f.name);
+    using M = std::decay_t<decltype(m)>;
+    if constexpr (std::is_same_v<M, std::int32_t>) m = fields.Int(key);
+    else if constexpr (std::is_same_v<M, bool>) m = fields.Bool(key);
+    else if constexpr (std::is_same_v<M, NullableString>) m = fields.Text(key);
+    else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) m = fields.Ints(key);
+    else m = fields.Texts(key);
+  });
+  return d;
+}
 
 struct DuplicateKey {
   std::string key;
@@ -182,56 +164,13 @@ Decoded<AnyRecord> RecordFromJson(const nlohmann::json& j) {
     if (!j.contains("class")) throw Bad{"missing key \"class\""};
     if (!j["class"].is_string()) throw Bad{"\"class\" must be a string"};
     const std::string cls = j["class"].get<std::string>();
-    if (cls == "SettingData") {
-      Fields f(j, {"repeatTraining", "countdown", "language"});
-      SettingData d;
-      d.repeatTraining = f.Int("repeatTraining");
-      d.countdown = f.Bool("countdown");
-      d.language = f.Text("language");
-      out.value = d;
-    } else if (cls == "MenuData") {
-      Fields f(j, {"levelsUnlocked", "levelsDone"});
-      MenuData d;
-      d.levelsUnlocked = f.Ints("levelsUnlocked");
-      d.levelsDone = f.Ints("levelsDone");
-      out.value = d;
-    } else if (cls == "AchievementsData") {
-      Fields f(j, {"achievementsTexts", "achievementsSortingIds", "levelIds"});
-      AchievementsData d;
-      d.achievementsTexts = f.Texts("achievementsTexts");
-      d.achievementsSortingIds = f.Ints("achievementsSortingIds");
-      d.levelIds = f.Ints("levelIds");
-      out.value = d;
-    } else if (cls == "InterstitialData") {
-      Fields f(j, {"adFrequency", "menuVisitsFromGameSinceLastInterstitial"});
-      InterstitialData d;
-      d.adFrequency = f.Int("adFrequency");
-      d.menuVisitsFromGameSinceLastInterstitial = f.Int("menuVisitsFromGameSinceLastInterstitial");
-      out.value = d;
-    } else if (cls == "DailyReactionPlatformerData") {
-      Fields f(j, {"runsLeft", "lastTimeWhenPlayerGot2RunsLeft", "recordInSeconds", "canRechargeRuns"});
-      DailyReactionPlatformerData d;
-      d.runsLeft = f.Int("runsLeft");
-      d.lastTimeWhenPlayerGot2RunsLeft = f.Text("lastTimeWhenPlayerGot2RunsLeft");
-      d.recordInSeconds = f.Int("recordInSeconds");
-      d.canRechargeRuns = f.Bool("canRechargeRuns");
-      out.value = d;
-    } else if (cls == "PreferenceData") {
-      Fields f(j, {"colourAssist", "reducedMotion", "largeText", "effectsVolume", "effectsMuted", "vibration",
-                   "compareWithOthers", "installId"});
-      PreferenceData d;
-      d.colourAssist = f.Bool("colourAssist");
-      d.reducedMotion = f.Bool("reducedMotion");
-      d.largeText = f.Bool("largeText");
-      d.effectsVolume = f.Int("effectsVolume");
-      d.effectsMuted = f.Bool("effectsMuted");
-      d.vibration = f.Bool("vibration");
-      d.compareWithOthers = f.Bool("compareWithOthers");
-      d.installId = f.Text("installId");
-      out.value = d;
-    } else {
-      throw Bad{"\"class\" \"" + cls + "\" is none of SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData, PreferenceData"};
-    }
+    std::string classes;
+    ForEachRecordType([&](auto* type) {
+      using R = std::remove_pointer_t<decltype(type)>;
+      classes += (classes.empty() ? "" : ", ") + std::string(RecordDescription<R>::className);
+      if (cls == RecordDescription<R>::className) out.value = FromJson<R>(j);
+    });
+    if (!out.value) throw Bad{"\"class\" \"" + cls + "\" is none of " + classes};
   } catch (const Bad& b) {
     out.error = b.what;
   }
