@@ -1,6 +1,6 @@
 #pragma once
 // The round log for the player to take away: every round as CSV (RFC 4180, one header row, the
-// history CSV's quoting) or as JSON lines, one object per round with the same keys.
+// history CSV's quoting); menu/rounds_json.h gives the same rows as JSON lines.
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ std::string RoundsCsvHeader();
 // `names` are the levels' names in id order (the registry's LevelNames()); the English one is
 // written.
 std::string RoundCsvRow(const RoundRow& row, const std::vector<const Localized*>& names);
-// One JSON object on one line, ending in "\n".
-std::string RoundJsonLine(const RoundRow& row, const std::vector<const Localized*>& names);
+// The English name of level `id` among `names`, or "" for none.
+std::string RoundLevelName(int id, const std::vector<const Localized*>& names);
 
 }  // namespace tav

@@ -24,6 +24,7 @@
 #include "app/game_app.h"
 #include "menu/history_csv.h"
 #include "menu/rounds_export.h"
+#include "menu/rounds_json.h"
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
 #include "persistence/record_json.h"
