@@ -12,16 +12,23 @@ namespace tav {
 
 enum class LevelBtnSign : int { AD = 0, CHECKMARK = 1, NONE = 2 };
 
+// A level button's parts, made by the scene. Every one must be given.
+struct LevelBtnView {
+  Object& panel;             // the lock cover, shown while the level is locked
+  Object& statusSign;        // an image that shows the sign
+  Object& playSign;          // beside it: this level can be played, shown while unlocked
+  Object& levelDescription;  // the label
+};
+
 class LevelBtn : public Component {
  public:
+  LevelBtn(int levelId, const LevelBtnView& buttonView) : id(levelId), view(buttonView) {}
+
   // Set in the scene.
-  int id = 0;                        // the level id; also the button's place in the menu's list
-  Object* panel = nullptr;           // the lock cover, shown while the level is locked
-  Object* statusSign = nullptr;      // an image that shows the sign
-  Object* playSign = nullptr;        // beside it: this level can be played, shown while unlocked
+  int id = 0;  // the level id; also the button's place in the menu's list
+  const LevelBtnView view;
   Picture checkmark = Picture::CheckMark;
   Picture ad = Picture::AdSign;
-  Object* levelDescription = nullptr;  // the label
   std::vector<std::string> levelDescriptions;  // ten names, one per language code, in code order
   Color checkmarkColor{0.133f, 0.694f, 0.447f, 1};
   Color adColor{0.239f, 0.353f, 0.996f, 1};

@@ -33,10 +33,6 @@ bool Contains(const std::vector<std::int32_t>& list, std::int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-void SetTextOf(Object* o, const std::string& s) {
-  if (o) o->SetText(s);
-}
-
 // Rows of a page that shows `rows` entries need this much content below its anchor point.
 float ContentHalfHeight(size_t rows) {
   return Menu::kRowStep * static_cast<float>(rows) + Menu::kRowHeight / 2;
@@ -53,9 +49,9 @@ int Achievement::Compare(const Achievement& a1, const Achievement& a2) {
 // ---- scene start ----
 
 void Menu::Start() {
-  if (historyPage) historyPage->SetShown(false);
-  if (settingsPage) settingsPage->SetShown(false);
-  if (advertiseModal) advertiseModal->SetShown(false);
+  view.historyPage.SetShown(false);
+  view.settingsPage.SetShown(false);
+  view.advertiseModal.SetShown(false);
   if (adManager) adManager->menu = this;
   CheckUnlockNewLevelBecauseOfNewRelease();
   UpdateDailyReactionPlatformerTexts();
@@ -69,11 +65,11 @@ void Menu::Update(float) {
   Object* advert = rt().FindObject("HouseAd");
   bool advertShown = advert && advert->ShownInHierarchy();
   if (!advertShown && in.KeyPressed("Escape")) {
-    if (advertiseModal && advertiseModal->shownSelf()) CloseAdvertisementModal();
-    else if (historyPage && historyPage->shownSelf()) CloseHistoryPage();
-    else if (settingsPage && settingsPage->shownSelf()) CloseSettingsPage();
+    if (view.advertiseModal.shownSelf()) CloseAdvertisementModal();
+    else if (view.historyPage.shownSelf()) CloseHistoryPage();
+    else if (view.settingsPage.shownSelf()) CloseSettingsPage();
   }
-  if (historyPage && historyPage->ShownInHierarchy()) SyncHistoryRows();
+  if (view.historyPage.ShownInHierarchy()) SyncHistoryRows();
 }
 
 void Menu::CheckUnlockNewLevelBecauseOfNewRelease() {
@@ -84,7 +80,6 @@ void Menu::UpdateLevelBtns() {
   MenuData data = SaveSystem::LoadMenuData();
   for (int i = 0; i < static_cast<int>(levelBtns.size()); ++i) {
     LevelBtn* btn = levelBtns[static_cast<size_t>(i)];
-    if (!btn) continue;
     if (Contains(data.levelsUnlocked, i)) {
       btn->HidePanel();
       btn->SetSign(Contains(data.levelsDone, i) ? LevelBtnSign::CHECKMARK : LevelBtnSign::NONE);
@@ -94,16 +89,16 @@ void Menu::UpdateLevelBtns() {
     }
   }
   // After the unlock reward the dialog would still say the level is locked: it closes.
-  if (advertiseModal && advertiseModal->shownSelf() && Contains(data.levelsUnlocked, levelIdToUnlock_))
-    advertiseModal->SetShown(false);
+  if (view.advertiseModal.shownSelf() && Contains(data.levelsUnlocked, levelIdToUnlock_))
+    view.advertiseModal.SetShown(false);
 }
 
 void Menu::UpdateDailyReactionPlatformerTexts() {
   // Read only: the refill found here is saved by whoever saves the record next.
   DailyReactionPlatformerData data = LoadDailyRecord(rt().log(), rt().services().clock->NowUtc());
   CheckIfRunsCanBeRecharged(data, rt().services().clock->NowUtc());
-  SetTextOf(dailyReactionPlatformerTicketsText, std::to_string(data.runsLeft));
-  SetTextOf(dailyReactionPlatformerHighScoreText, TimerFormatter::Format(data.recordInSeconds));
+  view.dailyReactionPlatformerTicketsText.SetText(std::to_string(data.runsLeft));
+  view.dailyReactionPlatformerHighScoreText.SetText(TimerFormatter::Format(data.recordInSeconds));
 }
 
 void Menu::CheckLanguage() {
@@ -111,13 +106,12 @@ void Menu::CheckLanguage() {
   if (std::optional<int> lang = LanguageIndex(language)) {
     // "pt" and "pt-br" share the dialog's texts.
     int set = *lang == kPtBr ? kPt : *lang;
-    SetTextOf(levelUnlockedInfo, std::string(menutext::kLevelUnlockedInfo[set]));
-    SetTextOf(watchAdBtn, std::string(menutext::kWatchAd[set]));
-    SetTextOf(breakBtn, std::string(menutext::kCancel[set]));
-    for (auto& [object, text] : sceneTexts) SetTextOf(object, std::string((*text)[*lang]));
+    view.levelUnlockedInfo.SetText(std::string(menutext::kLevelUnlockedInfo[set]));
+    view.watchAdBtn.SetText(std::string(menutext::kWatchAd[set]));
+    view.breakBtn.SetText(std::string(menutext::kCancel[set]));
+    for (auto& [object, text] : sceneTexts) object->SetText(std::string((*text)[*lang]));
   }
-  for (LevelBtn* btn : levelBtns)
-    if (btn) btn->CheckLanguage(language);
+  for (LevelBtn* btn : levelBtns) btn->CheckLanguage(language);
 }
 
 // ---- levels and the unlock dialog ----
@@ -129,11 +123,9 @@ void Menu::OpenLevelScene(int id) {
 bool Menu::CheckLevelUnlocked(int id) {
   MenuData data = SaveSystem::LoadMenuData();
   if (Contains(data.levelsUnlocked, id)) return true;
-  if (advertiseModal) advertiseModal->SetShown(true);
+  view.advertiseModal.SetShown(true);
   levelIdToUnlock_ = id;
-  if (advertiseLevelName && id >= 0 && id < static_cast<int>(levelBtns.size()) && levelBtns[static_cast<size_t>(id)] &&
-      levelBtns[static_cast<size_t>(id)]->levelDescription && levelBtns[static_cast<size_t>(id)]->levelDescription->text)
-    advertiseLevelName->SetText(levelBtns[static_cast<size_t>(id)]->levelDescription->text->text);
+  if (const Text* name = LevelName(id)) view.advertiseLevelName.SetText(name->text);
   return false;
 }
 
@@ -141,19 +133,23 @@ void Menu::UnlockLevel() {
   if (adManager) adManager->ShowUnlockLevelAd(levelIdToUnlock_);
 }
 
-void Menu::CloseAdvertisementModal() {
-  if (advertiseModal) advertiseModal->SetShown(false);
+void Menu::CloseAdvertisementModal() { view.advertiseModal.SetShown(false); }
+
+const Text* Menu::LevelName(int id) const {
+  if (id < 0 || id >= static_cast<int>(levelBtns.size())) return nullptr;
+  const Object& label = levelBtns[static_cast<size_t>(id)]->view.levelDescription;
+  return label.text ? &*label.text : nullptr;
 }
 
 void Menu::OpenDailyReactionTestScene() { rt().LoadScene("DailyReactionTest"); }
 
 void Menu::OpenSettingsPage() {
-  if (settingsPage) settingsPage->SetShown(true);
+  view.settingsPage.SetShown(true);
   if (openSettings) openSettings();
 }
 
 void Menu::CloseSettingsPage() {
-  if (settingsPage) settingsPage->SetShown(false);
+  view.settingsPage.SetShown(false);
   // A language picked on the page speaks on the menu as soon as the player is back.
   CheckLanguage();
 }
@@ -216,7 +212,7 @@ HistorySummary Menu::Summarise(const AchievementsData& data, int levelId, int ta
 }
 
 void Menu::OpenHistoryPage(int levelId) {
-  if (historyPage) historyPage->SetShown(true);
+  view.historyPage.SetShown(true);
   historyLevelId_ = levelId;
   // One load serves the rows and the chart.
   AchievementsData data = SaveSystem::LoadAchievementsData();
@@ -224,38 +220,28 @@ void Menu::OpenHistoryPage(int levelId) {
   set.entries = AchievementsOf(data, levelId);
   historySets_.push_back(std::move(set));
 
-  if (historyTitle && levelId >= 0 && levelId < static_cast<int>(levelBtns.size()) &&
-      levelBtns[static_cast<size_t>(levelId)] && levelBtns[static_cast<size_t>(levelId)]->levelDescription &&
-      levelBtns[static_cast<size_t>(levelId)]->levelDescription->text)
-    historyTitle->SetText(levelBtns[static_cast<size_t>(levelId)]->levelDescription->text->text);
+  if (const Text* name = LevelName(levelId)) view.historyTitle.SetText(name->text);
   int target = levelId >= 0 && levelId < kLevelAmount ? Level(levelId).achievementToReach : 0;
   HistorySummary summary = Summarise(data, levelId, target);
-  if (historyChart) {
-    if (!historyChart->image) historyChart->image.emplace();
-    historyChart->image->points = summary.chart;
-  }
+  view.historyChart.image->points = summary.chart;
   // The target line lies across the chart's area, at the target's height from its lower edge.
-  if (historyTargetLine && historyTargetLine->parent()) {
-    float areaHeight = ComputePlacement(*historyTargetLine->parent()).size.y;
-    historyTargetLine->rect.position.y = summary.targetLine * areaHeight;
-  }
-  SetTextOf(historyTargetText, ResultText(target));
+  float areaHeight = ComputePlacement(*view.historyTargetLine.parent()).size.y;
+  view.historyTargetLine.rect.position.y = summary.targetLine * areaHeight;
+  view.historyTargetText.SetText(ResultText(target));
   bool any = summary.attempts > 0;
-  SetTextOf(historyBestText, any ? ResultText(summary.best) : "-");
-  SetTextOf(historyMeanText, any ? ResultText(summary.mean) : "-");
-  SetTextOf(historyAttemptsText, std::to_string(summary.attempts));
+  view.historyBestText.SetText(any ? ResultText(summary.best) : "-");
+  view.historyMeanText.SetText(any ? ResultText(summary.mean) : "-");
+  view.historyAttemptsText.SetText(std::to_string(summary.attempts));
 
   // The content is as tall as the longest list on the page, so every row can be scrolled to.
-  if (historyScrollPage) {
-    size_t rows = 0;
-    for (const HistorySet& s : historySets_) rows = std::max(rows, s.entries.size());
-    historyScrollPage->rect.size.y = 2 * ContentHalfHeight(rows);
-  }
+  size_t rows = 0;
+  for (const HistorySet& s : historySets_) rows = std::max(rows, s.entries.size());
+  view.historyScrollPage.rect.size.y = 2 * ContentHalfHeight(rows);
   SyncHistoryRows();
 }
 
 Object* Menu::BuildHistoryRow(int place, const Achievement& entry) {
-  Object& row = historyScrollPage->AddChild("Achievement");
+  Object& row = view.historyScrollPage.AddChild("Achievement");
   row.rect.position = {0, -kRowStep * static_cast<float>(place) - kFirstRow};
   row.rect.size = {kRowWidth, kRowHeight};
   // A text the file holds as null shows as nothing after the number.
@@ -268,17 +254,16 @@ Object* Menu::BuildHistoryRow(int place, const Achievement& entry) {
 }
 
 void Menu::SyncHistoryRows() {
-  if (!historyScrollPage) return;
   bool any = false;
   for (const HistorySet& s : historySets_) any = any || !s.entries.empty();
-  if (historyEmpty) historyEmpty->SetShown(!any);
+  view.historyEmpty.SetShown(!any);
 
   // The part of the content that the scroll view shows, in the content's own units. Rows far
   // outside it are not built; a few beyond each edge are, so a scroll never shows a gap.
   float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
-  if (Object* view = historyScrollPage->parent(); view && view->scroll) {
-    Placement content = ComputePlacement(*historyScrollPage);
-    Placement viewPlace = ComputePlacement(*view);
+  {
+    Placement content = ComputePlacement(view.historyScrollPage);
+    Placement viewPlace = ComputePlacement(*view.historyScrollPage.parent());
     Affine toContent;
     if (content.toCanvas.Invert(toContent)) {
       Vec2 mn = viewPlace.LocalMin(), mx = viewPlace.LocalMax();
@@ -289,7 +274,7 @@ void Menu::SyncHistoryRows() {
     }
   }
   // Rows are placed from the centre of the content (their default anchor point).
-  Placement content = ComputePlacement(*historyScrollPage);
+  Placement content = ComputePlacement(view.historyScrollPage);
   float anchorY = (content.LocalMin().y + content.LocalMax().y) / 2;
   constexpr int kMargin = 3;
   for (HistorySet& s : historySets_) {
@@ -330,36 +315,13 @@ void Menu::CopyHistory() {
 }
 
 void Menu::CloseHistoryPage() {
-  if (historyPage) historyPage->SetShown(false);
+  view.historyPage.SetShown(false);
   historySets_.clear();
-  if (historyScrollPage) {
-    for (const auto& child : historyScrollPage->children())
-      if (child->tag != "Cross") child->Destroy();
-    if (Object* view = historyScrollPage->parent(); view && view->scroll) view->scroll->offset = 0;
-  }
+  for (const auto& child : view.historyScrollPage.children())
+    if (child->tag != "Cross") child->Destroy();
+  view.historyScrollPage.parent()->scroll->offset = 0;
 }
 
-void Menu::ListBindings(Bindings& b) const {
-  b.Field("adManager", adManager);
-  b.Field("historyPage", historyPage);
-  b.Field("historyScrollPage", historyScrollPage);
-  b.Field("settingsPage", settingsPage);
-  b.Field("advertiseModal", advertiseModal);
-  b.Field("levelUnlockedInfo", levelUnlockedInfo);
-  b.Field("watchAdBtn", watchAdBtn);
-  b.Field("breakBtn", breakBtn);
-  b.Field("dailyReactionPlatformerTicketsText", dailyReactionPlatformerTicketsText);
-  b.Field("dailyReactionPlatformerHighScoreText", dailyReactionPlatformerHighScoreText);
-  b.Field("advertiseLevelName", advertiseLevelName);
-  b.Field("historyTitle", historyTitle);
-  b.Field("historyChart", historyChart);
-  b.Field("historyTargetLine", historyTargetLine);
-  b.Field("historyTargetText", historyTargetText);
-  b.Field("historyBestText", historyBestText);
-  b.Field("historyMeanText", historyMeanText);
-  b.Field("historyAttemptsText", historyAttemptsText);
-  b.Field("historyEmpty", historyEmpty);
-  b.List("levelBtns", levelBtns, kLevelAmount);
-}
+void Menu::ListBindings(Bindings& b) const { b.List("levelBtns", levelBtns, kLevelAmount); }
 
 }  // namespace tav

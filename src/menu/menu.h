@@ -43,35 +43,42 @@ struct HistorySummary {
   int attempts = 0;
 };
 
+// The menu's pages, dialogs and texts, made by the scene (scenes/menu_scene.cpp). Every one must
+// be given.
+struct MenuView {
+  Object& historyPage;
+  Object& historyScrollPage;  // the scrolling content of the history page; parent of its rows
+  Object& settingsPage;
+  Object& advertiseModal;
+  Object& levelUnlockedInfo;
+  Object& watchAdBtn;
+  Object& breakBtn;
+  Object& dailyReactionPlatformerTicketsText;
+  Object& dailyReactionPlatformerHighScoreText;
+  Object& advertiseLevelName;  // which level the dialog is about
+  Object& historyTitle;
+  Object& historyChart;       // an image with Picture::Chart: the results in played order
+  Object& historyTargetLine;  // the target as a line across the chart's area (its parent),
+                              // anchored to the area's lower edge
+  Object& historyTargetText;
+  Object& historyBestText;
+  Object& historyMeanText;
+  Object& historyAttemptsText;
+  Object& historyEmpty;  // shown while the page has no rows
+};
+
 class Menu : public Component, public UnlockRewardListener {
  public:
+  explicit Menu(const MenuView& menuView) : view(menuView) {}
+
   // Set in the scene.
-  AdManager* adManager = nullptr;
-  Object* historyPage = nullptr;
-  Object* historyScrollPage = nullptr;  // the scrolling content of the history page; parent of its rows
-  Object* settingsPage = nullptr;
-  Object* advertiseModal = nullptr;
+  const MenuView view;
+  AdManager* adManager = nullptr;  // made after the menu, which it reports to
   std::vector<LevelBtn*> levelBtns;
   std::vector<const Localized*> levelNames;  // every level's name in id order, for the history's CSV
-  Object* levelUnlockedInfo = nullptr;
-  Object* watchAdBtn = nullptr;
-  Object* breakBtn = nullptr;
-  Object* dailyReactionPlatformerTicketsText = nullptr;
-  Object* dailyReactionPlatformerHighScoreText = nullptr;
   TextFont textFont;
   Color textColor{0, 0, 0, 1};
 
-  // Also set in the scene: the rest of the history page and the dialog's level name.
-  Object* advertiseLevelName = nullptr;  // which level the dialog is about
-  Object* historyTitle = nullptr;
-  Object* historyChart = nullptr;       // an image with Picture::Chart: the results in played order
-  Object* historyTargetLine = nullptr;  // the target as a line across the chart's area (its parent),
-                                        // anchored to the area's lower edge
-  Object* historyTargetText = nullptr;
-  Object* historyBestText = nullptr;
-  Object* historyMeanText = nullptr;
-  Object* historyAttemptsText = nullptr;
-  Object* historyEmpty = nullptr;  // shown while the page has no rows
   // Further texts of the scene, re-texted by CheckLanguage with the dialog's texts.
   std::vector<std::pair<Object*, const Localized*>> sceneTexts;
   // Called after the settings page is shown (the settings page hooks itself in here).
@@ -115,6 +122,8 @@ class Menu : public Component, public UnlockRewardListener {
 
  private:
   bool CheckLevelUnlocked(int id);
+  // The label of level `id`'s button, as the player's language shows it; null for no such level.
+  const Text* LevelName(int id) const;
   void CheckUnlockNewLevelBecauseOfNewRelease();
   void SyncHistoryRows();
   Object* BuildHistoryRow(int place, const Achievement& entry);

@@ -28,13 +28,25 @@ constexpr float kHistoryScale = 3;     // history rows are laid out in small uni
 
 std::string En(const Localized& text) { return std::string(text[kEn]); }
 
+// Texts of the scene that the menu writes in the player's language.
+using TextsToWrite = std::vector<std::pair<Object*, const Localized*>>;
+
 // A small line chart as an icon: the history control of a level.
 void ChartIcon(Object& parent, Color color) {
   Object& icon = ui::Picture(parent, "Icon", {.picture = Picture::Chart, .color = color, .size = {62, 50}});
   icon.image->points = {{0, 0.15f}, {0.35f, 0.6f}, {0.62f, 0.35f}, {1, 0.9f}};
 }
 
-LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
+// A level's row: its button and the three controls on it (the row, its history control and the
+// lock cover over both).
+struct LevelRow {
+  LevelBtn& btn;
+  Object& row;
+  Object& history;
+  Object& cover;
+};
+
+LevelRow BuildLevelButton(Scene& scene, Object& content, int id) {
   float y = -kRowGap - kRowHeight / 2 - static_cast<float>(id) * (kRowHeight + kRowGap);
   Object& row = ui::Picture(
       content, "LevelBtn" + std::to_string(LevelNumber(id)),
@@ -42,14 +54,12 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
   row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
   row.image->cornerRadius = kRadius;
   row.control.emplace();
-  row.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
 
   Object& history =
       ui::Picture(row, "HistoryButton",
                   {.picture = Picture::RoundedRect, .color = kSecondary, .size = {112, 112}, .position = {254, 0}});
   history.image->cornerRadius = 56;
   history.control.emplace();
-  history.control->onPress = [&menu, id] { menu.OpenHistoryPage(id); };
   ChartIcon(history, kOnSecondary);
 
   // The cover lies over the label and the history control; a press on it asks to unlock. The lock
@@ -62,7 +72,6 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
                                .size = {kRowWidth, kRowHeight}});
   cover.image->cornerRadius = kRadius;
   cover.control.emplace();
-  cover.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
   Color covered = Blend(kSecondary, kCover, kCoverAlpha);
   Object& lockBadge = ui::Picture(
       cover, "LockBadge", {.picture = Picture::Circle, .color = covered, .size = {112, 112}, .position = {254, 0}});
@@ -83,22 +92,25 @@ LevelBtn& BuildLevelButton(Scene& scene, Object& content, Menu& menu, int id) {
       play, "Triangle", {.picture = Picture::Triangle, .color = kOnPrimary, .size = {32, 28}, .position = {4, 0}});
   triangle.rect.rotation = -90;
 
-  LevelBtn& btn = scene.Add<LevelBtn>(row);
-  btn.id = id;
-  btn.panel = &cover;
-  btn.statusSign = &sign;
-  btn.playSign = &play;
+  LevelBtn& btn = scene.Add<LevelBtn>(
+      row, id, LevelBtnView{.panel = cover, .statusSign = sign, .playSign = play, .levelDescription = label});
   btn.checkmark = Picture::CheckMark;
   btn.ad = Picture::AdSign;
   btn.checkmarkColor = kSuccess;
   btn.adColor = kPrimary;
-  btn.levelDescription = &label;
   if (const Localized* name = LevelNames()[static_cast<size_t>(id)])
     for (std::string_view text : name->text) btn.levelDescriptions.emplace_back(text);
-  return btn;
+  return {btn, row, history, cover};
 }
 
-void BuildDailyCard(Object& root, Menu& menu) {
+// The daily test's card: the runs left, the record and the control that opens the test.
+struct DailyCard {
+  Object& runs;
+  Object& best;
+  Object& play;
+};
+
+DailyCard BuildDailyCard(Object& root, TextsToWrite& texts) {
   Object& card =
       ui::Card(root, "DailyCard", {.size = {kRowWidth, 330}, .position = {0, 960 - kTopBarHeight - kSpaceM - 165}});
   ui::Picture(card, "Icon", {.picture = Picture::Figure, .color = kPrimary, .size = {64, 80}, .position = {-440, 100}});
@@ -141,20 +153,24 @@ void BuildDailyCard(Object& root, Menu& menu) {
                                    .position = {20, -95},
                                    .align = Align::Left});
   Object& play = ui::Button(card, "DailyTestButton",
-                            {.label = En(menutext::kPlay),
-                             .position = {320, -55},
-                             .onPress = [&menu] { menu.OpenDailyReactionTestScene(); },
-                             .width = 300,
-                             .height = 130});
-  menu.dailyReactionPlatformerTicketsText = &runs;
-  menu.dailyReactionPlatformerHighScoreText = &best;
-  menu.sceneTexts.insert(menu.sceneTexts.end(), {{&title, &menutext::kDailyTitle},
-                                                 {&runsCaption, &menutext::kRunsLeft},
-                                                 {&bestCaption, &menutext::kBestRun},
-                                                 {&ui::LabelOf(play), &menutext::kPlay}});
+                            {.label = En(menutext::kPlay), .position = {320, -55}, .width = 300, .height = 130});
+  texts.insert(texts.end(), {{&title, &menutext::kDailyTitle},
+                             {&runsCaption, &menutext::kRunsLeft},
+                             {&bestCaption, &menutext::kBestRun},
+                             {&ui::LabelOf(play), &menutext::kPlay}});
+  return {runs, best, play};
 }
 
-void BuildUnlockDialog(Object& root, Menu& menu) {
+// The dialog over a locked level: its name, what an advert does, the advert and cancel.
+struct UnlockDialog {
+  Object& modal;
+  Object& name;
+  Object& info;
+  Object& watch;
+  Object& cancel;
+};
+
+UnlockDialog BuildUnlockDialog(Object& root) {
   Object& modal = ui::Modal(root, "AdvertiseModal", {.card = {kDialogWidth, 860}});
   Object& card = ui::CardOf(modal);
   Object& badge = ui::Picture(
@@ -170,7 +186,6 @@ void BuildUnlockDialog(Object& root, Menu& menu) {
   Object& watch = ui::Button(card, "WatchAdButton",
                              {.label = En(menutext::kWatchAd),
                               .position = {0, -155},
-                              .onPress = [&menu] { menu.UnlockLevel(); },
                               .width = kWatchWidth});
   float signX = -kWatchWidth / 2 + kSpaceM + kSign / 2;
   ui::Picture(watch, "AdSign",
@@ -182,15 +197,10 @@ void BuildUnlockDialog(Object& root, Menu& menu) {
   Object& cancel = ui::Button(card, "CancelButton",
                               {.label = En(menutext::kCancel),
                                .position = {0, -315},
-                               .onPress = [&menu] { menu.CloseAdvertisementModal(); },
                                .kind = ui::ButtonKind::Secondary,
                                .width = kWatchWidth,
                                .height = 130});
-  menu.advertiseModal = &modal;
-  menu.advertiseLevelName = &name;
-  menu.levelUnlockedInfo = &info;
-  menu.watchAdBtn = &watchLabel;
-  menu.breakBtn = &ui::LabelOf(cancel);
+  return {modal, name, info, watch, cancel};
 }
 
 // The history's chart: every result in the order played, the target as a line across.
@@ -236,7 +246,7 @@ HistoryChart BuildHistoryChart(Object& card) {
 }
 
 // Best, mean and number of attempts: their values, left to right.
-std::array<Object*, 3> BuildHistoryStats(Object& card, Menu& menu) {
+std::array<Object*, 3> BuildHistoryStats(Object& card, TextsToWrite& texts) {
   struct Stat {
     const char* name;
     const Localized* caption;
@@ -251,14 +261,14 @@ std::array<Object*, 3> BuildHistoryStats(Object& card, Menu& menu) {
     Object& caption = ui::Label(
         card, std::string(s.name) + "Caption",
         {.text = En(*s.caption), .size = kCaption, .color = kTextMuted, .box = {290, 56}, .position = {s.x, 120}});
-    menu.sceneTexts.push_back({&caption, s.caption});
+    texts.push_back({&caption, s.caption});
   }
   return values;
 }
 
 // The rows scroll inside the list; their content is drawn three times its own size. Returns the
 // scrolled content and the line shown while there are no rows.
-std::pair<Object*, Object*> BuildHistoryList(Object& card) {
+std::pair<Object&, Object&> BuildHistoryList(Object& card) {
   Object& list = ui::Box(card, "HistoryList", {.size = {900, 760}, .position = {0, -320}});
   list.scroll.emplace();
   Object& content = list.AddChild("HistoryScrollPage");
@@ -273,10 +283,22 @@ std::pair<Object*, Object*> BuildHistoryList(Object& card) {
                              .box = {900 / kHistoryScale, 40},
                              .position = {0, -40}});
   empty.tag = "Cross";  // it stays when the rows are removed
-  return {&content, &empty};
+  return {content, empty};
 }
 
-void BuildHistoryPage(Object& root, Menu& menu) {
+// The result history of one level: title, chart, figures, the rows, close and copy.
+struct HistoryPage {
+  Object& page;
+  Object& content;
+  Object& title;
+  HistoryChart chart;
+  std::array<Object*, 3> values;  // best, mean, attempts
+  Object& empty;
+  Object& close;
+  Object& copy;
+};
+
+HistoryPage BuildHistoryPage(Object& root, TextsToWrite& texts) {
   Object& page = ui::Modal(root, "HistoryPage", {.card = {kRowWidth, 1780}});
   Object& card = ui::CardOf(page);
   // The title leaves the top right corner to the statistics control.
@@ -285,14 +307,13 @@ void BuildHistoryPage(Object& root, Menu& menu) {
       card, "Subtitle",
       {.text = En(menutext::kResults), .size = kCaption, .color = kTextMuted, .box = {880, 56}, .position = {0, 692}});
   const HistoryChart chart = BuildHistoryChart(card);
-  const std::array<Object*, 3> values = BuildHistoryStats(card, menu);
+  const std::array<Object*, 3> values = BuildHistoryStats(card, texts);
   ui::Picture(card, "Divider", {.color = kSurfaceAlt, .size = {900, 4}, .position = {0, 70}});
   auto [content, empty] = BuildHistoryList(card);
 
   Object& close = ui::Button(card, "CloseButton",
                              {.label = En(menutext::kClose),
                               .position = {-235, -800},
-                              .onPress = [&menu] { menu.CloseHistoryPage(); },
                               .kind = ui::ButtonKind::Secondary,
                               .width = 430,
                               .height = 130});
@@ -300,28 +321,33 @@ void BuildHistoryPage(Object& root, Menu& menu) {
   Object& copy = ui::Button(card, "CopyButton",
                             {.label = En(menutext::kCopy),
                              .position = {235, -800},
-                             .onPress = [&menu] { menu.CopyHistory(); },
                              .kind = ui::ButtonKind::Secondary,
                              .width = 430,
                              .height = 130});
 
-  menu.historyPage = &page;
-  menu.historyScrollPage = content;
-  menu.historyTitle = &title;
-  menu.historyChart = &chart.chart;
-  menu.historyTargetLine = &chart.targetLine;
-  menu.historyTargetText = &chart.targetValue;
-  menu.historyBestText = values[0];
-  menu.historyMeanText = values[1];
-  menu.historyAttemptsText = values[2];
-  menu.historyEmpty = empty;
-  menu.textFont = {kBody / kHistoryScale, true};
-  menu.textColor = kText;
-  menu.sceneTexts.insert(menu.sceneTexts.end(), {{&subtitle, &menutext::kResults},
-                                                 {&chart.targetCaption, &scenetext::kTarget},
-                                                 {empty, &menutext::kNoResults},
-                                                 {&ui::LabelOf(close), &menutext::kClose},
-                                                 {&ui::LabelOf(copy), &menutext::kCopy}});
+  texts.insert(texts.end(), {{&subtitle, &menutext::kResults},
+                             {&chart.targetCaption, &scenetext::kTarget},
+                             {&empty, &menutext::kNoResults},
+                             {&ui::LabelOf(close), &menutext::kClose},
+                             {&ui::LabelOf(copy), &menutext::kCopy}});
+  return {page, content, title, chart, values, empty, close, copy};
+}
+
+// What each control of the menu does.
+void BindControls(Menu& menu, const std::vector<LevelRow>& rows, Object& settingsBtn, const DailyCard& daily,
+                  const UnlockDialog& unlock, const HistoryPage& history) {
+  for (const LevelRow& r : rows) {
+    const int id = r.btn.id;
+    r.row.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
+    r.cover.control->onPress = [&menu, id] { menu.OpenLevelScene(id); };
+    r.history.control->onPress = [&menu, id] { menu.OpenHistoryPage(id); };
+  }
+  settingsBtn.control->onPress = [&menu] { menu.OpenSettingsPage(); };
+  daily.play.control->onPress = [&menu] { menu.OpenDailyReactionTestScene(); };
+  unlock.watch.control->onPress = [&menu] { menu.UnlockLevel(); };
+  unlock.cancel.control->onPress = [&menu] { menu.CloseAdvertisementModal(); };
+  history.close.control->onPress = [&menu] { menu.CloseHistoryPage(); };
+  history.copy.control->onPress = [&menu] { menu.CopyHistory(); };
 }
 
 }  // namespace
@@ -329,7 +355,7 @@ void BuildHistoryPage(Object& root, Menu& menu) {
 void BuildMenu(Scene& scene) {
   Object& root = scene.root();
   ui::Fill(root, "Background").SetColor(kBackground);
-  Menu& menu = scene.Add<Menu>(root);
+  TextsToWrite texts;
 
   // The level list, under the daily card.
   // The header keeps the spacing scale's small step from the daily card's shadow above it.
@@ -340,7 +366,7 @@ void BuildMenu(Scene& scene) {
                               .position = {0, kListTop + 30},
                               .align = Align::Left,
                               .bold = true});
-  menu.sceneTexts.push_back({&header, &menutext::kLevelsHeader});
+  texts.push_back({&header, &menutext::kLevelsHeader});
   Object& list =
       ui::Box(root, "LevelList",
               {.size = {kCanvasWidth, kListTop - kListBottom}, .position = {0, (kListTop + kListBottom) / 2}});
@@ -350,8 +376,8 @@ void BuildMenu(Scene& scene) {
   content.rect.anchorMax = {1, 1};
   content.rect.pivot = {0.5f, 1};
   content.rect.size = {0, kRowGap + kLevelAmount * (kRowHeight + kRowGap) + kSpaceL};
-  for (int id = 0; id < kLevelAmount; ++id) menu.levelBtns.push_back(&BuildLevelButton(scene, content, menu, id));
-  menu.levelNames = LevelNames();
+  std::vector<LevelRow> rows;
+  for (int id = 0; id < kLevelAmount; ++id) rows.push_back(BuildLevelButton(scene, content, id));
 
   // The top bar and the daily card, above the list.
   Object& top = ui::TopBar(root, "TopBar");
@@ -366,20 +392,43 @@ void BuildMenu(Scene& scene) {
   Object& settings = ui::Button(top, "SettingsButton",
                                 {.label = En(menutext::kSettings),
                                  .position = {260, 0},
-                                 .onPress = [&menu] { menu.OpenSettingsPage(); },
                                  .kind = ui::ButtonKind::Secondary,
                                  .width = 480,
                                  .height = 110});
-  menu.sceneTexts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
-  BuildDailyCard(root, menu);
+  texts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
+  const DailyCard daily = BuildDailyCard(root, texts);
 
-  BuildHistoryPage(root, menu);
-  BuildStatsPages(scene, menu, root);
+  const HistoryPage history = BuildHistoryPage(root, texts);
+  // The settings page is filled once the menu exists: its back control is the menu's.
   Object& settingsPage = ui::Fill(root, "SettingsPage");
-  BuildSettingsPage(scene, menu, settingsPage);
-  BuildUnlockDialog(root, menu);
-  menu.settingsPage = &settingsPage;
+  const UnlockDialog unlock = BuildUnlockDialog(root);
+  Menu& menu = scene.Add<Menu>(root, MenuView{.historyPage = history.page,
+                                              .historyScrollPage = history.content,
+                                              .settingsPage = settingsPage,
+                                              .advertiseModal = unlock.modal,
+                                              .levelUnlockedInfo = unlock.info,
+                                              .watchAdBtn = ui::LabelOf(unlock.watch),
+                                              .breakBtn = ui::LabelOf(unlock.cancel),
+                                              .dailyReactionPlatformerTicketsText = daily.runs,
+                                              .dailyReactionPlatformerHighScoreText = daily.best,
+                                              .advertiseLevelName = unlock.name,
+                                              .historyTitle = history.title,
+                                              .historyChart = history.chart.chart,
+                                              .historyTargetLine = history.chart.targetLine,
+                                              .historyTargetText = history.chart.targetValue,
+                                              .historyBestText = *history.values[0],
+                                              .historyMeanText = *history.values[1],
+                                              .historyAttemptsText = *history.values[2],
+                                              .historyEmpty = history.empty});
+  for (const LevelRow& r : rows) menu.levelBtns.push_back(&r.btn);
+  menu.levelNames = LevelNames();
+  menu.textFont = {kBody / kHistoryScale, true};
+  menu.textColor = kText;
+  menu.sceneTexts = std::move(texts);
+  BindControls(menu, rows, settings, daily, unlock, history);
 
+  BuildSettingsPage(scene, menu, settingsPage);
+  BuildStatsPages(scene, menu, root);
   menu.adManager = &scene.Add<AdManager>(root);
   menu.adManager->menu = &menu;
 }

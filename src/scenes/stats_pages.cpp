@@ -324,11 +324,11 @@ StatsPage& BuildStatsPages(Scene& scene, Menu& menu, Object& root) {
   Object& holder = ui::Fill(root, "Statistics");
   StatsPage& page = scene.Add<StatsPage>(holder);
   page.levelNames = menu.levelNames;
-  page.sourceTitle = menu.historyTitle;
+  page.sourceTitle = &menu.view.historyTitle;
   BuildLevelPage(page, holder);
   BuildProfilePage(page, holder);
-  if (menu.historyPage) {
-    Object& card = ui::CardOf(*menu.historyPage);
+  {
+    Object& card = ui::CardOf(menu.view.historyPage);
     BuildStatsControl(page, menu, card);
     // Copy offers every round of the level too.
     Object& choice = BuildCopyChoice(page, menu, holder);

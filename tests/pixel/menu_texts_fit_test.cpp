@@ -32,27 +32,27 @@ TEST(MenuTexts, FitTheirBoxesInEveryLanguage) {
     audit.CheckFit(rt.activeScene()->root(), lang + " list", true);
     for (int id = 1; id < kLevelAmount; ++id) {
       menu.OpenLevelScene(id);
-      audit.CheckFit(*menu.advertiseModal, lang + " dialog " + std::to_string(id), true);
+      audit.CheckFit(menu.view.advertiseModal, lang + " dialog " + std::to_string(id), true);
       menu.CloseAdvertisementModal();
     }
     for (int id = 0; id < kLevelAmount; ++id) {
       menu.OpenHistoryPage(id);
-      audit.CheckFit(*menu.historyPage, lang + " history " + std::to_string(id), true);
+      audit.CheckFit(menu.view.historyPage, lang + " history " + std::to_string(id), true);
       if (id == 0) {  // the last rows carry the longest numbers
-        Object& list = *menu.historyScrollPage->parent();
+        Object& list = *menu.view.historyScrollPage.parent();
         rt.input().QueuePointer({PointerEvent::Type::Wheel, CanvasCentre(list), 1e9f});
         rt.Step(1.0f / 60);
         bool lastBuilt = false;
-        for (const auto& row : menu.historyScrollPage->children())
+        for (const auto& row : menu.view.historyScrollPage.children())
           lastBuilt = lastBuilt || (row->text && row->text->text.rfind("12000. ", 0) == 0);
         EXPECT_TRUE(lastBuilt);
-        audit.CheckFit(*menu.historyPage, lang + " history end", true);
+        audit.CheckFit(menu.view.historyPage, lang + " history end", true);
       }
       menu.CloseHistoryPage();
       rt.Step(1.0f / 60);
     }
     menu.OpenSettingsPage();
-    audit.CheckFit(*menu.settingsPage, lang + " settings", true);
+    audit.CheckFit(menu.view.settingsPage, lang + " settings", true);
   }
   audit.ExpectNoProblems("texts do not fit");
 }

@@ -383,13 +383,13 @@ TEST(AdPlacementsInTheMenu, WatchingTheHouseAdvertToItsEndOpensTheLockedLevel) {
   world.Load("Menu");
   Menu& menu = *world.rt->activeScene()->FindComponent<Menu>();
   world.Tap("LevelBtn4");
-  ASSERT_TRUE(menu.advertiseModal->shownSelf());
+  ASSERT_TRUE(menu.view.advertiseModal.shownSelf());
   world.Tap(*world.Get("AdvertiseModal").FindPath("Card/WatchAdButton"));
   ASSERT_NE(world.Find("HouseAd"), nullptr);
   world.Run(14);
-  EXPECT_TRUE(menu.levelBtns[3]->panel->shownSelf());
+  EXPECT_TRUE(menu.levelBtns[3]->view.panel.shownSelf());
   world.Run(1.5f);
-  EXPECT_FALSE(menu.levelBtns[3]->panel->shownSelf());
+  EXPECT_FALSE(menu.levelBtns[3]->view.panel.shownSelf());
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 3}));
   world.Tap("HouseAd/CloseButton");
   world.Step();

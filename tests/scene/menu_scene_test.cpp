@@ -71,7 +71,7 @@ class MenuScene : public ::testing::Test, public testing::SceneWorld {
   }
   std::vector<Object*> Rows() {
     std::vector<Object*> rows;
-    for (const auto& c : menu->historyScrollPage->children())
+    for (const auto& c : menu->view.historyScrollPage.children())
       if (c->name == "Achievement" && !c->destroyed()) rows.push_back(c.get());
     return rows;
   }
@@ -94,29 +94,31 @@ TEST_F(MenuScene, EveryLevelButtonIsBoundInIdOrderWithTenNames) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->id, i);
     EXPECT_EQ(b->object().name, "LevelBtn" + std::to_string(i + 1));
-    EXPECT_TRUE(b->panel && b->statusSign && b->levelDescription);
+    for (const Object* part : {&b->view.panel, &b->view.statusSign, &b->view.playSign, &b->view.levelDescription})
+      EXPECT_EQ(part->parent(), &b->object()) << i;
     ASSERT_EQ(b->levelDescriptions.size(), 10u);
     for (const std::string& name : b->levelDescriptions) EXPECT_FALSE(name.empty()) << i;
   }
-  for (Object* o : {m.historyPage, m.historyScrollPage, m.settingsPage, m.advertiseModal, m.levelUnlockedInfo,
-                    m.watchAdBtn, m.breakBtn, m.dailyReactionPlatformerTicketsText,
-                    m.dailyReactionPlatformerHighScoreText, m.historyChart, m.historyTargetLine})
-    EXPECT_NE(o, nullptr);
+  const MenuView& v = m.view;
+  for (Object* o : {&v.historyPage, &v.historyScrollPage, &v.settingsPage, &v.advertiseModal, &v.levelUnlockedInfo,
+                    &v.watchAdBtn, &v.breakBtn, &v.dailyReactionPlatformerTicketsText,
+                    &v.dailyReactionPlatformerHighScoreText, &v.historyChart, &v.historyTargetLine})
+    EXPECT_EQ(o->scene(), m.object().scene()) << o->Path();
   EXPECT_NE(m.adManager, nullptr);
 }
 
 TEST_F(MenuScene, FreshInstallOpensOnlyTheFirstLevel) {
   Menu& m = Open();
-  EXPECT_FALSE(m.historyPage->shownSelf());
-  EXPECT_FALSE(m.settingsPage->shownSelf());
-  EXPECT_FALSE(m.advertiseModal->shownSelf());
-  EXPECT_FALSE(m.levelBtns[0]->panel->shownSelf());
-  EXPECT_FALSE(m.levelBtns[0]->statusSign->shownSelf());
+  EXPECT_FALSE(m.view.historyPage.shownSelf());
+  EXPECT_FALSE(m.view.settingsPage.shownSelf());
+  EXPECT_FALSE(m.view.advertiseModal.shownSelf());
+  EXPECT_FALSE(m.levelBtns[0]->view.panel.shownSelf());
+  EXPECT_FALSE(m.levelBtns[0]->view.statusSign.shownSelf());
   for (int i = 1; i < kLevelAmount; ++i) {
     LevelBtn& b = *m.levelBtns[static_cast<size_t>(i)];
-    EXPECT_TRUE(b.panel->shownSelf()) << i;
-    EXPECT_TRUE(b.statusSign->shownSelf()) << i;
-    EXPECT_EQ(b.statusSign->image->picture, Picture::AdSign) << i;
+    EXPECT_TRUE(b.view.panel.shownSelf()) << i;
+    EXPECT_TRUE(b.view.statusSign.shownSelf()) << i;
+    EXPECT_EQ(b.view.statusSign.image->picture, Picture::AdSign) << i;
   }
   EXPECT_EQ(TextOf("LevelBtn1/Label"), "1. Count up");
   EXPECT_EQ(TextOf("LevelBtn26/Label"), "26. Find the shape");
@@ -144,12 +146,12 @@ TEST_F(MenuScene, ButtonsShowCoverAndSignFromTheProgressRecord) {
                {25, true, true, Picture::AdSign}};
   for (const Case& c : cases) {
     LevelBtn& b = *m.levelBtns[static_cast<size_t>(c.id)];
-    EXPECT_EQ(b.panel->shownSelf(), c.covered) << c.id;
-    EXPECT_EQ(b.statusSign->shownSelf(), c.signShown) << c.id;
+    EXPECT_EQ(b.view.panel.shownSelf(), c.covered) << c.id;
+    EXPECT_EQ(b.view.statusSign.shownSelf(), c.signShown) << c.id;
     // An open level shows that it can be played, beside the sign, whatever the sign says.
-    EXPECT_EQ(b.playSign->shownSelf(), !c.covered) << c.id;
+    EXPECT_EQ(b.view.playSign.shownSelf(), !c.covered) << c.id;
     if (c.signShown) {
-      EXPECT_EQ(b.statusSign->image->picture, c.sign) << c.id;
+      EXPECT_EQ(b.view.statusSign.image->picture, c.sign) << c.id;
     }
   }
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 1, 2, 7}));
@@ -168,22 +170,22 @@ TEST_F(MenuScene, CatchUpUnlocksTheLevelAfterEveryPassedOneWithoutChaining) {
     SaveSystem::SaveMenuData({c.unlocked, c.done});
     Menu& m = Open();
     EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, c.expected);
-    for (std::int32_t id : c.expected) EXPECT_FALSE(m.levelBtns[static_cast<size_t>(id)]->panel->shownSelf()) << id;
+    for (std::int32_t id : c.expected) EXPECT_FALSE(m.levelBtns[static_cast<size_t>(id)]->view.panel.shownSelf()) << id;
   }
 }
 
 TEST_F(MenuScene, LockedLevelOpensTheDialogAndUnlockedLevelOpensItsScene) {
   Menu& m = Open();
   ASSERT_TRUE(TapIfOnTop(Find("LevelBtn4")));
-  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  EXPECT_TRUE(m.view.advertiseModal.shownSelf());
   EXPECT_EQ(m.levelIdToUnlock(), 3);
   EXPECT_EQ(TextOf("AdvertiseModal/Card/LevelName"), "4. Find the number");
   EXPECT_EQ(rt.activeSceneName(), "Menu");
   // The watch control without a ready advert does nothing; the dialog stays.
   ASSERT_TRUE(TapIfOnTop(Find("AdvertiseModal/Card/WatchAdButton")));
-  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  EXPECT_TRUE(m.view.advertiseModal.shownSelf());
   ASSERT_TRUE(TapIfOnTop(Find("AdvertiseModal/Card/CancelButton")));
-  EXPECT_FALSE(m.advertiseModal->shownSelf());
+  EXPECT_FALSE(m.view.advertiseModal.shownSelf());
 
   ASSERT_TRUE(TapIfOnTop(Find("LevelBtn1")));
   rt.Step(kFrame);
@@ -222,15 +224,15 @@ TEST_F(MenuScene, UnlockRewardRedrawsTheButtonWithoutReloading) {
   EXPECT_EQ(m.adManager->menu, &m);
   std::uint64_t generation = adRt.sceneGeneration();
   m.OpenLevelScene(5);
-  ASSERT_TRUE(m.advertiseModal->shownSelf());
+  ASSERT_TRUE(m.view.advertiseModal.shownSelf());
   m.UnlockLevel();
   adRt.Step(kFrame);  // the reward is handled on the main thread
   EXPECT_EQ(adRt.sceneGeneration(), generation);
-  EXPECT_FALSE(m.advertiseModal->shownSelf());  // its message would no longer be true
-  EXPECT_FALSE(m.levelBtns[5]->panel->shownSelf());
-  EXPECT_FALSE(m.levelBtns[5]->statusSign->shownSelf());
+  EXPECT_FALSE(m.view.advertiseModal.shownSelf());  // its message would no longer be true
+  EXPECT_FALSE(m.levelBtns[5]->view.panel.shownSelf());
+  EXPECT_FALSE(m.levelBtns[5]->view.statusSign.shownSelf());
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 5}));
-  EXPECT_TRUE(m.levelBtns[6]->panel->shownSelf());
+  EXPECT_TRUE(m.levelBtns[6]->view.panel.shownSelf());
 }
 
 TEST_F(MenuScene, DailySummaryFromTheRecordAndTheWindow) {
@@ -290,26 +292,26 @@ TEST_F(MenuScene, LanguageOfTheDialogAndTheButtons) {
   for (const Case& c : cases) {
     SaveLanguage(c.code);
     Menu& m = Build();
-    m.levelUnlockedInfo->SetText("as built");
-    m.watchAdBtn->SetText("as built");
-    m.breakBtn->SetText("as built");
+    m.view.levelUnlockedInfo.SetText("as built");
+    m.view.watchAdBtn.SetText("as built");
+    m.view.breakBtn.SetText("as built");
     rt.Step(kFrame);
     std::string label = c.code ? *c.code : "null";
     if (c.dialogChanges) {
-      EXPECT_EQ(m.levelUnlockedInfo->text->text, c.info) << label;
-      EXPECT_NE(m.watchAdBtn->text->text, "as built") << label;
+      EXPECT_EQ(m.view.levelUnlockedInfo.text->text, c.info) << label;
+      EXPECT_NE(m.view.watchAdBtn.text->text, "as built") << label;
     } else {
-      EXPECT_EQ(m.levelUnlockedInfo->text->text, "as built") << label;
-      EXPECT_EQ(m.watchAdBtn->text->text, "as built") << label;
-      EXPECT_EQ(m.breakBtn->text->text, "as built") << label;
+      EXPECT_EQ(m.view.levelUnlockedInfo.text->text, "as built") << label;
+      EXPECT_EQ(m.view.watchAdBtn.text->text, "as built") << label;
+      EXPECT_EQ(m.view.breakBtn.text->text, "as built") << label;
     }
-    EXPECT_EQ(m.levelBtns[0]->levelDescription->text->text, c.firstButton) << label;
+    EXPECT_EQ(m.levelBtns[0]->view.levelDescription.text->text, c.firstButton) << label;
   }
   // "pt" and "pt-br" share the dialog's texts, not the level names.
   SaveLanguage("pt-br");
   Menu& m = Open();
-  EXPECT_EQ(m.watchAdBtn->text->text, "Abrir com anúncio");
-  EXPECT_EQ(m.breakBtn->text->text, "Cancelar");
+  EXPECT_EQ(m.view.watchAdBtn.text->text, "Abrir com anúncio");
+  EXPECT_EQ(m.view.breakBtn.text->text, "Cancelar");
 }
 
 // A language picked on the settings page reaches the menu behind it as soon as the player is
@@ -338,11 +340,11 @@ TEST_F(MenuScene, ALanguagePickedInSettingsReachesTheMenuOnTheWayBack) {
     } else {
       ASSERT_TRUE(TapIfOnTop(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
     }
-    ASSERT_FALSE(m.settingsPage->shownSelf());
+    ASSERT_FALSE(m.view.settingsPage.shownSelf());
     EXPECT_EQ(Find("LevelsHeader").text->text, c.header);
     EXPECT_EQ(ui::LabelOf(Find("SettingsButton")).text->text, c.settings);
     EXPECT_EQ(Find("DailyCard/Title").text->text, c.daily);
-    EXPECT_EQ(m.levelBtns[0]->levelDescription->text->text, c.firstButton);
+    EXPECT_EQ(m.levelBtns[0]->view.levelDescription.text->text, c.firstButton);
   }
 }
 
@@ -402,7 +404,7 @@ TEST_F(MenuScene, TheHistoryPageCopiesItsLevelsResultsAsCsvAndSaysSo) {
   m.CloseHistoryPage();
   Frames(1);
   Object& copy = Find("HistoryPage/Card/CopyButton");
-  for (Object* o = &copy; o; o = o->parent()) EXPECT_NE(o, m.historyScrollPage);
+  for (Object* o = &copy; o; o = o->parent()) EXPECT_NE(o, &m.view.historyScrollPage);
   EXPECT_FALSE(copy.destroyed());
 }
 
@@ -420,13 +422,13 @@ TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
   rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
   rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
   rt.Step(kFrame);
-  EXPECT_FALSE(m.historyPage->shownSelf());
-  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  EXPECT_FALSE(m.view.historyPage.shownSelf());
+  EXPECT_TRUE(m.view.advertiseModal.shownSelf());
   m.CloseAdvertisementModal();
   SaveSystem::SaveMenuData({{0, 1}, {0}});
   m.UpdateLevelBtns();
   ASSERT_TRUE(TapIfOnTop(Find("LevelBtn2/HistoryButton")));
-  ASSERT_TRUE(m.historyPage->shownSelf());
+  ASSERT_TRUE(m.view.historyPage.shownSelf());
   EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1. 0:38", "2. 0:45", "3. 1:02"}));
   std::vector<Object*> rows = Rows();
   std::sort(rows.begin(), rows.end(), [](Object* a, Object* b) { return a->rect.position.y > b->rect.position.y; });
@@ -436,7 +438,7 @@ TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
     EXPECT_EQ(rows[i]->text->fontSize, m.textFont.fontSize);
     EXPECT_EQ(rows[i]->text->color, m.textColor);
   }
-  EXPECT_FALSE(m.historyEmpty->shownSelf());
+  EXPECT_FALSE(m.view.historyEmpty.shownSelf());
   EXPECT_EQ(TextOf("HistoryPage/Card/Title"), "2. Colour change");
   EXPECT_EQ(TextOf("HistoryPage/Card/BestValue"), "0:38");
   EXPECT_EQ(TextOf("HistoryPage/Card/MeanValue"), "0:61");  // (45 + 38 + 102) / 3
@@ -444,10 +446,10 @@ TEST_F(MenuScene, HistoryRowsBestFirstOfOneLevelOnly) {
   EXPECT_EQ(TextOf("HistoryPage/Card/ChartPanel/TargetValue"), "0:45");
 
   // The chart: results in the order played, on one scale with the target line.
-  const std::vector<Vec2>& pts = m.historyChart->image->points;
+  const std::vector<Vec2>& pts = m.view.historyChart.image->points;
   ASSERT_EQ(pts.size(), 3u);
-  float areaHeight = ComputePlacement(*m.historyTargetLine->parent()).size.y;
-  float line = m.historyTargetLine->rect.position.y / areaHeight;
+  float areaHeight = ComputePlacement(*m.view.historyTargetLine.parent()).size.y;
+  float line = m.view.historyTargetLine.rect.position.y / areaHeight;
   EXPECT_NEAR(pts[0].y, line, 1e-5);  // the first result equals the target
   EXPECT_NEAR((pts[1].y - line) / (pts[2].y - line), (38.0f - 45) / (102.0f - 45), 1e-4);
   for (Vec2 q : pts) {
@@ -479,23 +481,23 @@ TEST_F(MenuScene, HistoryWithoutEntriesOpeningTwiceAndClosing) {
   SaveSystem::SaveAchievementsData(h);
   Menu& m = Open();
   m.OpenHistoryPage(4);
-  EXPECT_TRUE(m.historyPage->shownSelf());
+  EXPECT_TRUE(m.view.historyPage.shownSelf());
   EXPECT_TRUE(Rows().empty());
-  EXPECT_TRUE(m.historyEmpty->ShownInHierarchy());
-  EXPECT_TRUE(m.historyChart->image->points.empty());
+  EXPECT_TRUE(m.view.historyEmpty.ShownInHierarchy());
+  EXPECT_TRUE(m.view.historyChart.image->points.empty());
   EXPECT_EQ(TextOf("HistoryPage/Card/AttemptsValue"), "0");
   m.CloseHistoryPage();
 
   m.OpenHistoryPage(0);
   m.OpenHistoryPage(0);  // a second set of rows over the first
   EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1. 4:50", "1. 4:50", "2. 5:00", "2. 5:00"}));
-  m.historyScrollPage->AddChild("Stray");  // untagged children go too
-  Object& kept = m.historyScrollPage->AddChild("Kept");
+  m.view.historyScrollPage.AddChild("Stray");  // untagged children go too
+  Object& kept = m.view.historyScrollPage.AddChild("Kept");
   kept.tag = "Cross";
   ASSERT_TRUE(TapIfOnTop(Find("HistoryPage/Card/CloseButton")));
-  EXPECT_FALSE(m.historyPage->shownSelf());
+  EXPECT_FALSE(m.view.historyPage.shownSelf());
   std::vector<std::string> left;
-  for (const auto& c : m.historyScrollPage->children()) left.push_back(c->name);
+  for (const auto& c : m.view.historyScrollPage.children()) left.push_back(c->name);
   EXPECT_EQ(left, (std::vector<std::string>{"NoResults", "Kept"}));
 }
 
@@ -509,7 +511,7 @@ TEST_F(MenuScene, LongHistoryBuildsOnlyTheVisibleRowsAndScrollsToTheLast) {
   rt.Step(kFrame);
   EXPECT_LE(m.historyRowsBuilt(), 20);
   EXPECT_EQ(RowTexts().front(), "1. 0:30");
-  EXPECT_LE(m.historyChart->image->points.size(), static_cast<size_t>(Menu::kChartPoints));
+  EXPECT_LE(m.view.historyChart.image->points.size(), static_cast<size_t>(Menu::kChartPoints));
   EXPECT_EQ(TextOf("HistoryPage/Card/AttemptsValue"), "10001");
 
   Object& list = Find("HistoryPage/Card/HistoryList");
@@ -547,7 +549,7 @@ TEST_F(MenuScene, LevelListScrollsByDragAndWheelAndADragIsNoPress) {
   Object& second = Find("LevelBtn3");
   Vec2 at = CanvasCentre(second);
   Drag(at, at + Vec2{6, 10}, 2);
-  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  EXPECT_TRUE(m.view.advertiseModal.shownSelf());
   m.CloseAdvertisementModal();
 
   // The wheel reaches the end of the list, and the last button can be pressed there.
@@ -568,23 +570,23 @@ TEST_F(MenuScene, LevelListScrollsByDragAndWheelAndADragIsNoPress) {
 TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
   Menu& m = Open();
   ASSERT_TRUE(TapIfOnTop(Find("SettingsButton")));
-  EXPECT_TRUE(m.settingsPage->shownSelf());
+  EXPECT_TRUE(m.view.settingsPage.shownSelf());
   m.OpenLevelScene(9);
-  EXPECT_TRUE(m.advertiseModal->shownSelf());
+  EXPECT_TRUE(m.view.advertiseModal.shownSelf());
   rt.input().QueueKey("Escape");
   rt.Step(kFrame);
-  EXPECT_FALSE(m.advertiseModal->shownSelf());
-  EXPECT_TRUE(m.settingsPage->shownSelf());
+  EXPECT_FALSE(m.view.advertiseModal.shownSelf());
+  EXPECT_TRUE(m.view.settingsPage.shownSelf());
 
   // Over a shown advert, Escape is the advert's: the page behind it stays.
   Object& advert = rt.activeScene()->root().AddChild("HouseAd");
   rt.input().QueueKey("Escape");
   rt.Step(kFrame);
-  EXPECT_TRUE(m.settingsPage->shownSelf());
+  EXPECT_TRUE(m.view.settingsPage.shownSelf());
   advert.Destroy();
   rt.Step(kFrame);
   ASSERT_TRUE(TapIfOnTop(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
-  EXPECT_FALSE(m.settingsPage->shownSelf());
+  EXPECT_FALSE(m.view.settingsPage.shownSelf());
 
   ASSERT_TRUE(TapIfOnTop(Find("DailyTestButton")));
   rt.Step(kFrame);
