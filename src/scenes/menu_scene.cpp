@@ -333,6 +333,52 @@ HistoryPage BuildHistoryPage(Object& root, TextsToWrite& texts) {
   return {page, content, title, chart, values, empty, close, copy};
 }
 
+// The level list, under the daily card: its header and a row for every level, in id order.
+std::vector<LevelRow> BuildLevelList(Scene& scene, Object& root, TextsToWrite& texts) {
+  // The header keeps the spacing scale's small step from the daily card's shadow above it.
+  Object& header = ui::Label(root, "LevelsHeader",
+                             {.text = En(menutext::kLevelsHeader),
+                              .color = kTextMuted,
+                              .box = {kRowWidth, 60},
+                              .position = {0, kListTop + 30},
+                              .align = Align::Left,
+                              .bold = true});
+  texts.push_back({&header, &menutext::kLevelsHeader});
+  Object& list =
+      ui::Box(root, "LevelList",
+              {.size = {kCanvasWidth, kListTop - kListBottom}, .position = {0, (kListTop + kListBottom) / 2}});
+  list.scroll.emplace();
+  Object& content = list.AddChild("Content");
+  content.rect.anchorMin = {0, 1};
+  content.rect.anchorMax = {1, 1};
+  content.rect.pivot = {0.5f, 1};
+  content.rect.size = {0, kRowGap + kLevelAmount * (kRowHeight + kRowGap) + kSpaceL};
+  std::vector<LevelRow> rows;
+  for (int id = 0; id < kLevelAmount; ++id) rows.push_back(BuildLevelButton(scene, content, id));
+  return rows;
+}
+
+// The top bar above the list: the game's name and the settings control, which it returns.
+Object& BuildMenuTopBar(Object& root, TextsToWrite& texts) {
+  Object& top = ui::TopBar(root, "TopBar");
+  ui::Label(top, "Title",
+            {.text = "Tavrindo",
+             .size = kTitle,
+             .color = kPrimary,
+             .box = {460, 120},
+             .position = {-250, 0},
+             .align = Align::Left,
+             .bold = true});
+  Object& settings = ui::Button(top, "SettingsButton",
+                                {.label = En(menutext::kSettings),
+                                 .position = {260, 0},
+                                 .kind = ui::ButtonKind::Secondary,
+                                 .width = 480,
+                                 .height = 110});
+  texts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
+  return settings;
+}
+
 // What each control of the menu does.
 void BindControls(Menu& menu, const std::vector<LevelRow>& rows, Object& settingsBtn, const DailyCard& daily,
                   const UnlockDialog& unlock, const HistoryPage& history) {
@@ -357,45 +403,8 @@ void BuildMenu(Scene& scene) {
   ui::Fill(root, "Background").SetColor(kBackground);
   TextsToWrite texts;
 
-  // The level list, under the daily card.
-  // The header keeps the spacing scale's small step from the daily card's shadow above it.
-  Object& header = ui::Label(root, "LevelsHeader",
-                             {.text = En(menutext::kLevelsHeader),
-                              .color = kTextMuted,
-                              .box = {kRowWidth, 60},
-                              .position = {0, kListTop + 30},
-                              .align = Align::Left,
-                              .bold = true});
-  texts.push_back({&header, &menutext::kLevelsHeader});
-  Object& list =
-      ui::Box(root, "LevelList",
-              {.size = {kCanvasWidth, kListTop - kListBottom}, .position = {0, (kListTop + kListBottom) / 2}});
-  list.scroll.emplace();
-  Object& content = list.AddChild("Content");
-  content.rect.anchorMin = {0, 1};
-  content.rect.anchorMax = {1, 1};
-  content.rect.pivot = {0.5f, 1};
-  content.rect.size = {0, kRowGap + kLevelAmount * (kRowHeight + kRowGap) + kSpaceL};
-  std::vector<LevelRow> rows;
-  for (int id = 0; id < kLevelAmount; ++id) rows.push_back(BuildLevelButton(scene, content, id));
-
-  // The top bar and the daily card, above the list.
-  Object& top = ui::TopBar(root, "TopBar");
-  ui::Label(top, "Title",
-            {.text = "Tavrindo",
-             .size = kTitle,
-             .color = kPrimary,
-             .box = {460, 120},
-             .position = {-250, 0},
-             .align = Align::Left,
-             .bold = true});
-  Object& settings = ui::Button(top, "SettingsButton",
-                                {.label = En(menutext::kSettings),
-                                 .position = {260, 0},
-                                 .kind = ui::ButtonKind::Secondary,
-                                 .width = 480,
-                                 .height = 110});
-  texts.push_back({&ui::LabelOf(settings), &menutext::kSettings});
+  std::vector<LevelRow> rows = BuildLevelList(scene, root, texts);
+  Object& settings = BuildMenuTopBar(root, texts);
   const DailyCard daily = BuildDailyCard(root, texts);
 
   const HistoryPage history = BuildHistoryPage(root, texts);
