@@ -22,6 +22,8 @@ void LevelBtn::SetSign(LevelBtnSign type) {
   }
   Image& image = view.statusSign.SetColor(type == LevelBtnSign::AD ? adColor : checkmarkColor);
   image.picture = type == LevelBtnSign::AD ? ad : checkmark;
+  const std::optional<Vec2>& place = type == LevelBtnSign::AD ? adPosition : checkmarkPosition;
+  if (place) view.statusSign.rect.position = *place;
   view.statusSign.SetShown(true);
 }
 

@@ -2,6 +2,7 @@
 // One button of the menu's level list: its lock cover, its status sign and its label in the
 // player's language.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class LevelBtn : public Component {
   std::vector<std::string> levelDescriptions;  // ten names, one per language code, in code order
   Color checkmarkColor{0.133f, 0.694f, 0.447f, 1};
   Color adColor{0.239f, 0.353f, 0.996f, 1};
+  // Where each sign stands, where the scene says: the advert sign in the play sign's column (the
+  // one sign a row shows there), the tick in its own.
+  std::optional<Vec2> adPosition;
+  std::optional<Vec2> checkmarkPosition;
 
   void ShowPanel();
   void HidePanel();

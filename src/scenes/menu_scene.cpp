@@ -1,7 +1,9 @@
 // "Menu": the top bar with the settings control, the daily test's card, the scrolling list of the
 // 26 level buttons, the unlock dialog, the result history page and the settings page.
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "ads/ad_manager.h"
 #include "i18n/language.h"
@@ -30,6 +32,52 @@ std::string En(const Localized& text) { return std::string(text[kEn]); }
 
 // Texts of the scene that the menu writes in the player's language.
 using TextsToWrite = std::vector<std::pair<Object*, const Localized*>>;
+
+// Rows scrolled up under the "Training levels" header fade into the background over a band at
+// the list's upper edge instead of being cut straight there. The band comes in with the first
+// units of scrolling, so the unscrolled list shows its first row whole.
+constexpr int kFadeSteps = 32;
+constexpr float kFadeBand = 96;
+
+class ListTopFade : public Component {
+ public:
+  Object* list = nullptr;       // set in the scene
+  std::vector<Object*> steps;   // the band's strips, from the edge down
+
+  void Update(float) override {
+    if (!list || !list->scroll) return;
+    float strength = std::clamp(list->scroll->offset / kFadeBand, 0.0f, 1.0f);
+    // The strips all hang from the edge, each one step longer than the one before, so that no
+    // seam lets the row through: at the depth of step k the strips from k on lie over each other,
+    // and together they hide the row by `strength` times 1 - (k + 1/2) / n.
+    const size_t n = steps.size();
+    float below = 0;  // how much the strips longer than this one hide
+    for (size_t k = n; k-- > 0;) {
+      float wanted = strength * (1 - (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
+      float alpha = below >= 1 ? 0 : 1 - (1 - wanted) / (1 - below);
+      steps[k]->image->color.a = std::clamp(alpha, 0.0f, 1.0f);
+      below = wanted;
+    }
+  }
+  void ListBindings(Bindings& b) const override {
+    b.Field("list", list);
+    b.List("steps", steps, kFadeSteps);
+  }
+};
+
+void BuildListTopFade(Scene& scene, Object& root, Object& list) {
+  Object& band = ui::Box(root, "LevelListFade", {.size = {kCanvasWidth, kFadeBand}, .position = {0, kListTop - kFadeBand / 2}});
+  ListTopFade& fade = scene.Add<ListTopFade>(band);
+  fade.list = &list;
+  constexpr float kStep = kFadeBand / kFadeSteps;
+  for (int i = 0; i < kFadeSteps; ++i) {
+    Color c = kBackground;
+    c.a = 0;
+    float length = kStep * static_cast<float>(i + 1);
+    fade.steps.push_back(&ui::Picture(band, "Step" + std::to_string(i),
+                                      {.color = c, .size = {kCanvasWidth, length}, .position = {0, kFadeBand / 2 - length / 2}}));
+  }
+}
 
 // A small line chart as an icon: the history control of a level.
 void ChartIcon(Object& parent, Color color) {
@@ -82,15 +130,16 @@ LevelRow BuildLevelButton(Scene& scene, Object& content, int id) {
   Object& label =
       ui::Label(row, "Label", {.box = {650, 124}, .position = {-135, 0}, .align = Align::Left, .bold = true});
 
+  constexpr Vec2 kSignColumn{358, 0}, kTickColumn{446, 0};
   Object& sign = ui::Picture(
-      row, "StatusSign", {.picture = Picture::CheckMark, .color = kSuccess, .size = {84, 84}, .position = {446, 0}});
-  // The play sign of an open level: a white triangle pointing right on a filled disc; a locked
-  // row shows the lock and the advert sign instead.
+      row, "StatusSign", {.picture = Picture::CheckMark, .color = kSuccess, .size = {84, 84}, .position = kTickColumn});
+  // The play sign of an open level: a white chevron on a filled disc. A locked row shows the lock
+  // and, in the same column, the advert sign: a framed screen with a triangle, no disc, so the two
+  // never read alike.
   Object& play = ui::Picture(
-      row, "PlaySign", {.picture = Picture::Circle, .color = kPrimary, .size = {76, 76}, .position = {358, 0}});
-  Object& triangle = ui::Picture(
-      play, "Triangle", {.picture = Picture::Triangle, .color = kOnPrimary, .size = {32, 28}, .position = {4, 0}});
-  triangle.rect.rotation = -90;
+      row, "PlaySign", {.picture = Picture::Circle, .color = kPrimary, .size = {76, 76}, .position = kSignColumn});
+  ui::Picture(play, "Chevron", {.picture = Picture::Back, .color = kOnPrimary, .size = {40, 40}, .position = {4, 0}})
+      .rect.rotation = 180;
 
   LevelBtn& btn = scene.Add<LevelBtn>(
       row, id, LevelBtnView{.panel = cover, .statusSign = sign, .playSign = play, .levelDescription = label});
@@ -98,6 +147,8 @@ LevelRow BuildLevelButton(Scene& scene, Object& content, int id) {
   btn.ad = Picture::AdSign;
   btn.checkmarkColor = kSuccess;
   btn.adColor = kPrimary;
+  btn.adPosition = kSignColumn;
+  btn.checkmarkPosition = kTickColumn;
   if (const Localized* name = LevelNames()[static_cast<size_t>(id)])
     for (std::string_view text : name->text) btn.levelDescriptions.emplace_back(text);
   return {btn, row, history, cover};
@@ -355,6 +406,7 @@ std::vector<LevelRow> BuildLevelList(Scene& scene, Object& root, TextsToWrite& t
   content.rect.size = {0, kRowGap + kLevelAmount * (kRowHeight + kRowGap) + kSpaceL};
   std::vector<LevelRow> rows;
   for (int id = 0; id < kLevelAmount; ++id) rows.push_back(BuildLevelButton(scene, content, id));
+  BuildListTopFade(scene, root, list);
   return rows;
 }
 

@@ -157,6 +157,70 @@ TEST_F(MenuScene, ButtonsShowCoverAndSignFromTheProgressRecord) {
   EXPECT_EQ(SaveSystem::LoadMenuData().levelsUnlocked, (std::vector<std::int32_t>{0, 1, 2, 7}));
 }
 
+// The advert sign of a locked row stands in the play sign's column, the one sign there either
+// way, and the two share no shape: the play sign is a disc with a chevron, the advert sign a
+// framed screen with a triangle on no disc. The tick of a level done keeps a column of its own.
+TEST_F(MenuScene, TheAdvertAndPlaySignsShareOneColumnAndNoShape) {
+  SaveSystem::SaveMenuData({{0, 1, 2}, {0}});
+  Menu& m = Open();
+  LevelBtn& done = *m.levelBtns[0];
+  LevelBtn& open = *m.levelBtns[2];
+  LevelBtn& locked = *m.levelBtns[5];
+  ASSERT_TRUE(locked.view.statusSign.ShownInHierarchy());
+  ASSERT_EQ(locked.view.statusSign.image->picture, Picture::AdSign);
+  ASSERT_TRUE(open.view.playSign.ShownInHierarchy());
+  EXPECT_FALSE(locked.view.playSign.ShownInHierarchy());
+  auto x = [](const Object& o) { return CanvasCentre(o).x; };
+  EXPECT_NEAR(x(locked.view.statusSign), x(open.view.playSign), 0.5f) << "one column";
+  EXPECT_GT(x(done.view.statusSign), x(done.view.playSign) + done.view.playSign.rect.size.x / 2) << "the tick beside it";
+  // Shapes: every picture each sign is drawn with.
+  auto shapes = [](const Object& sign) {
+    std::vector<Picture> all{sign.image->picture};
+    for (const auto& c : sign.children())
+      if (c->image) all.push_back(c->image->picture);
+    return all;
+  };
+  for (Picture p : shapes(open.view.playSign))
+    for (Picture q : shapes(locked.view.statusSign)) EXPECT_NE(p, q);
+  EXPECT_EQ(shapes(open.view.playSign), (std::vector<Picture>{Picture::Circle, Picture::Back}));
+}
+
+// The list's upper edge: rows scrolled under the header fade into the background over a band,
+// which the unscrolled list does not show; the band takes no press.
+TEST_F(MenuScene, RowsScrolledUnderTheHeaderFadeAndTheBandTakesNoPress) {
+  Open();
+  Object& band = Find("LevelListFade");
+  // How much of a row the strips hide at the depth where strip k ends: the strips hang from the
+  // edge, each longer than the one before, so every strip from k on lies there.
+  auto hidden = [&](size_t k) {
+    float through = 1;
+    for (size_t j = k; j < band.children().size(); ++j) through *= 1 - band.children()[j]->image->color.a;
+    return 1 - through;
+  };
+  EXPECT_EQ(hidden(0), 0.0f) << "the first row whole";
+  Object& list = Find("LevelList");
+  list.scroll->ScrollBy(list, 300);
+  Frames(1);
+  EXPECT_GT(hidden(0), 0.95f);
+  // From the edge down, more of the row shows, to nearly all at the band's end.
+  for (size_t k = 1; k < band.children().size(); ++k) {
+    EXPECT_LT(hidden(k), hidden(k - 1)) << k;
+    EXPECT_GT(band.children()[k]->rect.size.y, band.children()[k - 1]->rect.size.y);
+    EXPECT_FALSE(band.children()[k]->catchesPresses);
+  }
+  EXPECT_LT(hidden(band.children().size() - 1), 0.05f);
+  // A press in the band reaches the row under it, as it would without the band.
+  list.scroll->ScrollBy(list, 30);
+  Frames(1);
+  Vec2 at = CanvasCentre(band);
+  at.x -= 300;
+  Object* hit = rt.HitTest(at);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Path().rfind("LevelList/Content/LevelBtn", 0), 0u) << hit->Path();
+  band.SetShown(false);
+  EXPECT_EQ(rt.HitTest(at), hit);
+}
+
 TEST_F(MenuScene, CatchUpUnlocksTheLevelAfterEveryPassedOneWithoutChaining) {
   struct Case {
     std::vector<std::int32_t> unlocked, done, expected;
