@@ -92,6 +92,32 @@ test('a new player plays Level1 and Level2 with the mouse, and the results are i
   }
 });
 
+// The keys scroll the list in front as the wheel does: End brings the last level into reach, and
+// a click there opens its unlock dialog; Home goes back to the first.
+test('the level list scrolls by End and Home from the keyboard', async () => {
+  const context = await freshContext();
+  try {
+    const game = await GamePage.open(context, base, 'seed=4');
+    await game.waitUntil('LevelList shown true');
+    await game.page.focus('#canvas');
+    await game.page.keyboard.press('End');
+    await new Promise((r) => setTimeout(r, 300));
+    await game.press('LevelBtn26');
+    await game.waitUntil('AdvertiseModal shown true');
+    assert.match(await game.textOf('AdvertiseModal/Card/LevelName'), /^26\. /);
+    await game.press('AdvertiseModal/Card/CancelButton');
+    await game.waitUntil('AdvertiseModal shown false');
+    await game.page.keyboard.press('Home');
+    await new Promise((r) => setTimeout(r, 300));
+    await game.press('LevelBtn1');
+    await game.waitUntil('StartPanel shown true');
+    assert.equal((await game.check('scene')).text.trim(), 'Level1');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('Level2 plays to its end panel by touch', async () => {
   const context = await freshContext();
   try {
