@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/script/runner.h"
+#include "net/web_client.h"
 #include "i18n/language.h"
 #include "util/printable.h"
 
@@ -50,6 +51,8 @@ std::string UsageText() {
          "  --ad-delay SECONDS      how long an advert takes to load (default 1)\n"
          "  --font PATTERN          the font to draw texts with (default \"DejaVu Sans\")\n"
          "  --size WxH              the window size (default 540x960)\n"
+         "  --scores-url URL        the group's score service to compare with (https://...; http\n"
+         "                          only to this machine); players still opt in on the settings page\n"
          "  --report-rounds         print a line per finished round on standard output\n"
          "  --list-scenes           list the built scenes (name, level id, English level name)\n"
          "  --help                  show this help\n"
@@ -138,6 +141,15 @@ bool ReadSize(Options& o, const std::string& v, std::string& error) {
   return true;
 }
 
+bool ReadScoresUrl(Options& o, const std::string& v, std::string& error) {
+  if (v.empty()) {
+    o.scoresUrl = std::string();  // none, whatever the build's default
+    return true;
+  }
+  o.scoresUrl = net::CheckScoresUrl(v, error);
+  return o.scoresUrl.has_value();
+}
+
 // An option kept as it is written, checked later (a file, a folder, a scene, a font).
 template <std::optional<std::string> Options::*field>
 bool ReadText(Options& o, const std::string& v, std::string&) {
@@ -164,6 +176,7 @@ struct ValueOption {
 };
 constexpr ValueOption kValueOptions[] = {
     {"--script", ReadText<&Options::script>},
+    {"--scores-url", ReadScoresUrl},
     {"--data-dir", ReadText<&Options::dataDir>},
     {"--seed", ReadSeed},
     {"--now", ReadNow},

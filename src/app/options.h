@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::string> ads;
   std::optional<double> adDelay;          // seconds until an advert has loaded (default 1)
   std::optional<std::string> font;        // a fontconfig pattern
+  std::optional<std::string> scoresUrl;   // the group's score service, checked (empty: none)
   int width = 540;
   int height = 960;
 };

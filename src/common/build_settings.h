@@ -17,4 +17,8 @@ inline constexpr std::string_view kContactEmail = "hello@tavrindo.app";
 inline constexpr std::string_view kStoreId = "app.tavrindo.training";
 inline constexpr std::string_view kStoreWebHost = "play.google.com";
 
+// The score service a build compares with when no --scores-url is given: none in the builds we
+// ship (a group that hosts one builds with its address, or passes it).
+inline constexpr std::string_view kScoresUrl = "";
+
 }  // namespace tav::build

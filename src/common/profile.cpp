@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 
 #include "common/daily_allowance.h"
 #include "i18n/language.h"
@@ -33,6 +34,34 @@ void SaveSettings(const SettingData& data) { SaveSystem::SaveSettingData(data); 
 PreferenceData Preferences() { return SaveSystem::LoadPreferenceData(); }
 
 void SavePreferences(const PreferenceData& data) { SaveSystem::SavePreferenceData(data); }
+
+bool IsInstallId(std::string_view id) {
+  if (id.size() != 32) return false;
+  for (char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::string NewInstallId() {
+  // The system's own entropy (getrandom on Linux), four draws of 32 bits.
+  std::random_device device;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t bits = device();
+    for (int d = 0; d < 8; ++d, bits >>= 4) id += kHex[bits & 15u];
+  }
+  PreferenceData data = Preferences();
+  data.installId = id;
+  SavePreferences(data);
+  return id;
+}
+
+std::string InstallId() {
+  const PreferenceData data = Preferences();
+  if (data.installId && IsInstallId(*data.installId)) return *data.installId;
+  return NewInstallId();
+}
 
 bool ChangeProgress(const std::function<bool(MenuData&)>& change) {
   MenuData data = SaveSystem::LoadMenuData();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/services.h"
 #include "persistence/records.h"
@@ -28,6 +29,13 @@ void SaveSettings(const SettingData& data);
 // The game's own settings (accessibility, comparing, sound and vibration), in their own record.
 PreferenceData Preferences();
 void SavePreferences(const PreferenceData& data);
+// The id the group's score service knows this game by: 32 lower-case hexadecimal digits, 128
+// random bits drawn on this device. Made and saved the first time it is asked for (and again
+// when the stored one is not such an id).
+std::string InstallId();
+// Draws a new id and saves it in place of the old one.
+std::string NewInstallId();
+bool IsInstallId(std::string_view id);
 
 // ---- the progress ----
 // Loads the progress record, lets `change` change it, saves it at once (also when nothing

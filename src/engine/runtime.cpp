@@ -292,6 +292,8 @@ void Runtime::PostToMainThread(std::uint64_t generation, std::function<void()> w
   posted_.emplace_back(generation, std::move(work));
 }
 
+void Runtime::PostToMainThread(std::function<void()> work) { PostToMainThread(kAnyScene, std::move(work)); }
+
 bool Runtime::onMainThread() const { return ThisThreadId() == mainThreadId_; }
 
 Object* Runtime::HitTest(Vec2 canvasPoint) { return scene_ ? HitTestIn(scene_->root(), canvasPoint) : nullptr; }
@@ -473,7 +475,7 @@ void Runtime::Step(float dt, std::optional<FrameMoments> moments) {
     posted.swap(posted_);
   }
   for (auto& [gen, work] : posted)
-    if (gen == sceneGeneration_) work();
+    if (gen == sceneGeneration_ || gen == kAnyScene) work();
 
   for (Object** held : {&captured_, &dragSlider_, &dragScroll_})
     if (*held && (*held)->destroyed()) *held = nullptr;

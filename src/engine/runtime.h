@@ -83,6 +83,7 @@ struct Services {
   // The platform has a keyboard (a desktop): screens may tell the keys that play them.
   bool keyboard = false;
   RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
+  WebClient* web = nullptr;           // set only when a score service is configured
 };
 
 class Scene {
@@ -198,6 +199,10 @@ class Runtime {
   void NextFrame(std::function<void()> step);
   // Thread-safe: `work` runs on the main thread in a later frame, if the scene is still `generation`.
   void PostToMainThread(std::uint64_t generation, std::function<void()> work);
+  // The same for work that outlives scenes (a service's bookkeeping): it runs whichever scene is
+  // active then.
+  void PostToMainThread(std::function<void()> work);
+  static constexpr std::uint64_t kAnyScene = ~std::uint64_t{0};
   bool onMainThread() const;
 
   // One frame: pending load, new components, presses, frame steps, contacts, routines. A window

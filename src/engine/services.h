@@ -209,4 +209,28 @@ class AdSdk {
   virtual std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId) = 0;
 };
 
+// Requests to the group's score service (its address is the client's own). An answer, or why
+// there is none (`status` 0: no connection, a timeout, a refusal of the client's), comes back on
+// the main thread in a later frame; a request never holds up a frame.
+struct WebRequest {
+  std::string method = "GET";  // GET, POST or DELETE
+  std::string path;            // "/v1/health", with its query
+  std::string body;            // JSON, for a POST
+  std::string installId;       // sent as X-Install-Id when set
+};
+struct WebAnswer {
+  int status = 0;
+  std::string body;
+  std::string error;  // why there is no answer, for the log
+};
+class WebClient {
+ public:
+  using Done = std::function<void(const WebAnswer&)>;
+  virtual ~WebClient() = default;
+  virtual void Send(WebRequest request, Done done) = 0;
+  // Scripts only: waits until every request sent so far has its answer posted, so that a script
+  // meets the same answers every run.
+  virtual void Settle() {}
+};
+
 }  // namespace tav

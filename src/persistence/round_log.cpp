@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -108,12 +109,23 @@ const char* const kMigrations[] = {
     " WHERE abandoned = 0 AND result IS NOT NULL GROUP BY 1, 3, 4;"
     "INSERT INTO result_counts SELECT a.level_id, r.failed + 1, " TAV_DAY_PART("a") ", r.result, count(*)"
     " FROM rounds r JOIN attempts a ON a.id = r.attempt_id GROUP BY 1, 2, 3, 4;",
+    // 4: finished attempts the group's score service has not acknowledged yet, oldest first:
+    // each goes when the service answers again (a resend counts once there, by its id).
+    "CREATE TABLE unsent_scores("
+    " attempt TEXT PRIMARY KEY CHECK(length(attempt) BETWEEN 8 AND 64),"
+    " level_id INTEGER NOT NULL CHECK(level_id BETWEEN -1 AND 25),"
+    " day TEXT NOT NULL CHECK(length(day) = 10),"
+    " result INTEGER NOT NULL CHECK(result BETWEEN -2147483648 AND 2147483647),"
+    " rounds TEXT NOT NULL,"
+    " game_version TEXT NOT NULL,"
+    " queued INTEGER NOT NULL"
+    ") STRICT;",
 };
 #undef TAV_DAY_PART
 static_assert(std::size(kMigrations) == RoundLog::kSchemaVersion);
 
 // The tables each version has.
-int TablesOf(int version) { return version >= 3 ? 4 : version >= 2 ? 3 : 2; }
+int TablesOf(int version) { return version >= 4 ? 5 : version >= 3 ? 4 : version >= 2 ? 3 : 2; }
 
 bool Transient(int rc) {
   const int primary = rc & 0xff;
@@ -214,7 +226,7 @@ bool Exists(const std::string& path) {
 int CountOurTables(sqlite3* db, std::int64_t& n) {
   return ReadInt(db,
                  "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('attempts', 'rounds', "
-                 "'daily_runs', 'result_counts')",
+                 "'daily_runs', 'result_counts', 'unsent_scores')",
                  n);
 }
 
@@ -587,6 +599,73 @@ bool RoundLog::Write(LoggedDailyRun run) {
   if (waiting_.size() >= kMaxWaiting) waiting_.erase(waiting_.begin());
   waiting_.push_back({std::nullopt, std::move(run)});
   return Flush();
+}
+
+bool RoundLog::KeepUnsent(const UnsentScore& score) {
+  if (!EnsureOpen() || options_.schemaVersion < 4) return false;
+  std::string rounds;
+  for (std::int32_t r : score.rounds) rounds += (rounds.empty() ? "" : ",") + std::to_string(r);
+  Stmt st(db_, "INSERT INTO unsent_scores VALUES(?, ?, ?, ?, ?, ?, (SELECT coalesce(max(queued), 0) + 1 FROM unsent_scores))"
+                  " ON CONFLICT(attempt) DO NOTHING");
+  if (!st) return false;
+  sqlite3_bind_text(st.s, 1, score.attempt.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(st.s, 2, score.levelId);
+  sqlite3_bind_text(st.s, 3, score.day.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(st.s, 4, score.result);
+  sqlite3_bind_text(st.s, 5, rounds.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 6, score.gameVersion.c_str(), -1, SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(st.s);
+  if (rc != SQLITE_DONE) Problem("unsent", "cannot keep an attempt to send in " + path_ + ": " + sqlite3_errmsg(db_));
+  return rc == SQLITE_DONE;
+}
+
+std::vector<UnsentScore> RoundLog::Unsent(std::size_t limit) {
+  std::vector<UnsentScore> out;
+  if (!EnsureOpen() || options_.schemaVersion < 4) return out;
+  Stmt st(db_, "SELECT attempt, level_id, day, result, rounds, game_version FROM unsent_scores ORDER BY queued LIMIT ?");
+  if (!st) return out;
+  sqlite3_bind_int64(st.s, 1, static_cast<sqlite3_int64>(limit));
+  while (sqlite3_step(st.s) == SQLITE_ROW) {
+    UnsentScore u;
+    const auto text = [&](int col) {
+      const unsigned char* v = sqlite3_column_text(st.s, col);
+      return v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+    };
+    u.attempt = text(0);
+    u.levelId = sqlite3_column_int(st.s, 1);
+    u.day = text(2);
+    u.result = sqlite3_column_int(st.s, 3);
+    const std::string rounds = text(4);
+    // A hand edit may leave anything here: what is no number is left out (the service then
+    // refuses the attempt, which is dropped).
+    std::size_t at = 0;
+    while (at < rounds.size()) {
+      std::size_t end = rounds.find(',', at);
+      if (end == std::string::npos) end = rounds.size();
+      std::int32_t v = 0;
+      const char* b = rounds.data() + at;
+      const char* e = rounds.data() + end;
+      const auto [p, ec] = std::from_chars(b, e, v);
+      if (b != e && ec == std::errc() && p == e) u.rounds.push_back(v);
+      at = end + 1;
+    }
+    u.gameVersion = text(5);
+    out.push_back(std::move(u));
+  }
+  return out;
+}
+
+bool RoundLog::SentScore(const std::string& attempt) {
+  if (!EnsureOpen() || options_.schemaVersion < 4) return false;
+  Stmt st(db_, "DELETE FROM unsent_scores WHERE attempt = ?");
+  if (!st) return false;
+  sqlite3_bind_text(st.s, 1, attempt.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(st.s) == SQLITE_DONE;
+}
+
+bool RoundLog::DropUnsent() {
+  if (!EnsureOpen() || options_.schemaVersion < 4) return false;
+  return Exec(db_, "DELETE FROM unsent_scores") == SQLITE_OK;
 }
 
 RoundLog::Reconciled RoundLog::Reconcile(const AchievementsData& history) {

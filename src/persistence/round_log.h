@@ -9,6 +9,7 @@
 //               no time). `history_index` links an attempt to its entry in the history.
 //   rounds      one row per finished round of an attempt.
 //   daily_runs  one row per daily test run.
+//   unsent_scores  finished attempts the group's score service has not acknowledged yet.
 //
 // Writing: WAL with synchronous=NORMAL. An attempt is one transaction, written after its last
 // round (or when it is left), so a killed process loses at most the attempt being written and a
@@ -81,6 +82,17 @@ struct LoggedDailyRun {
   std::string gameVersion;
 };
 
+// A finished attempt waiting for the group's score service: what the service is sent.
+struct UnsentScore {
+  std::string attempt;                // the game's own id for it, 8 to 64 of A-Z a-z 0-9 - _
+  int levelId = 0;                    // -1 for the daily test
+  std::string day;                    // the UTC day it was played, YYYY-MM-DD
+  std::int32_t result = 0;            // hundredths (a level's average), whole seconds (a run)
+  std::vector<std::int32_t> rounds;   // a level's round results; none for a run
+  std::string gameVersion;
+  friend bool operator==(const UnsentScore&, const UnsentScore&) = default;
+};
+
 // One round as the export reads it, with its attempt.
 struct RoundRow {
   std::int64_t attemptId = 0;
@@ -92,7 +104,7 @@ class RoundLog {
  public:
   using LogSink = std::function<void(std::string_view)>;
   static constexpr const char* kFileName = "rounds.sqlite";
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // The steps of an attempt's write, for the test that kills the game at each of them.
   enum class Step { Begin, Attempt, Round, Commit, Checkpoint };
@@ -121,6 +133,13 @@ class RoundLog {
   // True when the attempt (and everything waiting before it) is in the database.
   bool Write(LoggedAttempt attempt);
   bool Write(LoggedDailyRun run);
+  // The score service's attempts not yet acknowledged: kept (once per attempt id), read oldest
+  // first, and taken out once acknowledged (or refused for good); DropUnsent forgets them all
+  // (a new install id). False when the log cannot hold them (the caller keeps them in memory).
+  bool KeepUnsent(const UnsentScore& score);
+  std::vector<UnsentScore> Unsent(std::size_t limit = 100);
+  bool SentScore(const std::string& attempt);
+  bool DropUnsent();
   // Attempts and runs not yet written (a locked or full disk).
   std::size_t waiting() const { return waiting_.size(); }
   // False when nothing is written in this run (a newer schema, a link or directory in its place).

@@ -34,6 +34,10 @@ RoundLog::~RoundLog() {
 bool RoundLog::Write(LoggedAttempt) { return false; }
 bool RoundLog::Write(LoggedDailyRun) { return false; }
 RoundLog::Reconciled RoundLog::Reconcile(const AchievementsData&) { return {}; }
+bool RoundLog::KeepUnsent(const UnsentScore&) { return false; }
+std::vector<UnsentScore> RoundLog::Unsent(std::size_t) { return {}; }
+bool RoundLog::SentScore(const std::string&) { return false; }
+bool RoundLog::DropUnsent() { return false; }
 bool RoundLog::Checkpoint() { return false; }
 bool RoundLog::CopyTo(const std::string&, std::string* error) {
   if (error) *error = "this build keeps no round log";

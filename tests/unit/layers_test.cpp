@@ -31,7 +31,7 @@ const std::vector<Layer>& Layers() {
       {"server", {"server"}, {"catalogue", "util"}},
       {"app", {"app"},
        {"scenes", "game", "catalogue", "game base", "ui", "persistence", "engine hosts", "engine", "web platform",
-        "platform", "os", "util"}},
+        "platform", "net", "os", "util"}},
       // The page's services over the SDL back-end (the page's entry point is the app's): they also
       // hand the record files over as one archive.
       {"web platform", {"platform/web"}, {"persistence", "engine hosts", "engine", "platform", "util"}},
@@ -47,6 +47,7 @@ const std::vector<Layer>& Layers() {
       {"persistence", {"persistence"}, {"util"}},
       {"platform", {"platform/sdl"}, {"engine hosts", "engine", "os", "util"}},
       {"engine hosts", {"engine/headless", "engine/script"}, {"engine", "util"}},
+      {"net", {"net"}, {"engine", "util"}},
       {"engine", {"engine"}, {"os", "util"}},
       // What differs between the operating systems (the data folder, arguments, opening links).
       {"os", {"os"}, {"util"}},

@@ -156,6 +156,37 @@ TEST(RoundLog, AnAttemptIsKeptWithEveryRoundInAWalDatabaseOfTheCurrentVersion) {
   EXPECT_EQ(Rows(dir.str(), 5).size(), 0u);
 }
 
+TEST(RoundLog, UnsentAttemptsWaitOncePerIdOldestFirstUntilAcknowledgedAcrossRuns) {
+  testing::TempDir dir;
+  Logged logged;
+  const UnsentScore level{"attempt-aaaa", 1, "2026-12-25", 40, {40, 45, 35}, "0.1.0"};
+  const UnsentScore run{"attempt-bbbb", -1, "2026-12-25", 83, {}, "0.1.0"};
+  {
+    RoundLog log(dir.str(), logged.options());
+    EXPECT_TRUE(log.KeepUnsent(level));
+    EXPECT_TRUE(log.KeepUnsent(run));
+    EXPECT_TRUE(log.KeepUnsent(level));  // kept once
+    EXPECT_FALSE(log.KeepUnsent({"short", 1, "2026-12-25", 40, {}, "x"}));  // not an id the service takes
+  }
+  {
+    RoundLog log(dir.str(), logged.options());
+    EXPECT_EQ(log.Unsent(), (std::vector<UnsentScore>{level, run}));
+    EXPECT_EQ(log.Unsent(1), (std::vector<UnsentScore>{level}));
+    EXPECT_TRUE(log.SentScore(level.attempt));
+    EXPECT_EQ(log.Unsent(), (std::vector<UnsentScore>{run}));
+  }
+  {
+    // A hand edit's rounds that are no numbers are left out; the attempt still reads.
+    Db db(dir.str() + "/rounds.sqlite");
+    ASSERT_EQ(db.Exec("UPDATE unsent_scores SET rounds = '12,x,,99999999999999,7'"), SQLITE_OK);
+  }
+  RoundLog log(dir.str(), logged.options());
+  ASSERT_EQ(log.Unsent().size(), 1u);
+  EXPECT_EQ(log.Unsent()[0].rounds, (std::vector<std::int32_t>{12, 7}));
+  EXPECT_TRUE(log.DropUnsent());
+  EXPECT_TRUE(log.Unsent().empty());
+}
+
 TEST(RoundLog, AGameThatKeepsNothingLeavesNoFile) {
   testing::TempDir dir;
   {
@@ -185,6 +216,8 @@ TEST(RoundLog, EveryEarlierSchemaVersionIsBroughtToTheCurrentOneWithItsRowsKept)
       ASSERT_TRUE(log.Write(Attempt(8, 3)));
       ASSERT_TRUE(log.Write(LoggedDailyRun{1798000000, 0, 12, false, "x"}));
       EXPECT_TRUE(log.Reconcile(History({{9, 50}})).ok);
+      EXPECT_TRUE(log.KeepUnsent({"attempt-0001", 1, "2026-12-25", 40, {40, 40, 40}, "0.1.0"}));
+      EXPECT_EQ(log.Unsent().size(), 1u);
     }
     Db db(dir.str() + "/rounds.sqlite");
     EXPECT_EQ(db.Int("PRAGMA user_version"), RoundLog::kSchemaVersion);
