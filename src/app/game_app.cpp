@@ -123,7 +123,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   HeadlessHost frames(rt, platform.clock);
-  AdSettledHost host(frames, ads);
+  AdSettledHost host(frames, ads, session.web());
   // The first scene has started before the first command, as after `load`.
   host.StepFrame(0);
   ScriptRunner runner(rt, host, out, err);

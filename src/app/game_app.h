@@ -21,12 +21,14 @@ namespace tav {
 // it down before the Runtime goes. Without `loaderThreads` (a page) loads are frame-loop steps.
 std::unique_ptr<OfflineAdSdk> MakeAdSdk(const Options& options, bool window, bool loaderThreads = true);
 // A script host whose frames start once the advert loads that are due have reported, so that a
-// script with --ad-delay 0 plays the same every time.
+// script with --ad-delay 0 plays the same every time, and once the score service's requests
+// sent so far have their answers posted (a script meets them in the next frame).
 class AdSettledHost final : public ScriptHost {
  public:
-  AdSettledHost(ScriptHost& inner, OfflineAdSdk& ads) : inner_(inner), ads_(ads) {}
+  AdSettledHost(ScriptHost& inner, OfflineAdSdk& ads, WebClient* web = nullptr) : inner_(inner), ads_(ads), web_(web) {}
   void StepFrame(float dt) override {
     ads_.WaitForDueLoads();
+    if (web_) web_->Settle();
     inner_.StepFrame(dt);
   }
   ManualClock* manualClock() override { return inner_.manualClock(); }
@@ -35,6 +37,7 @@ class AdSettledHost final : public ScriptHost {
  private:
   ScriptHost& inner_;
   OfflineAdSdk& ads_;
+  WebClient* web_;
 };
 // The round lines of --report-rounds, one per line on `out`, flushed at once so that a tool
 // reading them sees each round as it ends. A line that cannot be written (the reader has gone,

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/build_settings.h"
 #include "common/profile.h"
+#include "net/web_client.h"
 #include "i18n/language.h"
 #include "i18n/record_notices.h"
 #include "os/os.h"
@@ -109,11 +111,35 @@ GameSession::GameSession(const Options& options, Services services, OfflineAdSdk
   services.timeZone = zone_.get();
   rt_ = std::make_unique<Runtime>(services);
   ads_.Attach(*rt_);
+  // The group's score service: --scores-url, else the build's own (none in the builds we ship).
+  std::string url = options_.scoresUrl.value_or(std::string(build::kScoresUrl));
+  if (!url.empty() && !options_.scoresUrl) {
+    std::string error;
+    url = net::CheckScoresUrl(url, error).value_or("");
+    if (url.empty()) err_ << "tavrindo: the build's " << error << "\n";
+  }
+  if (!url.empty()) {
+    Runtime& rt = *rt_;
+    web_ = net::MakeWebClient(url, [&rt](std::function<void()> work) { rt.PostToMainThread(std::move(work)); });
+    if (!web_) err_ << "tavrindo: this build cannot reach a score service; --scores-url is left unused\n";
+  }
+  if (web_) {
+    rt_->services().web = web_.get();
+    ScoreService::Options o;
+    o.fixedSeed = options_.seed;
+    o.host = net::HostOf(url);
+    scores_ = std::make_unique<ScoreService>(*rt_, *web_, std::move(o));
+    ScoreService::SetActive(scores_.get());
+  }
 }
 
 GameSession::~GameSession() {
   ads_.Shutdown();
+  // The client's worker stops before the Runtime it hands answers to goes.
+  web_.reset();
+  ScoreService::SetActive(nullptr);
   rt_.reset();
+  scores_.reset();
 }
 
 bool GameSession::Start(std::string& error, bool roundLog) {
@@ -121,6 +147,8 @@ bool GameSession::Start(std::string& error, bool roundLog) {
   if (!PrepareData(options_, *rt_, err_, error)) return false;
   if (roundLog) roundLog_ = OpenRoundLog(options_, *rt_);
   RegisterScenes(*rt_);
+  // What an earlier run could not send goes now.
+  if (scores_) scores_->SendWaiting();
   const std::string first = options_.scene.value_or("Menu");
   if (!rt_->IsBuilt(first)) {
     error = "scene \"" + Printable(Clipped(first)) + "\" is not built";

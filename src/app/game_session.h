@@ -11,6 +11,7 @@
 #include "ads/offline_ad_sdk.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "common/score_service.h"
 #include "engine/runtime.h"
 #include "persistence/round_log.h"
 
@@ -36,6 +37,8 @@ class GameSession {
   bool Start(std::string& error, bool roundLog = true);
 
   Runtime& rt() { return *rt_; }
+  // The score service's client, when one is configured (--scores-url or the build's default).
+  WebClient* web() { return web_.get(); }
   // --script's lines: standard input for "-", or the file Start opened.
   std::istream& script();
 
@@ -48,6 +51,9 @@ class GameSession {
   std::ifstream script_;
   std::unique_ptr<RoundLog> roundLog_;  // before the Runtime, which writes to it as it closes
   std::unique_ptr<Runtime> rt_;
+  // After the Runtime it hands answers to, and gone before it (its worker is stopped first).
+  std::unique_ptr<WebClient> web_;
+  std::unique_ptr<ScoreService> scores_;
 };
 
 }  // namespace tav

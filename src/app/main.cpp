@@ -60,7 +60,7 @@ int RunWindow(tav::Options options) {
   sdl::WindowScriptHost window(platform, rt);
   // Offscreen, nobody sees the frames between screenshots.
   window.drawEveryFrame = !platform.offscreen();
-  AdSettledHost host(window, *ads);
+  AdSettledHost host(window, *ads, session.web());
   int status = 0;
   if (options.script) {
     ScriptRunner runner(rt, host, std::cout, std::cerr);

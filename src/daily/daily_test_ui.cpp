@@ -1,5 +1,7 @@
 #include "daily/daily_test_ui.h"
 
+#include "i18n/score_texts.h"
+
 #include "ads/ad_manager.h"
 #include "common/daily_allowance.h"
 #include "persistence/save_system.h"
@@ -169,6 +171,12 @@ void DailyReactionTestUI::EndGame(bool newRecord, int oldRecord) {
   view.yourResultInfo.SetText(game.GetTime());
   view.newHighscore.SetShown(newRecord);
   view.bestInfo.SetText(TimerFormatter::FormatWithLines(oldRecord));
+  view.todayRank.SetText("");
+}
+
+void DailyReactionTestUI::ShowTodayRank(int rank, int players) {
+  if (!view.gameEndModal.shownSelf()) return;  // the player has moved on
+  view.todayRank.SetText(scoretext::RankLine(rank, players, Profile::LanguageOrEnglish()));
 }
 
 void DailyReactionTestUI::Break() {

@@ -33,6 +33,7 @@ struct DailyTestView {
   Object& best;
   Object& bestInfo;
   Object& newHighscore;
+  Object& todayRank;  // the run's rank among the group today, when comparing
   Object& breakModal;
   Object& timeTillChargingModal;
   Object& timeTillChargingLabel;
@@ -75,6 +76,8 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
   void OpenStartModal() override;
   void OpenTimeTillChargingModal();
   void EndGame(bool newRecord, int oldRecord);
+  // The group's score service placed the run that just ended (its end dialog shows it).
+  void ShowTodayRank(int rank, int players);
   void ReloadDailyReactionPlatformerData() override;
   void CheckLanguage();
 

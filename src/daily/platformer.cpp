@@ -8,6 +8,7 @@
 #include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
+#include "common/score_service.h"
 
 namespace tav {
 namespace {
@@ -64,6 +65,13 @@ void Game::StartGame() {
   internalTime = 1.5;
   speed = 1.0f;
   if (timer) timer->SetText(TimerFormatter::Format(0));
+  // While the player compares, every player of the group meets the same course that day: the
+  // spikes come from a generator of their own, seeded by the UTC day (or by --seed).
+  course_.reset();
+  if (ScoreService* scores = ScoreService::Active(); scores && ScoreService::Comparing()) {
+    const auto day = std::chrono::floor<std::chrono::days>(rt().services().clock->NowUtc()).time_since_epoch().count();
+    course_.emplace(scores->CourseSeed(day));
+  }
 }
 
 void Game::Break() { gameIsRunning = false; }
@@ -95,6 +103,17 @@ void Game::EndGame() {
                               TAVRINDO_VERSION});
   }
   if (dailyReactionTestUI) dailyReactionTestUI->EndGame(newRecord, oldRecord);
+  // Where the run stands among the group today, when the player compares; the dialog shows it
+  // when the answer comes.
+  if (ScoreService* scores = ScoreService::Active())
+    scores->SubmitDaily(result, rt().services().clock->NowUtc(), [this](const DailyStanding& s) {
+      if (dailyReactionTestUI) dailyReactionTestUI->ShowTodayRank(s.rank, s.players);
+    });
+}
+
+int Game::CourseDraw(int count) {
+  if (course_) return static_cast<int>((*course_)() % static_cast<std::uint32_t>(count));
+  return rt().services().random->Range(0, count);
 }
 
 void Game::NewObstacleSpawned(Object* obstacle) {
@@ -134,7 +153,7 @@ void PlatformPlayer::FaceGround() {
 }
 
 Object* PlatformPlayer::SpawnRandomObstacles() {
-  switch (rt().services().random->Range(0, 3)) {
+  switch (game ? game->CourseDraw(3) : rt().services().random->Range(0, 3)) {
     case 0:
       return SpawnTopObstacle();
     case 1:

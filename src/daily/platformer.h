@@ -3,6 +3,8 @@
 // tap flips between floor and ceiling, and spikes that come from the right ever faster. The run
 // ends at the first touch of a figure and a spike; its whole seconds are the result.
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,13 @@ class Game : public Component {
 
   // Started and not yet ended (a break does not end it).
   bool runInProgress() const { return runInProgress_; }
+  // Which of `count` ways the next spike of a lane comes: from the run's course while the player
+  // compares, else from the engine's random source.
+  int CourseDraw(int count);
 
  private:
   bool runInProgress_ = false;
+  std::optional<std::mt19937> course_;
 };
 
 class PlatformPlayer : public Component {

@@ -1,5 +1,8 @@
 #include "levelflow/game_ui.h"
 
+#include "common/score_service.h"
+#include "i18n/score_texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -230,6 +233,14 @@ void GameUI::PrepareEnd(int levelId) {
   }
   CheckNextBtnInteractable(levelId + 1);
   LogAttempt(false, average);
+  // Where the attempt stands among the group's players, when the player compares: the end
+  // panel's slot shows it when the answer comes (a retry or the menu drops it).
+  if (ScoreService* scores = ScoreService::Active(); scores && kept)
+    scores->SubmitLevel(levelId, average, attempt.roundAchievements(), rt().services().clock->NowUtc(),
+                        [this](const LevelStanding& s) {
+                          OfferEndLine(EndLineKind::Standing,
+                                       scoretext::FasterThanLine(s.fasterThan, s.players, Profile::LanguageOrEnglish()));
+                        });
 }
 
 bool GameUI::SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId) {

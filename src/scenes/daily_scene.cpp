@@ -111,6 +111,7 @@ struct EndDialog {
   Object& newHighscore;
   Object& best;
   Object& bestInfo;
+  Object& todayRank;
   Object& okay;
   Object& menu;
 };
@@ -249,31 +250,34 @@ StartDialog BuildStartDialog(Scene& scene, Object& root) {
 
 // End dialog: the run's time, the new-record notice, the record before the run.
 EndDialog BuildEndDialog(Object& root) {
-  Object& endModal = ui::Modal(root, "EndModal", {.card = {kDialogWidth, 1060}});
+  Object& endModal = ui::Modal(root, "EndModal", {.card = {kDialogWidth, 1160}});
   Object& endCard = ui::CardOf(endModal);
   Object& yourResult = ui::Label(endCard, "YourResult",
-                                 {.text = "Your result:", .color = kTextMuted, .box = {820, 80}, .position = {0, 440}});
+                                 {.text = "Your result:", .color = kTextMuted, .box = {820, 80}, .position = {0, 490}});
   Object& yourResultInfo =
-      ui::Label(endCard, "YourResultInfo", {.size = kDisplay, .box = {820, 240}, .position = {0, 275}, .bold = true});
+      ui::Label(endCard, "YourResultInfo", {.size = kDisplay, .box = {820, 240}, .position = {0, 325}, .bold = true});
   Object& newHighscore = ui::Label(endCard, "NewHighscore",
                                    {.text = "New record!",
                                     .size = kHeading,
                                     .color = kSuccessText,
                                     .box = {820, 90},
-                                    .position = {0, 105},
+                                    .position = {0, 155},
                                     .bold = true});
   Object& best =
-      ui::Label(endCard, "Best", {.text = "Best:", .color = kTextMuted, .box = {820, 70}, .position = {0, 15}});
+      ui::Label(endCard, "Best", {.text = "Best:", .color = kTextMuted, .box = {820, 70}, .position = {0, 65}});
   Object& bestInfo =
-      ui::Label(endCard, "BestInfo", {.size = kHeading, .box = {820, 90}, .position = {0, -60}, .bold = true});
+      ui::Label(endCard, "BestInfo", {.size = kHeading, .box = {820, 90}, .position = {0, -10}, .bold = true});
+  // Where the run stands among the group's players today, when comparing (empty until then).
+  Object& todayRank =
+      ui::Label(endCard, "TodayRank", {.color = kPrimary, .box = {820, 70}, .position = {0, -110}, .bold = true});
   Object& okay = ui::Button(endCard, "OkayButton",
-                            {.label = "Nice", .position = {0, -230}});
+                            {.label = "Nice", .position = {0, -280}});
   Object& endMenu = ui::Button(endCard, "MenuButton",
                                {.label = "Menu",
-                                .position = {0, -410},
+                                .position = {0, -460},
                                 .kind = ui::ButtonKind::Secondary,
                                 .height = 130});
-  return {endModal, yourResult, yourResultInfo, newHighscore, best, bestInfo, okay, endMenu};
+  return {endModal, yourResult, yourResultInfo, newHighscore, best, bestInfo, todayRank, okay, endMenu};
 }
 
 // Break dialog: resume, or quit the run (it ends where it stands).
@@ -340,6 +344,7 @@ DailyTestView MakeDailyView(Object& breakBtn, const StartDialog& start, const En
           .best = end.best,
           .bestInfo = end.bestInfo,
           .newHighscore = end.newHighscore,
+          .todayRank = end.todayRank,
           .breakModal = pause.modal,
           .timeTillChargingModal = time.modal,
           .timeTillChargingLabel = time.label,

@@ -32,4 +32,8 @@ struct SettingsCard {
 //   ui::Button(sound.body, "SoundButton", {.label = ..., .onPress = ...});
 SettingsCard AddSettingsCard(SettingsUI& settings, std::string name, const Localized& title, float bodyHeight);
 
+// The card "Compare with other players" (scenes/compare_card.cpp), where a score service is
+// configured; nothing elsewhere.
+void AddCompareCard(Scene& scene, SettingsUI& settings);
+
 }  // namespace tav
