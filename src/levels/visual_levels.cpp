@@ -27,10 +27,6 @@ constexpr Localized kFastClickDescription{"FastClick.description",
      "Clica o mais depressa possível no campo que muda de cor.",
      "Clique o mais rápido possível no campo que muda de cor."}};
 
-void Paint(Object* o, Color c) {
-  if (o) o->SetColor(c);
-}
-
 }  // namespace
 
 const std::vector<const Localized*>& VisualLevelTexts() {
@@ -40,12 +36,12 @@ const std::vector<const Localized*>& VisualLevelTexts() {
 
 // ---- ColorChange ----
 
-ColorChange::ColorChange() : TimedLevel(kLevelId, kColorChangeDescription) {}
+ColorChange::ColorChange(Object& frame) : TimedLevel(kLevelId, kColorChangeDescription), button(frame) {}
 
 void ColorChange::StartNewLevel() {
   BeginRound();
   switched = false;
-  Paint(button, kWaiting);
+  button.SetColor(kWaiting);
   Generator random(*rt().services().seeds);
   switchTime = static_cast<float>(random.Between(200, 399)) / 100.0f;
 }
@@ -54,7 +50,7 @@ void ColorChange::Update(float dt) {
   if (!Tick(dt)) return;
   if (time >= switchTime && !switched) {
     switched = true;
-    Paint(button, kChanged);
+    button.SetColor(kChanged);
     // The reaction counts from the frame that shows the change, not including it.
     RestartClock();
   }
@@ -62,20 +58,15 @@ void ColorChange::Update(float dt) {
 
 void ColorChange::ButtonClick() {
   if (!Accepting()) return;
-  Answer(switched, {.pressed = button, .early = true});  // a tap before the change is a fail
-}
-
-void ColorChange::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.Field("button", button);
+  Answer(switched, {.pressed = &button, .early = true});  // a tap before the change is a fail
 }
 
 // ---- FastClick ----
 
-FastClick::FastClick() : TimedLevel(kLevelId, kFastClickDescription) {}
+FastClick::FastClick(const Fields& fields) : TimedLevel(kLevelId, kFastClickDescription), btns(fields) {}
 
 void FastClick::OnStart() {
-  for (Object* b : btns) Paint(b, kWaiting);
+  for (Object& b : btns) b.SetColor(kWaiting);
 }
 
 void FastClick::StartNewLevel() {
@@ -84,7 +75,7 @@ void FastClick::StartNewLevel() {
 }
 
 void FastClick::NewLevel() {
-  for (Object* b : btns) Paint(b, kWaiting);
+  for (Object& b : btns) b.SetColor(kWaiting);
   Generator random(*rt().services().seeds);
   timeToShow = static_cast<float>(random.Between(100, 299)) / 100.0f;
   btnIndex = random.Between(0, 3);
@@ -92,7 +83,7 @@ void FastClick::NewLevel() {
 }
 
 void FastClick::ShowBtn() {
-  if (btnIndex >= 0 && btnIndex < static_cast<int>(btns.size())) Paint(btns[static_cast<size_t>(btnIndex)], kShown);
+  if (Object* b = Field(btnIndex)) b->SetColor(kShown);
   showed = true;
 }
 
@@ -108,12 +99,11 @@ void FastClick::ButtonClick(int index) {
   if (!Accepting()) return;
   // Too early, or the wrong field: both are a fail.
   Answer(showed && index == btnIndex,
-         {.pressed = ElementAt(btns, index), .right = showed ? ElementAt(btns, btnIndex) : nullptr, .early = !showed});
+         {.pressed = Field(index), .right = showed ? Field(btnIndex) : nullptr, .early = !showed});
 }
 
-void FastClick::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.List("btns", btns, 4);
+Object* FastClick::Field(int index) const {
+  return index >= 0 && index < static_cast<int>(btns.size()) ? &btns[static_cast<size_t>(index)].get() : nullptr;
 }
 
 }  // namespace tav

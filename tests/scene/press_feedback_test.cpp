@@ -79,7 +79,7 @@ L& Level(PressFeedback& t) {
 // For every level that can fail a round: how to bring a round to a press that fails it.
 const std::map<std::string, std::function<FailingPress(PressFeedback&)>>& FailingPresses() {
   static const std::map<std::string, std::function<FailingPress(PressFeedback&)>> all = {
-      {"Level2", [](PressFeedback& t) { return FailingPress{Level<ColorChange>(t).button, nullptr, true}; }},
+      {"Level2", [](PressFeedback& t) { return FailingPress{&Level<ColorChange>(t).button, nullptr, true}; }},
       {"Level3",
        [](PressFeedback& t) {
          auto& l = Level<PeripheralView>(t);
@@ -141,7 +141,8 @@ const std::map<std::string, std::function<FailingPress(PressFeedback&)>>& Failin
        [](PressFeedback& t) {
          auto& l = Level<FastClick>(t);
          t.Until([&] { return l.showed; });
-         return FailingPress{l.btns[static_cast<size_t>((l.btnIndex + 1) % 4)], l.btns[static_cast<size_t>(l.btnIndex)]};
+         return FailingPress{&l.btns[static_cast<size_t>((l.btnIndex + 1) % 4)].get(),
+                             &l.btns[static_cast<size_t>(l.btnIndex)].get()};
        }},
       {"Level20",
        [](PressFeedback& t) {
@@ -253,7 +254,7 @@ TEST_F(PressFeedback, ATooEarlyFailSaysSoInEveryLanguage) {
     ChangeSettings([l](SettingData& s) { s.language = std::string(kLanguageCodes[static_cast<size_t>(l)]); });
     auto& level = Load<ColorChange>("Level2");
     StartRound(level);
-    Tap(*level.button);
+    Tap(level.button);
     Frames(1);
     EXPECT_EQ(TextOf("TopBar/Fail/Text"),
               std::string(feedbacktext::kTooEarly[l]) + "\n" + RoundFeedback::RoundText(100, true));

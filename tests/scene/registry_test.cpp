@@ -80,7 +80,7 @@ TEST(BuiltScenes, ALevelScenePlaysTheCataloguesLevelForIt) {
 TEST(BuiltScenes, AMissedBindingIsNamed) {
   testing::SceneWorld world;
   world.Open("Level2");
-  world.Get<ColorChange>().button = nullptr;
+  world.Get<ColorChange>().gameUI = nullptr;
   world.Get<GameUI>().achievementInfo = nullptr;
   std::vector<std::string> missing;
   for (Component* c : world.rt.activeScene()->Components()) {
@@ -88,7 +88,7 @@ TEST(BuiltScenes, AMissedBindingIsNamed) {
     c->ListBindings(b);
     for (const std::string& f : b.missing()) missing.push_back(f);
   }
-  EXPECT_EQ(missing, (std::vector<std::string>{"achievementInfo", "button"}));
+  EXPECT_EQ(missing, (std::vector<std::string>{"achievementInfo", "gameUI"}));
 }
 
 // Every entry of the build list without a row (and a built one left out of a test build) opens
