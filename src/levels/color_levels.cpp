@@ -42,10 +42,6 @@ constexpr std::array<Localized, 5> kColorWords = {{
     {"ColorText.grey", {"GREY", "GRAY", "GRIS", "GRIS", "GRAU", "GRÅ", "GRIJS", "SZARY", "CINZA", "CINZA"}},
 }};
 
-void Paint(Object* o, Color c) {
-  if (o) o->SetColor(c);
-}
-
 bool ValidIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }
 
 }  // namespace
@@ -61,7 +57,7 @@ const std::vector<const Localized*>& ColorLevelTexts() {
 
 // ---- ColorDot ----
 
-ColorDot::ColorDot() : TimedLevel(kLevelId, kColorDotDescription) {}
+ColorDot::ColorDot(const Dots& sceneDots) : TimedLevel(kLevelId, kColorDotDescription), dots(sceneDots) {}
 
 void ColorDot::StartNewLevel() {
   BeginRound();
@@ -71,8 +67,8 @@ void ColorDot::StartNewLevel() {
   clicked.clear();
   dotClocks_.assign(dots.size(), RoundClock());
   Generator random(*rt().services().seeds);
-  for (Object* dot : dots) {
-    Paint(dot, kWaiting);
+  for (Object& dot : dots) {
+    dot.SetColor(kWaiting);
     clickTimes.push_back(0);
     timesToSwitch.push_back(static_cast<float>(random.Between(200, 599)) / 100.0f);
     switched.push_back(false);
@@ -94,7 +90,7 @@ void ColorDot::CheckButton(int id, float dt) {
   } else {
     // The dot shows red from this frame on; its reaction time grows from the next one.
     switched[i] = true;
-    Paint(dots[i], kTurned);
+    dots[i].get().SetColor(kTurned);
     dotClocks_[i].Restart(rt(), clickTimes[i]);
   }
 }
@@ -104,12 +100,12 @@ void ColorDot::DotClick(int id) {
   size_t i = static_cast<size_t>(id);
   if (!Accepting()) return;
   if (!switched[i]) {
-    SignIgnored(dots[i]);  // a grey dot costs nothing, but the press was seen
+    SignIgnored(&dots[i].get());  // a grey dot costs nothing, but the press was seen
     return;
   }
   clicked[i] = true;
   if (i < dotClocks_.size()) clickTimes[i] = dotClocks_[i].AtPress(rt(), clickTimes[i]);
-  Paint(dots[i], kTapped);
+  dots[i].get().SetColor(kTapped);
   rt().log().Write("click");
   for (bool c : clicked)
     if (!c) return;
@@ -118,14 +114,10 @@ void ColorDot::DotClick(int id) {
   EndRoundAfter(sum / static_cast<float>(clickTimes.size()));
 }
 
-void ColorDot::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.List("dots", dots, kDotCount);
-}
-
 // ---- ColorText ----
 
-ColorText::ColorText() : TimedLevel(kLevelId, kColorTextDescription) {}
+ColorText::ColorText(Object& word, Object& card)
+    : TimedLevel(kLevelId, kColorTextDescription), colorText(word), wordCard(card) {}
 
 void ColorText::OnStart() { colors.assign(kColors.begin(), kColors.end()); }
 
@@ -141,10 +133,8 @@ void ColorText::ShowNewVariation() {
   int last = static_cast<int>(colorTexts.size()) - 1;
   int w = random.Between(0, last);
   int c = random.Between(0, last);
-  if (colorText) {
-    if (ValidIndex(w, colorTexts.size())) colorText->SetText(colorTexts[static_cast<size_t>(w)]);
-    if (colorText->text && ValidIndex(c, colors.size())) colorText->text->color = colors[static_cast<size_t>(c)];
-  }
+  if (ValidIndex(w, colorTexts.size())) colorText.SetText(colorTexts[static_cast<size_t>(w)]);
+  if (colorText.text && ValidIndex(c, colors.size())) colorText.text->color = colors[static_cast<size_t>(c)];
   ++differentVariations;
   if (w == c) {
     // The reaction time counts from the combination that matches.
@@ -163,7 +153,7 @@ void ColorText::Update(float dt) {
 void ColorText::ButtonClick() {
   if (!Accepting()) return;
   // A tap before the word names its colour is a fail: too early, marked on the word's card.
-  Answer(showedRightCombination, {.pressed = wordCard, .early = true});
+  Answer(showedRightCombination, {.pressed = &wordCard, .early = true});
 }
 
 void ColorText::CheckLanguage() {
@@ -172,12 +162,6 @@ void ColorText::CheckLanguage() {
   std::vector<std::string> words;
   for (const Localized& w : kColorWords) words.emplace_back(w[*lang]);
   colorTexts = std::move(words);
-}
-
-void ColorText::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.Field("colorText", colorText);
-  b.Field("wordCard", wordCard);
 }
 
 }  // namespace tav

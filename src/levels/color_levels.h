@@ -3,6 +3,7 @@
 // word whose font colour may or may not be the colour it names.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ class ColorDot : public TimedLevel {
   static constexpr Color kWaiting{0.7372f, 0.7372f, 0.7372f, 1};
   static constexpr Color kTurned{1, 0, 0, 1};
   static constexpr Color kTapped{0, 1, 0, 1};
-  ColorDot();
+  using Dots = std::array<std::reference_wrapper<Object>, kDotCount>;
+  explicit ColorDot(const Dots& sceneDots);
 
-  std::vector<Object*> dots;  // the press of dot i calls DotClick(i)
+  const Dots dots;  // set in the scene; the press of dot i calls DotClick(i)
   std::vector<float> clickTimes;
   std::vector<float> timesToSwitch;
   std::vector<bool> switched;
@@ -30,7 +32,6 @@ class ColorDot : public TimedLevel {
 
   void StartNewLevel() override;
   void Update(float dt) override;
-  void ListBindings(Bindings& b) const override;
   void CheckButton(int id, float dt);
   void DotClick(int id);
 
@@ -52,10 +53,11 @@ class ColorText : public TimedLevel {
                                                     {0, 0, 0, 1},
                                                     {0, 0, 1, 1},
                                                     {0.5f, 0.5f, 0.5f, 1}}};
-  ColorText();
+  ColorText(Object& word, Object& card);
 
-  Object* colorText = nullptr;  // shows the word in its font colour
-  Object* wordCard = nullptr;   // the card the word is on
+  // Set in the scene.
+  Object& colorText;  // shows the word in its font colour
+  Object& wordCard;   // the card the word is on
   std::vector<std::string> colorTexts = {"GREEN", "RED", "BLACK", "BLUE", "GREY"};
   std::vector<Color> colors;  // built when the scene starts
   bool showedRightCombination = false;
@@ -64,7 +66,6 @@ class ColorText : public TimedLevel {
   void StartNewLevel() override;
   void Update(float dt) override;
   void CheckLanguage() override;
-  void ListBindings(Bindings& b) const override;
   void ShowNewVariation();
   void ButtonClick();
 

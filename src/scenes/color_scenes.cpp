@@ -22,7 +22,6 @@ constexpr Vec2 kWordCard{kDialogWidth, 560};
 
 static void BuildLevel6(Scene& scene) {
   BuildLevelScene(scene, ColorDot::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    ColorDot& level = s.Add<ColorDot>(*parts.play);
     // A small mark in the middle to rest the eyes on, so that the dots turn red at the edge of
     // the view.
     ui::Picture(*parts.play, "Centre", {.picture = Picture::Circle, .color = kOutline, .size = {48, 48}});
@@ -30,36 +29,38 @@ static void BuildLevel6(Scene& scene) {
     constexpr float kDot = 200;
     constexpr std::array<Vec2, ColorDot::kDotCount> kPlaces = {
         {{-400, 680}, {400, 680}, {-400, 0}, {400, 0}, {-400, -680}, {400, -680}}};
-    for (int i = 0; i < ColorDot::kDotCount; ++i) {
-      level.dots.push_back(&ui::TapTarget(*parts.play, "Dot" + std::to_string(i),
-                                          {.size = {kDot, kDot},
-                                           .position = kPlaces[static_cast<size_t>(i)],
-                                           .color = ColorDot::kWaiting,
-                                           .onPress = [&level, i] { level.DotClick(i); },
-                                           .picture = Picture::Circle}));
-    }
+    auto dot = [&parts, &kPlaces](int i) -> Object& {
+      return ui::TapTarget(*parts.play, "Dot" + std::to_string(i),
+                           {.size = {kDot, kDot},
+                            .position = kPlaces[static_cast<size_t>(i)],
+                            .color = ColorDot::kWaiting,
+                            .picture = Picture::Circle});
+    };
+    ColorDot& level = s.Add<ColorDot>(*parts.play, ColorDot::Dots{dot(0), dot(1), dot(2), dot(3), dot(4), dot(5)});
+    for (int i = 0; i < ColorDot::kDotCount; ++i)
+      level.dots[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.DotClick(i); };
     return level;
   });
 }
 
 static void BuildLevel9(Scene& scene) {
   BuildLevelScene(scene, ColorText::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    ColorText& level = s.Add<ColorText>(*parts.play);
     // The whole play area is the one button; the card and the word on it let presses through.
     Object& screen = ui::Fill(*parts.play, "Screen");
     screen.control.emplace();
     screen.control->actOnPress = true;  // the reaction ends when the finger goes down
-    screen.control->onPress = [&level] { level.ButtonClick(); };
     Object& shadow = ui::Picture(screen, "CardShadow",
                                  {.picture = Picture::RoundedRect,
                                   .color = kShadow,
                                   .size = {kWordCard.x + 8, kWordCard.y + 8},
                                   .position = {0, -kElevation}});
     shadow.image->cornerRadius = kRadius + 4;
-    level.wordCard = &ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
-    level.colorText = &ui::Label(screen, "ColorText",
-                                 {.size = kWordSize, .box = {kWordCard.x - 2 * kSpaceM, 300}, .bold = true});
-    level.colorText->text->ruleColour = true;  // the word's colour is the round's question
+    Object& card = ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
+    Object& word =
+        ui::Label(screen, "ColorText", {.size = kWordSize, .box = {kWordCard.x - 2 * kSpaceM, 300}, .bold = true});
+    word.text->ruleColour = true;  // the word's colour is the round's question
+    ColorText& level = s.Add<ColorText>(*parts.play, word, card);
+    screen.control->onPress = [&level] { level.ButtonClick(); };
     return level;
   });
 }

@@ -41,8 +41,8 @@ TEST(GridLevelTexts, FitTheirBoxesInEveryLanguage) {
       }
       if (auto* colours = s.FindComponent<ColorText>()) {
         for (const std::string& word : colours->colorTexts) {
-          colours->colorText->SetText(word);
-          audit.CheckFit(*colours->colorText, where + " colour word", true);
+          colours->colorText.SetText(word);
+          audit.CheckFit(colours->colorText, where + " colour word", true);
         }
       }
     }

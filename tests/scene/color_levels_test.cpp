@@ -27,7 +27,7 @@ class ColorLevels : public ::testing::Test, public testing::SceneWorld {
 
 };
 
-Color ColorOf(const Object* o) { return o->image->color; }
+Color ColorOf(const Object& o) { return o.image->color; }
 
 // ---- ColorDot ----
 
@@ -37,7 +37,7 @@ TEST_F(ColorLevels, ColorDotStartsWithItsTargetAndSixGreyDots) {
   EXPECT_TRUE(level.breakPossible);
   ASSERT_EQ(level.dots.size(), 6u);
   StartRound(level);
-  for (Object* d : level.dots) EXPECT_EQ(ColorOf(d), ColorDot::kWaiting);
+  for (const Object& d : level.dots) EXPECT_EQ(ColorOf(d), ColorDot::kWaiting);
   EXPECT_EQ(level.clickTimes, std::vector<float>(6, 0.0f));
 }
 
@@ -58,7 +58,7 @@ TEST_F(ColorLevels, DotsTurnRedAtTheirOwnTimesBetweenTwoAndSixSeconds) {
     while (level.time < 6.0f) {
       rt.Step(kStep);
       for (size_t i = 0; i < 6; ++i)
-        ASSERT_EQ(ColorOf(level.dots[i]) == ColorDot::kTurned, level.time >= level.timesToSwitch[i])
+        ASSERT_EQ(ColorOf(level.dots[i].get()) == ColorDot::kTurned, level.time >= level.timesToSwitch[i])
             << "dot " << i << " at " << level.time << " switches at " << level.timesToSwitch[i];
     }
   }
@@ -78,8 +78,8 @@ TEST_F(ColorLevels, TheRoundReportsTheAverageReactionRoundedDown) {
     // the press of the frame after the last counted one.
     for (size_t i = 0; i < 6; ++i) {
       if (level.switched[i] && !level.clicked[i] && redFrames[i] == reactionFrames[i] + 1) {
-        rt.input().QueuePointer({PointerEvent::Type::Down, CanvasCentre(*level.dots[i]), 0});
-        rt.input().QueuePointer({PointerEvent::Type::Up, CanvasCentre(*level.dots[i]), 0});
+        rt.input().QueuePointer({PointerEvent::Type::Down, CanvasCentre(level.dots[i].get()), 0});
+        rt.input().QueuePointer({PointerEvent::Type::Up, CanvasCentre(level.dots[i].get()), 0});
         ++tapped;
       }
     }
@@ -95,7 +95,7 @@ TEST_F(ColorLevels, TheRoundReportsTheAverageReactionRoundedDown) {
   ASSERT_EQ(tapped, 6);
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_NEAR(level.clickTimes[i], static_cast<float>(reactionFrames[i]) / 100.0f, 1e-4);
-    EXPECT_EQ(ColorOf(level.dots[i]), ColorDot::kTapped);
+    EXPECT_EQ(ColorOf(level.dots[i].get()), ColorDot::kTapped);
   }
   EXPECT_FALSE(level.running);
   EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{38}));
@@ -133,13 +133,13 @@ TEST_F(ColorLevels, GreyDotsPausedTapsAndSecondTapsCostNothing) {
   StartRound(level);
   level.timesToSwitch = {2.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f};
   rt.Step(1.0f);
-  for (Object* d : level.dots) Tap(*d);  // all grey
+  for (Object& d : level.dots) Tap(d);  // all grey
   EXPECT_EQ(LogCount("click"), 0);
   EXPECT_TRUE(level.running);
   EXPECT_EQ(std::count(level.clicked.begin(), level.clicked.end(), true), 0);
 
   rt.Step(1.0f);  // dot 0 turns red at 2.0 s and collects from the next frame on
-  ASSERT_EQ(ColorOf(level.dots[0]), ColorDot::kTurned);
+  ASSERT_EQ(ColorOf(level.dots[0].get()), ColorDot::kTurned);
   rt.Step(0.25f);
   Tap(Find("BreakButton"));
   ASSERT_TRUE(level.pause);
@@ -147,11 +147,11 @@ TEST_F(ColorLevels, GreyDotsPausedTapsAndSecondTapsCostNothing) {
   level.DotClick(0);  // the pause dialog covers the dots; straight at the level
   EXPECT_FALSE(level.clicked[0]);
   EXPECT_FLOAT_EQ(level.clickTimes[0], 0.25f);
-  EXPECT_EQ(ColorOf(level.dots[1]), ColorDot::kWaiting) << "no dot turns red while paused";
+  EXPECT_EQ(ColorOf(level.dots[1].get()), ColorDot::kWaiting) << "no dot turns red while paused";
   ui->PauseEnd();
 
   level.DotClick(0);
-  EXPECT_EQ(ColorOf(level.dots[0]), ColorDot::kTapped);
+  EXPECT_EQ(ColorOf(level.dots[0].get()), ColorDot::kTapped);
   level.DotClick(0);
   EXPECT_EQ(LogCount("click"), 2);
   EXPECT_FLOAT_EQ(level.clickTimes[0], 0.25f);
@@ -169,8 +169,8 @@ TEST_F(ColorLevels, ColorDotAttemptPlaysToTheEndPanel) {
     StartRound(level);
     for (int f = 0; f < 1000 && level.running; ++f) {
       rt.Step(SceneWorld::kDt);
-      for (Object* d : level.dots)
-        if (level.running && ColorOf(d) == ColorDot::kTurned) Tap(*d, 0.0f);
+      for (Object& d : level.dots)
+        if (level.running && ColorOf(d) == ColorDot::kTurned) Tap(d, 0.0f);
     }
   }
   EXPECT_TRUE(ui->endPanel->shownSelf());
@@ -183,11 +183,11 @@ TEST_F(ColorLevels, ColorDotAttemptPlaysToTheEndPanel) {
 
 // What the player sees: the word's index and the font colour's index in the level's tables.
 int WordIndex(const ColorText& l) {
-  auto it = std::find(l.colorTexts.begin(), l.colorTexts.end(), l.colorText->text->text);
+  auto it = std::find(l.colorTexts.begin(), l.colorTexts.end(), l.colorText.text->text);
   return it == l.colorTexts.end() ? -1 : static_cast<int>(it - l.colorTexts.begin());
 }
 int ColourIndex(const ColorText& l) {
-  auto it = std::find(l.colors.begin(), l.colors.end(), l.colorText->text->color);
+  auto it = std::find(l.colors.begin(), l.colors.end(), l.colorText.text->color);
   return it == l.colors.end() ? -1 : static_cast<int>(it - l.colors.begin());
 }
 
@@ -207,7 +207,7 @@ TEST_F(ColorLevels, CombinationsChangeEvery1point3SecondsUntilTheMatch) {
   for (int round = 0; round < 10; ++round) {
     level.StartNewLevel();
     ASSERT_EQ(level.differentVariations, 1);
-    std::string word = level.colorText->text->text;
+    std::string word = level.colorText.text->text;
     while (!level.showedRightCombination && level.time < 60) {
       EXPECT_EQ(WordIndex(level) == ColourIndex(level), level.showedRightCombination);
       rt.Step(0.25f);
@@ -221,12 +221,12 @@ TEST_F(ColorLevels, CombinationsChangeEvery1point3SecondsUntilTheMatch) {
     EXPECT_EQ(WordIndex(level), ColourIndex(level));
     EXPECT_EQ(level.time, 0.0f);
     int shown = level.differentVariations;
-    word = level.colorText->text->text;
-    Color colour = level.colorText->text->color;
+    word = level.colorText.text->text;
+    Color colour = level.colorText.text->color;
     rt.Step(5.0f);
     EXPECT_EQ(level.differentVariations, shown);
-    EXPECT_EQ(level.colorText->text->text, word);
-    EXPECT_EQ(level.colorText->text->color, colour);
+    EXPECT_EQ(level.colorText.text->text, word);
+    EXPECT_EQ(level.colorText.text->color, colour);
   }
 }
 

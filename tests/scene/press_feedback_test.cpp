@@ -106,7 +106,7 @@ const std::map<std::string, std::function<FailingPress(PressFeedback&)>>& Failin
        [](PressFeedback& t) {
          auto& l = Level<ColorText>(t);
          l.showedRightCombination = false;  // the word does not name its colour yet
-         return FailingPress{&t.Find("Play/Screen"), nullptr, true, l.wordCard};
+         return FailingPress{&t.Find("Play/Screen"), nullptr, true, &l.wordCard};
        }},
       {"Level11",
        [](PressFeedback& t) {
@@ -300,7 +300,7 @@ TEST_F(PressFeedback, AWrongNumberFlashesItsButtonInBothCountingLevels) {
 TEST_F(PressFeedback, AGreyDotInLevel6Flashes) {
   auto& level = Load<ColorDot>("Level6");
   StartRound(level);
-  ExpectOneFlash(*this, level, *level.dots[0], [&] { Tap(*level.dots[0]); });
+  ExpectOneFlash(*this, level, level.dots[0].get(), [&] { Tap(level.dots[0].get()); });
 }
 
 TEST_F(PressFeedback, AWrongDigitFlashesInLevel19AndLevel23) {

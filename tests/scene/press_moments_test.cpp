@@ -187,7 +187,7 @@ TEST_F(PressMoments, ColorDotTimesEachDotToItsPress) {
     for (size_t i = 0; i < l.dots.size(); ++i) {
       if (!l.switched[i] || l.clicked[i]) continue;
       if (framesRed[i] == 12) {
-        PressAt(*l.dots[i], 0.005);
+        PressAt(l.dots[i].get(), 0.005);
         expected[i] = 12 * kDt - 0.002f + 0.005f;
       }
     }
