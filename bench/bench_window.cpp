@@ -3,6 +3,7 @@
 //   idle CPU on the menu         vs a bare SDL loop that presents at 60 Hz
 //   drawing a 1080x1920 frame    vs a clear and a fill of the same surface
 //   the history page (10,000)    vs a menu frame
+//   the statistics and the skill profile opened with 1,000,000 rounds   vs a menu frame
 //   start to the first frame     vs a bare SDL window, renderer and first present
 //   peak memory                  vs the bare SDL window
 // The software renderer under the offscreen video driver throughout. Start, memory and idle run
@@ -29,7 +30,9 @@
 
 #include "engine/runtime.h"
 #include "levelflow/catalogue.h"
+#include "big_round_log.h"
 #include "menu/menu.h"
+#include "menu/stats_page.h"
 #include "persistence/save_system.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/registry.h"
@@ -321,6 +324,7 @@ Pair TimeInTurn(const std::function<double()>& ours, const std::function<double(
 struct SceneFrames {
   std::vector<std::pair<std::string, Pair>> scenes;
   Pair history;  // against a menu frame
+  Pair stats, profile;  // opening each with 1,000,000 rounds in the log, against a menu frame
 };
 
 SceneFrames GameFrames() {
@@ -378,6 +382,40 @@ SceneFrames GameFrames() {
   historyFrame();
   settle();
   out.history = TimeInTurn(historyFrame, menuFrame, 40);
+
+  // The statistics page and the skill profile, each opened and drawn, against the menu's frame.
+  menu->CloseHistoryPage();
+  auto* page = rt.activeScene()->FindComponent<tav::StatsPage>();
+  if (!page || !tav::bench::WriteBigRoundLog(data.path.string())) return out;
+  page->logPath = (data.path / tav::RoundLog::kFileName).string();
+  int level = 0;
+  auto plainMenu = [&] {
+    page->Close();
+    rt.Step(0);
+    return frame();
+  };
+  auto statsFrame = [&] {
+    level = (level + 7) % tav::kLevelAmount;  // another level each time: nothing drawn before helps
+    return TimeFrame(
+        [&] {
+          page->Open(level);
+          rt.Step(0);
+          platform.Render(rt, true);
+        },
+        platform.sdlRenderer());
+  };
+  auto profileFrame = [&] {
+    return TimeFrame(
+        [&] {
+          page->OpenProfile();
+          rt.Step(0);
+          platform.Render(rt, true);
+        },
+        platform.sdlRenderer());
+  };
+  statsFrame();  // the first opening opens the log
+  out.stats = TimeInTurn(statsFrame, plainMenu, 40);
+  out.profile = TimeInTurn(profileFrame, plainMenu, 40);
   return out;
 }
 
@@ -422,6 +460,13 @@ int Parent(double idleSeconds, int starts) {
   const Pair& h = frames.history;
   Row("History page of 10,000 entries, a frame", "menu frame " + Fmt("%.2f ms", h.reference * 1000),
       Fmt("%.2f ms", h.ours * 1000), Fmt("%.2fx", h.ratio()), "<= 1x", h.reference > 0 && h.ratio() <= 1);
+
+  Row("Statistics page opened, 1,000,000 rounds", "menu frame " + Fmt("%.2f ms", frames.stats.reference * 1000),
+      Fmt("%.2f ms", frames.stats.ours * 1000), Fmt("%.2fx", frames.stats.ratio()), "<= 1x",
+      frames.stats.reference > 0 && frames.stats.ratio() <= 1);
+  Row("Skill profile opened, 1,000,000 rounds", "menu frame " + Fmt("%.2f ms", frames.profile.reference * 1000),
+      Fmt("%.2f ms", frames.profile.ours * 1000), Fmt("%.2fx", frames.profile.ratio()), "<= 1x",
+      frames.profile.reference > 0 && frames.profile.ratio() <= 1);
 
   // Each start beside a bare one just before it: the ratio of each pair, so that the machine's
   // load at that moment falls on both.

@@ -56,12 +56,11 @@ inline constexpr Localized kNotReached2{"GameUI.notReached2",
     Same({kUs, kSp, kFr, kDa, kNl, kPl, kPt, kPtBr})};
 
 // The end panel's line for an attempt quicker than every earlier one of its level; "{t}" is by
-// how much.
+// how much it is quicker.
 inline constexpr Localized kNewBest{"GameUI.newBest",
-    {"New best! {t} faster", "New best! {t} faster", "¡Nuevo récord! {t} más rápido",
-     "Nouveau record ! {t} plus rapide", "Neue Bestzeit! {t} schneller", "Ny rekord! {t} hurtigere",
-     "Nieuw record! {t} sneller", "Nowy rekord! {t} szybciej", "Novo recorde! {t} mais rápido",
-     "Novo recorde! {t} mais rápido"},
+    {"New best! −{t}", "New best! −{t}", "¡Nuevo récord! −{t}", "Nouveau record\u00A0! −{t}",
+     "Neue Bestzeit! −{t}", "Ny rekord! −{t}", "Nieuw record! −{t}", "Nowy rekord! −{t}", "Novo recorde! −{t}",
+     "Novo recorde! −{t}"},
     Same({kUs})};
 
 }  // namespace tav::flowtext

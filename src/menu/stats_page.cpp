@@ -78,14 +78,14 @@ void StatsPage::ShowStats(int lang) {
   Show(empty, !stats_.kept);
   if (!stats_.kept) return;
   const LevelStats& s = stats_;
-  const std::array<const Figure*, 4> tiles = {&s.best, &s.median, &s.mean, &s.p10};
-  for (std::size_t i = 0; i < 4; ++i) {
-    SetTextOf(tileValues[i], i == 3 ? (s.p10.value && s.p90.value ? ResultText(*s.p10.value) + "–" +
-                                                                       ResultText(*s.p90.value)
-                                                                 : "–")
-                                    : Value(*tiles[i]));
+  const std::array<const Figure*, 3> tiles = {&s.best, &s.median, &s.mean};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SetTextOf(tileValues[i], Value(*tiles[i]));
     SetTextOf(tileMore[i], More(*tiles[i], lang));
   }
+  SetTextOf(bandText, std::string(kBand[lang]) + ": " +
+                          (s.p10.value && s.p90.value ? ResultText(*s.p10.value) + "–" + ResultText(*s.p90.value)
+                                                      : More(s.p10, lang)));
   std::string verdict;
   switch (s.consistency) {
     case Consistency::Steady: verdict = kSteady[lang]; break;
@@ -246,6 +246,12 @@ void StatsPage::ShowProfile(int lang) {
   month.push_back(month.front());
   if (radarNow && radarNow->image) radarNow->image->points = now;
   if (radarMonth && radarMonth->image) radarMonth->image->points = anyMonth ? month : std::vector<Vec2>{};
+  std::vector<Vec2> growth;
+  const std::size_t raises = daily_.recordGrowth.size();
+  for (std::size_t i = 0; i < raises && daily_.record > 0; ++i)
+    growth.push_back({raises == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(raises - 1),
+                      static_cast<float>(daily_.recordGrowth[i]) / static_cast<float>(daily_.record)});
+  if (recordChart && recordChart->image) recordChart->image->points = growth;
   if (daily_.kept && daily_.runs > 0) {
     char perDay[32];
     std::snprintf(perDay, sizeof perDay, "%d.%d", daily_.runsPerDayTimes100 / 100, daily_.runsPerDayTimes100 % 100 / 10);

@@ -28,8 +28,9 @@ class StatsPage : public Component {
   Object* levelName = nullptr;
   Object* figures = nullptr;  // everything read from the log
   Object* empty = nullptr;    // shown instead where no log is kept yet
-  std::array<Object*, 4> tileValues{};  // best, median, mean, the 10-90 % band
-  std::array<Object*, 4> tileMore{};    // "3 more" under a tile without its value yet
+  std::array<Object*, 3> tileValues{};  // best, median, mean
+  std::array<Object*, 3> tileMore{};    // "3 more" under a tile without its value yet
+  Object* bandText = nullptr;           // the 10-90 % band
   Object* consistencyText = nullptr;
   Object* trendText = nullptr;
   Object* chartTitle = nullptr;
@@ -59,6 +60,7 @@ class StatsPage : public Component {
   std::array<Object*, kSkills> skillChanges{};
   Object* dailyRuns = nullptr;
   Object* dailyRecord = nullptr;
+  Object* recordChart = nullptr;  // Picture::Chart: the record after each raise
   // Texts that only change with the language.
   std::vector<std::pair<Object*, const Localized*>> texts;
   Object* sourceTitle = nullptr;  // the history page's title: the level's name

@@ -40,10 +40,10 @@ inline constexpr Localized kVariesALot{"Stats.variesALot",
      "wisselt sterk", "bardzo zmienne", "varia muito", "varia muito"},
     Same({kUs})};
 inline constexpr Localized kTrend{"Stats.trend",
-    {"Last 10 against the 10 before", "Last 10 vs. the 10 before", "Últimos 10 frente a los 10 anteriores",
-     "10 derniers contre les 10 d'avant", "Letzte 10 gegen die 10 davor", "Sidste 10 mod de 10 før",
-     "Laatste 10 tegen de 10 ervoor", "Ostatnie 10 wobec 10 wcześniejszych", "Últimos 10 contra os 10 anteriores",
-     "Últimos 10 contra os 10 anteriores"}};
+    {"Last 10 vs. 10 before", "Last 10 vs. 10 before", "Últimos 10 / 10 anteriores", "10 derniers / 10 d'avant",
+     "Letzte 10 ggü. 10 davor", "Sidste 10 mod 10 før", "Laatste 10 / 10 ervoor", "Ostatnie 10 / 10 wcześniej",
+     "Últimos 10 / 10 anteriores", "Últimos 10 / 10 anteriores"},
+    Same({kUs})};
 inline constexpr Localized kFaster{"Stats.faster",
     {"{t} faster", "{t} faster", "{t} más rápido", "{t} plus rapide", "{t} schneller", "{t} hurtigere",
      "{t} sneller", "{t} szybciej", "{t} mais rápido", "{t} mais rápido"},
@@ -55,11 +55,6 @@ inline constexpr Localized kSlower{"Stats.slower",
 inline constexpr Localized kSame{"Stats.same",
     {"no change", "no change", "sin cambios", "pas de changement", "unverändert", "uændret", "onveranderd",
      "bez zmian", "sem mudança", "sem mudança"},
-    Same({kUs})};
-inline constexpr Localized kAttemptsNeeded{"Stats.attemptsNeeded",
-    {"Attempts still needed: {n}", "Attempts still needed: {n}", "Intentos que faltan: {n}",
-     "Essais encore nécessaires : {n}", "Noch nötige Versuche: {n}", "Forsøg der mangler: {n}",
-     "Nog nodige pogingen: {n}", "Brakujące próby: {n}", "Tentativas que faltam: {n}", "Tentativas que faltam: {n}"},
     Same({kUs})};
 inline constexpr Localized kRoundsNeeded{"Stats.roundsNeeded",
     {"Rounds still needed: {n}", "Rounds still needed: {n}", "Rondas que faltan: {n}",
@@ -93,18 +88,6 @@ inline constexpr Localized kTimeOfDay{"Stats.timeOfDay",
      "Median nach Tageszeit", "Median efter tidspunkt", "Mediaan per dagdeel", "Mediana wg pory dnia",
      "Mediana por hora do dia", "Mediana por hora do dia"},
     Same({kUs})};
-inline constexpr Localized kNight{"Stats.night",
-    {"Night", "Night", "Noche", "Nuit", "Nacht", "Nat", "Nacht", "Noc", "Noite", "Noite"}, Same({kUs})};
-inline constexpr Localized kMorning{"Stats.morning",
-    {"Morning", "Morning", "Mañana", "Matin", "Morgen", "Morgen", "Ochtend", "Rano", "Manhã", "Manhã"}, Same({kUs})};
-inline constexpr Localized kAfternoon{"Stats.afternoon",
-    {"Afternoon", "Afternoon", "Tarde", "Après-midi", "Mittag", "Eftermiddag", "Middag", "Popołudnie", "Tarde",
-     "Tarde"},
-    Same({kUs})};
-inline constexpr Localized kEvening{"Stats.evening",
-    {"Evening", "Evening", "Noche temprana", "Soir", "Abend", "Aften", "Avond", "Wieczór", "Fim de tarde",
-     "Fim de tarde"},
-    Same({kUs})};
 inline constexpr Localized kNoRounds{"Stats.noRounds",
     {"No rounds kept yet", "No rounds kept yet", "Aún no hay rondas guardadas", "Aucune manche gardée pour l'instant",
      "Noch keine Runden gespeichert", "Ingen runder gemt endnu", "Nog geen rondes bewaard",
@@ -122,8 +105,7 @@ inline constexpr Localized kNoRoundsBody{"Stats.noRoundsBody",
      "Jogue este nível: a partir de agora cada rodada fica salva aqui."},
     Same({kUs})};
 inline constexpr Localized kSkillsButton{"Stats.skills",
-    {"Skills", "Skills", "Habilidades", "Compétences", "Fähigkeiten", "Evner", "Vaardigheden", "Umiejętności",
-     "Capacidades", "Habilidades"},
+    {"Skills", "Skills", "Perfil", "Profil", "Profil", "Profil", "Profiel", "Profil", "Perfil", "Perfil"},
     Same({kUs})};
 inline constexpr Localized kSkillProfile{"Stats.skillProfile",
     {"Skill profile", "Skill profile", "Perfil de habilidades", "Profil de compétences", "Fähigkeitsprofil",
@@ -135,13 +117,19 @@ inline constexpr Localized kSkillNote{"Stats.skillNote",
      "100 = elk niveau op zijn doel", "100 = każdy poziom na swoim celu", "100 = cada nível no seu objetivo",
      "100 = cada nível na sua meta"},
     Same({kUs})};
+inline constexpr Localized kNow{"Stats.now",
+    {"Now", "Now", "Ahora", "Maintenant", "Jetzt", "Nu", "Nu", "Teraz", "Agora", "Agora"}, Same({kUs})};
+inline constexpr Localized kMonthAgo{"Stats.monthAgo",
+    {"A month ago", "A month ago", "Hace un mes", "Il y a un mois", "Vor einem Monat", "For en måned siden",
+     "Een maand geleden", "Miesiąc temu", "Há um mês", "Há um mês"},
+    Same({kUs})};
 inline constexpr Localized kMonthChange{"Stats.monthChange",
     {"{n} in a month", "{n} in a month", "{n} en un mes", "{n} en un mois", "{n} in einem Monat", "{n} på en måned",
      "{n} in een maand", "{n} w miesiąc", "{n} num mês", "{n} em um mês"},
     Same({kUs})};
 inline constexpr Localized kNoScore{"Stats.noScore",
     {"no score yet", "no score yet", "aún sin puntuación", "pas encore de score", "noch kein Wert",
-     "ingen score endnu", "nog geen score", "brak wyniku", "ainda sem pontuação", "ainda sem pontuação"},
+     "ingen score endnu", "nog geen score", "brak wyniku", "sem pontuação", "sem pontuação"},
     Same({kUs})};
 inline constexpr Localized kReaction{"Skill.reaction",
     {"Reaction", "Reaction", "Reacción", "Réaction", "Reaktion", "Reaktion", "Reactie", "Reakcja", "Reação",
@@ -210,10 +198,10 @@ inline constexpr Localized kRoundsCopied{"Stats.roundsCopied",
 // Every text above, for the registry's checks.
 inline std::vector<const Localized*> StatsTexts() {
   return {&kStatistics, &kMedian,      &kBand,        &kMore,        &kConsistency, &kSteady,      &kFairlySteady,
-          &kVariesALot, &kTrend,       &kFaster,      &kSlower,      &kSame,        &kAttemptsNeeded,
-          &kRoundsNeeded, &kChartTitle, &kTargetIs, &kClipped,    &kRoundsTitle, &kFails,       &kTimeOfDay,   &kNight,
-          &kMorning,    &kAfternoon,   &kEvening,     &kNoRounds,    &kNoRoundsBody, &kSkillsButton,     &kSkillProfile,
-          &kSkillNote,  &kMonthChange, &kNoScore,     &kReaction,    &kAttention,   &kMemory,      &kCalculation,
+          &kVariesALot, &kTrend,       &kFaster,      &kSlower,      &kSame,
+          &kRoundsNeeded, &kChartTitle, &kTargetIs, &kClipped,    &kRoundsTitle, &kFails,       &kTimeOfDay,
+          &kNoRounds,    &kNoRoundsBody, &kSkillsButton,     &kSkillProfile,
+          &kSkillNote,  &kNow, &kMonthAgo, &kMonthChange, &kNoScore,     &kReaction,    &kAttention,   &kMemory,      &kCalculation,
           &kPerception, &kTiming,      &kDaily,       &kRunsPerDay,  &kRecordGrowth, &kNoRuns,     &kCopyResults,
           &kCopyRounds, &kRoundsCopied};
 }

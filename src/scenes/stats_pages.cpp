@@ -29,43 +29,44 @@ Object& Caption(StatsPage& page, Object& parent, const std::string& name, const 
   return label;
 }
 
-// Best, median, mean and the band: a value, its caption and how many more it needs.
+// Best, median and mean: a value, its caption and how many more it needs; the band, the
+// consistency and the trend as lines under them.
 void BuildTiles(StatsPage& page, Object& figures) {
-  const Localized* captions[] = {&menutext::kBest, &kMedian, &menutext::kMean, &kBand};
-  const char* names[] = {"Best", "Median", "Mean", "Band"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const float x = -337.5f + 225 * static_cast<float>(i);
+  const Localized* captions[] = {&menutext::kBest, &kMedian, &menutext::kMean};
+  const char* names[] = {"Best", "Median", "Mean"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float x = -305 + 305 * static_cast<float>(i);
     ui::Picture(figures, std::string(names[i]) + "Tile",
-                {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {210, 210}, .position = {x, 590}});
+                {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {290, 190}, .position = {x, 600}});
     page.tileValues[i] = &ui::Label(figures, std::string(names[i]) + "Value",
-                                    {.text = "–", .size = kLabel, .box = {200, 70}, .position = {x, 635}, .bold = true,
+                                    {.text = "–", .size = kLabel, .box = {270, 70}, .position = {x, 642}, .bold = true,
                                      .shrinkTo = kCaption});
     Caption(page, figures, std::string(names[i]) + "Caption", *captions[i],
-            {.size = kCaption, .color = kTextMuted, .box = {200, 50}, .position = {x, 570}});
+            {.size = kCaption, .color = kTextMuted, .box = {270, 50}, .position = {x, 585}});
     page.tileMore[i] = &ui::Label(figures, std::string(names[i]) + "More",
-                                  {.size = kCaption, .color = kTextMuted, .box = {200, 50}, .position = {x, 520}});
+                                  {.size = kCaption, .color = kTextMuted, .box = {270, 50}, .position = {x, 538}});
   }
-  page.consistencyText = &ui::Label(figures, "Consistency",
-                                    {.size = kBody, .box = {kInner, 64}, .position = {0, 435}, .align = Align::Left,
-                                     .shrinkTo = kCaption});
-  page.trendText = &ui::Label(figures, "Trend",
-                              {.size = kBody, .box = {kInner, 64}, .position = {0, 370}, .align = Align::Left,
-                               .shrinkTo = kCaption});
+  const char* lines[] = {"Band", "Consistency", "Trend"};
+  Object** texts[] = {&page.bandText, &page.consistencyText, &page.trendText};
+  for (std::size_t i = 0; i < 3; ++i)
+    *texts[i] = &ui::Label(figures, lines[i],
+                           {.size = kBody, .box = {kInner, 56}, .position = {0, 455 - 58 * static_cast<float>(i)},
+                            .align = Align::Left, .shrinkTo = kCaption});
 }
 
 // The last attempts over time: every point, the moving median over them, the target across,
 // and a mark at the top for each point above the scale.
 void BuildChart(StatsPage& page, Object& figures) {
   Object& panel = ui::Picture(figures, "ChartPanel",
-                              {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kInner, 420},
-                               .position = {0, 115}});
+                              {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kInner, 380},
+                               .position = {0, 95}});
   page.chartTitle = &ui::Label(panel, "ChartTitle",
-                               {.size = kCaption, .color = kTextMuted, .box = {520, 50}, .position = {-170, 175},
+                               {.size = kCaption, .color = kTextMuted, .box = {520, 50}, .position = {-170, 157},
                                 .align = Align::Left, .bold = true});
   page.chartTargetText = &ui::Label(panel, "ChartTarget",
                                     {.size = kCaption, .color = kSuccessText, .box = {300, 50},
-                                     .position = {280, 175}, .align = Align::Right, .bold = true});
-  Object& area = ui::Box(panel, "ChartArea", {.size = {kInner - 80, 260}, .position = {0, -15}});
+                                     .position = {280, 157}, .align = Align::Right, .bold = true});
+  Object& area = ui::Box(panel, "ChartArea", {.size = {kInner - 80, 230}, .position = {0, -10}});
   Object& target = area.AddChild("TargetLine");
   target.rect.anchorMin = {0, 0};
   target.rect.anchorMax = {1, 0};
@@ -89,7 +90,7 @@ void BuildChart(StatsPage& page, Object& figures) {
     page.clipMarks.push_back(&mark);
   }
   page.clippedText = &ui::Label(panel, "ClippedNote",
-                                {.size = kCaption, .color = kTextMuted, .box = {820, 50}, .position = {0, -180},
+                                {.size = kCaption, .color = kTextMuted, .box = {820, 50}, .position = {0, -160},
                                  .align = Align::Right});
   page.chartArea = &area;
   page.chartPoints = &points;
@@ -138,7 +139,8 @@ void BuildDayParts(StatsPage& page, Object& figures) {
   Caption(page, figures, "TimeOfDay", kTimeOfDay,
           {.size = kCaption, .color = kTextMuted, .box = {kInner, 50}, .position = {0, -535}, .align = Align::Left,
            .bold = true});
-  const Localized* names[] = {&kNight, &kMorning, &kAfternoon, &kEvening};
+  // The parts of the day by their hours, the same in every language.
+  const char* hours[] = {"00–06", "06–12", "12–18", "18–24"};
   for (std::size_t p = 0; p < kDayParts; ++p) {
     const float x = -337.5f + 225 * static_cast<float>(p);
     ui::Picture(figures, "DayPart" + std::to_string(p),
@@ -146,8 +148,8 @@ void BuildDayParts(StatsPage& page, Object& figures) {
     page.dayValues[p] = &ui::Label(figures, "DayValue" + std::to_string(p),
                                    {.size = kLabel, .box = {200, 64}, .position = {x, -612}, .bold = true,
                                     .shrinkTo = kCaption});
-    Caption(page, figures, "DayName" + std::to_string(p), *names[p],
-            {.size = kCaption, .color = kTextMuted, .box = {200, 50}, .position = {x, -672}});
+    ui::Label(figures, "DayHours" + std::to_string(p),
+              {.text = hours[p], .size = kCaption, .color = kTextMuted, .box = {200, 50}, .position = {x, -672}});
   }
 }
 
@@ -157,9 +159,9 @@ Object& BuildEmpty(StatsPage& page, Object& card, const std::string& name) {
   ui::Picture(empty, "Icon", {.picture = Picture::Chart, .color = kTextMuted, .size = {160, 120}, .position = {0, 180}})
       .image->points = {{0, 0.2f}, {0.3f, 0.55f}, {0.6f, 0.4f}, {1, 0.85f}};
   Caption(page, empty, "Title", kNoRounds,
-          {.size = kHeading, .box = {kInner, 80}, .position = {0, 30}, .bold = true, .shrinkTo = kBody});
+          {.size = kHeading, .box = {kInner, 140}, .position = {0, 10}, .bold = true, .shrinkTo = kBody});
   Caption(page, empty, "Body", kNoRoundsBody,
-          {.size = kBody, .color = kTextMuted, .box = {800, 160}, .position = {0, -100}});
+          {.size = kBody, .color = kTextMuted, .box = {800, 170}, .position = {0, -160}});
   empty.SetShown(false);
   return empty;
 }
@@ -211,11 +213,12 @@ void BuildRadar(StatsPage& page, Object& figures) {
     spoke.rect.rotation = -60.0f * static_cast<float>(k);
     // The long names sit above and below; those at the sides may take two lines.
     const bool side = std::abs(dir.x) > 0.1f;
-    const float lx = side ? dir.x * (kR + 20) + (dir.x > 0 ? 140 : -140) : 0;
+    // Clear of the lines' boxes (kR + 8 from the middle), inside the card.
+    const float lx = side ? (dir.x > 0 ? 1.0f : -1.0f) * (kR + 24 + 125) : 0;
     const float ly = side ? dir.y * (kR + 20) : dir.y * (kR + 40);
     const std::size_t skill = static_cast<std::size_t>(kRadarOrder[static_cast<std::size_t>(k)]);
     Caption(page, radar, "SkillName" + std::to_string(k), *names[skill],
-            {.size = kCaption, .color = kTextMuted, .box = {side ? 270.0f : 420.0f, side ? 100.0f : 50.0f},
+            {.size = kCaption, .color = kTextMuted, .box = {side ? 250.0f : 420.0f, side ? 100.0f : 50.0f},
              .position = {lx, ly}, .align = !side ? Align::Center : dir.x > 0 ? Align::Left : Align::Right});
   }
   // A score lies on its spoke; the chart's line keeps a little inside its box, so the box is
@@ -226,6 +229,23 @@ void BuildRadar(StatsPage& page, Object& figures) {
     line.image->picture = Picture::Chart;
     line.image->color = std::string(name) == "Now" ? kPrimary : Blend(kSurfaceAlt, kTextMuted, 0.6f);
     (std::string(name) == "Now" ? page.radarNow : page.radarMonth) = &line;
+  }
+}
+
+// Which line is which: now in the primary colour, a month ago muted.
+void BuildRadarLegend(StatsPage& page, Object& figures) {
+  struct Entry {
+    const char* name;
+    const Localized* text;
+    Color color;
+    float x, width;
+  } entries[] = {{"Now", &kNow, kPrimary, -420, 300},
+                 {"MonthAgo", &kMonthAgo, Blend(kSurfaceAlt, kTextMuted, 0.6f), -60, 470}};
+  for (const Entry& e : entries) {
+    ui::Picture(figures, std::string("Legend") + e.name + "Line", {.color = e.color, .size = {50, 8}, .position = {e.x, 0}});
+    Caption(page, figures, std::string("Legend") + e.name, *e.text,
+            {.size = kCaption, .color = kTextMuted, .box = {e.width, 50}, .position = {e.x + 40 + e.width / 2, 0},
+             .align = Align::Left});
   }
 }
 
@@ -247,11 +267,17 @@ void BuildSkillList(StatsPage& page, Object& figures) {
           {.size = kCaption, .color = kTextMuted, .box = {820, 50}, .position = {0, -568}, .align = Align::Left,
            .bold = true});
   page.dailyRuns = &ui::Label(figures, "DailyRuns",
-                              {.size = kBody, .box = {820, 60}, .position = {0, -620}, .align = Align::Left,
+                              {.size = kBody, .box = {600, 60}, .position = {-110, -620}, .align = Align::Left,
                                .shrinkTo = kCaption});
   page.dailyRecord = &ui::Label(figures, "DailyRecord",
-                                {.size = kBody, .box = {820, 60}, .position = {0, -675}, .align = Align::Left,
+                                {.size = kBody, .box = {600, 60}, .position = {-110, -675}, .align = Align::Left,
                                  .shrinkTo = kCaption});
+  // How the record grew, each raise a step up, at the panel's right.
+  Object& growth = ui::Box(figures, "RecordGrowth", {.size = {200, 110}, .position = {320, -632}});
+  growth.image.emplace();
+  growth.image->picture = Picture::Chart;
+  growth.image->color = kSuccess;
+  page.recordChart = &growth;
 }
 
 void BuildProfilePage(StatsPage& page, Object& root) {
@@ -262,6 +288,7 @@ void BuildProfilePage(StatsPage& page, Object& root) {
           {.size = kCaption, .color = kTextMuted, .box = {880, 56}, .position = {0, 725}});
   Object& figures = ui::Fill(card, "Figures");
   BuildRadar(page, figures);
+  BuildRadarLegend(page, figures);
   BuildSkillList(page, figures);
   page.profileFigures = &figures;
   page.profileEmpty = &BuildEmpty(page, card, "NoRounds");

@@ -14,6 +14,8 @@
 #include "levelflow/game_ui.h"
 #include "levelflow/level_script.h"
 #include "menu/menu.h"
+#include "menu/stats_page.h"
+#include "persistence/round_log.h"
 #include "text_audit.h"
 #include "ui/widgets.h"
 
@@ -74,11 +76,66 @@ void AuditLevel(TextAudit& audit, LanguageWorld& world, const std::string& scene
   SaveSystem::SaveSettingData(settings);
 }
 
-void AuditMenu(TextAudit& audit, LanguageWorld& world, const std::string& where) {
+// A round log with the widest figures: level 1's attempts at 99:99 and 45:18 with a fail among
+// their rounds, a month ago and now; level 2 with two attempts (every figure says what it still
+// needs); the daily test's runs of 99:59.
+void WriteWideRoundLog(const std::string& dir) {
+  RoundLog log(dir, {});
+  for (int i = 0; i < 30; ++i) {
+    LoggedAttempt a;
+    a.levelId = i < 28 ? 0 : 1;
+    a.startedUtc = 1790000000 + static_cast<std::int64_t>(i) * 6 * 3600 * (i < 14 ? 1 : 20);
+    a.endedUtc = a.startedUtc + 60;
+    a.utcOffsetMinutes = 60;
+    a.roundsAskedFor = 3;
+    a.target = kLevels[static_cast<std::size_t>(a.levelId)].achievementToReach;
+    const std::int32_t v = i % 3 == 0 ? 4518 : 9999;
+    for (int r = 1; r <= 3; ++r) a.rounds.push_back({r, r == 2 && i % 4 == 0 ? 900 : v, v / 100.0, r == 2 && i % 4 == 0, false, std::nullopt});
+    a.result = v;
+    log.Write(a);
+  }
+  for (int i = 0; i < 5; ++i) log.Write(LoggedDailyRun{1790000000 + i * 50000, 60, 5999 - i, i == 0, "test"});
+}
+
+// The statistics of a long history and of a short one, the skill profile, a page without a log
+// and Copy's choice.
+void AuditStats(TextAudit& audit, Runtime& rt, const std::string& logPath, const std::string& where) {
+  Object& root = rt.activeScene()->root();
+  Menu& menu = *rt.activeScene()->FindComponent<Menu>();
+  StatsPage& page = *rt.activeScene()->FindComponent<StatsPage>();
+  for (int id : {0, 1}) {
+    menu.OpenHistoryPage(id);
+    page.logPath = logPath;
+    page.Open(id);
+    rt.Step(0);
+    audit.CheckAll(root, where + " statistics " + std::to_string(id));
+    page.OpenProfile();
+    rt.Step(0);
+    audit.CheckAll(root, where + " skill profile");
+    page.Close();
+    page.logPath = logPath + ".none";
+    page.Open(id);
+    rt.Step(0);
+    audit.CheckAll(root, where + " statistics without a log");
+    page.OpenProfile();
+    rt.Step(0);
+    audit.CheckAll(root, where + " skill profile without a log");
+    page.Close();
+    rt.FindObject("CopyChoice")->SetShown(true);
+    rt.Step(0);
+    audit.CheckAll(root, where + " copy's choice");
+    rt.FindObject("CopyChoice")->SetShown(false);
+    menu.CloseHistoryPage();
+    rt.Step(0);
+  }
+}
+
+void AuditMenu(TextAudit& audit, LanguageWorld& world, const std::string& where, const std::string& logPath) {
   Runtime& rt = world.rt;
   Object& root = rt.activeScene()->root();
   Menu& menu = *rt.activeScene()->FindComponent<Menu>();
   audit.CheckAll(root, where + " list");
+  AuditStats(audit, rt, logPath, where);
   for (int id = 1; id < kLevelAmount; ++id) {
     menu.OpenLevelScene(id);
     audit.CheckAll(root, where + " unlock dialog " + std::to_string(id));
@@ -285,6 +342,9 @@ void AuditDaily(TextAudit& audit, LanguageWorld& world, const std::string& where
 
 TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
   TextAudit audit;
+  TempDir logDir;
+  WriteWideRoundLog(logDir.str());
+  const std::string logPath = logDir.str() + "/" + RoundLog::kFileName;
   for (std::string_view code : kLanguageCodes) {
     LanguageWorld world(code);
     // A history with the widest figures for every level, so the page shows rows and numbers.
@@ -301,7 +361,7 @@ TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
       world.Open(scene);
       std::string where = scene + " [" + std::string(code) + "]";
       if (world.rt.activeScene()->FindComponent<GameUI>()) AuditLevel(audit, world, scene, where);
-      else if (world.rt.activeScene()->FindComponent<Menu>()) AuditMenu(audit, world, where);
+      else if (world.rt.activeScene()->FindComponent<Menu>()) AuditMenu(audit, world, where, logPath);
       else if (world.rt.activeScene()->FindComponent<DailyReactionTestUI>()) AuditDaily(audit, world, where);
       else audit.CheckAll(world.rt.activeScene()->root(), where + " at start");
     }

@@ -27,8 +27,8 @@ TEST_F(NewBestTest, OnlyAnAttemptQuickerThanEveryEarlierOneOfItsLevelIsANewBest)
   } cases[] = {
       {"a first attempt", {}, "en", nullptr},
       {"a first attempt beside other levels' quicker ones", {{0, 10}, {2, 20}}, "en", nullptr},
-      {"quicker than every earlier one", {{1, 52}, {1, 45}, {0, 10}}, "en", "New best! 0:05 faster"},
-      {"in German", {{1, 41}}, "de", "Neue Bestzeit! 0:01 schneller"},
+      {"quicker than every earlier one", {{1, 52}, {1, 45}, {0, 10}}, "en", "New best! −0:05"},
+      {"in German", {{1, 41}}, "de", "Neue Bestzeit! −0:01"},
       {"as quick as the best", {{1, 40}}, "en", nullptr},
       {"slower than the best", {{1, 60}, {1, 38}}, "en", nullptr},
   };

@@ -81,7 +81,7 @@ TEST_F(StatsScene, TheFiguresOfTheLevelFromItsRoundsInThePlayersLanguage) {
   EXPECT_EQ(page.stats().attempts, 4);
   EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/BestValue"), "0:50");
   EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/MedianValue"), "0:51");  // 50..53
-  EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/BandMore"), "noch 6");
+  EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/Band"), "10–90 %: noch 6");
   EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/RoundsPanel/RoundsTitle"), "Runden: 12");
   EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/RoundsPanel/Fails"), "Fehler: 0");
   EXPECT_NE(TextOf("Statistics/StatsPage/Card/Figures/Trend").find("noch 16"), std::string::npos);
