@@ -12,6 +12,7 @@
 
 #include "big_round_log.h"
 #include "engine/headless/headless_platform.h"
+#include "menu/level_stats.h"
 #include "menu/menu.h"
 #include "menu/stats_page.h"
 #include "persistence/save_system.h"
@@ -86,12 +87,22 @@ int main() {
       menu.push_back(menuFrame());
       profile.push_back(profileOpen());
     }
+    // What of it is reading the log: the figures of a level alone, through a reader of its own.
+    std::vector<double> reads;
+    tav::RoundStatsReader reader(page->logPath);
+    for (int i = 0; i < 60; ++i) {
+      level = (level + 7) % tav::kLevelAmount;
+      reads.push_back(time([&] { tav::ComputeLevelStats(reader, level, 45); }));
+    }
+    const double r = Median(reads);
     const double m = Median(menu), s = Median(stats), p = Median(profile);
     std::printf("%-46s %-24s %-14s %-8s %-8s %s\n", "figure", "reference (same run)", "ours", "ratio", "goal", "");
     std::printf("%-46s %-24s %-14s %-8s %-8s %s\n", "Statistics page: open and first frame",
                 ("menu frame " + std::to_string(m * 1e6).substr(0, 6) + " us").c_str(),
                 (std::to_string(s * 1e6).substr(0, 6) + " us").c_str(), (std::to_string(s / m).substr(0, 5) + "x").c_str(),
                 "<= 1x", s <= m ? "met" : "MISSED");
+    std::printf("%-46s %-24s %-14s\n", "  of which reading a level's figures", "",
+                (std::to_string(r * 1e6).substr(0, 6) + " us").c_str());
     std::printf("%-46s %-24s %-14s %-8s %-8s %s\n", "Skill profile: open and first frame",
                 ("menu frame " + std::to_string(m * 1e6).substr(0, 6) + " us").c_str(),
                 (std::to_string(p * 1e6).substr(0, 6) + " us").c_str(), (std::to_string(p / m).substr(0, 5) + "x").c_str(),

@@ -33,7 +33,7 @@ struct LevelStats {
   static constexpr int kTrendRun = 10;       // attempts in each of the two runs compared
   static constexpr int kMinConsistency = 10; // rounds
   static constexpr int kMinDayPart = 10;     // rounds in a part of the day
-  static constexpr int kChartAttempts = 100; // the chart's attempts, the last ones
+  static constexpr int kChartAttempts = 60;  // the chart's attempts, the last ones
   static constexpr int kMovingMedian = 9;    // attempts in the chart's moving median
   static constexpr int kBins = 12;
 

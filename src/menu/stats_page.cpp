@@ -135,7 +135,12 @@ void StatsPage::ShowChart(int lang) {
     median.push_back({x(i), std::clamp((static_cast<float>(s.chartMedian[i]) - bottom) / top, 0.0f, 1.0f)});
   }
   if (chartPoints && chartPoints->image) chartPoints->image->points = points;
-  if (chartMedian && chartMedian->image) chartMedian->image->points = n >= 2 ? median : std::vector<Vec2>{};
+  // The median moves slowly: a point for every few attempts draws the same line.
+  std::vector<Vec2> medianLine;
+  const std::size_t step = (n + kMedianPoints - 1) / kMedianPoints;
+  for (std::size_t i = 0; n >= 2 && i < n; i += std::max<std::size_t>(1, step)) medianLine.push_back(median[i]);
+  if (n >= 2 && medianLine.back().x < 1) medianLine.push_back(median.back());
+  if (chartMedian && chartMedian->image) chartMedian->image->points = medianLine;
   const Vec2 area = chartArea ? ComputePlacement(*chartArea).size : Vec2{0, 0};
   if (chartTarget) {
     chartTarget->SetShown(n > 0);

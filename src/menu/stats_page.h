@@ -21,7 +21,8 @@ namespace tav {
 
 class StatsPage : public Component {
  public:
-  static constexpr int kClipMarks = 5;  // at most 5 % of the chart's 100 points lie above its scale
+  static constexpr int kClipMarks = 3;  // at most 5 % of the chart's 60 points lie above its scale
+  static constexpr int kMedianPoints = 20;  // the moving median's line, drawn through this many
 
   // Set in the scene.
   Object* page = nullptr;

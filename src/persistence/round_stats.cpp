@@ -52,7 +52,7 @@ struct Using {
 
 struct RoundStatsReader::Statements {
   explicit Statements(sqlite3* db)
-      : counts(db, "SELECT kind, day_part, value, n FROM result_counts WHERE level_id = ?1 AND n > 0 ORDER BY kind, value"),
+      : counts(db, "SELECT kind, day_part, value, n FROM result_counts WHERE level_id = ?1 AND n > 0 ORDER BY kind, day_part, value"),
         last(db,
              "SELECT id, result, ended_utc FROM attempts WHERE level_id = ?1 AND abandoned = 0 AND result IS NOT NULL "
              "ORDER BY id DESC LIMIT ?2"),
@@ -116,6 +116,7 @@ bool RoundStatsReader::Counts(int levelId, LevelCounts& out) {
   sqlite3_stmt* s = st_->counts.s;
   Using use{s};
   sqlite3_bind_int(s, 1, levelId);
+  bool unsorted = false;
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     const int kind = sqlite3_column_int(s, 0);
@@ -126,6 +127,8 @@ bool RoundStatsReader::Counts(int levelId, LevelCounts& out) {
     if (value < 0 || value > INT32_MAX) continue;
     const ValueCount c{static_cast<std::int32_t>(value), n};
     if (kind == 0) {
+      // In the key's order: by part of the day, then value; the parts are merged below.
+      if (!out.attempts.empty() && out.attempts.back().value >= c.value) unsorted = true;
       out.attempts.push_back(c);
     } else if (kind == 2) {
       out.failedRounds += n;
@@ -139,6 +142,19 @@ bool RoundStatsReader::Counts(int levelId, LevelCounts& out) {
     error_ = sqlite3_errmsg(db_);
     out = {};
     return false;
+  }
+  if (unsorted) {
+    std::sort(out.attempts.begin(), out.attempts.end(),
+              [](const ValueCount& a, const ValueCount& b) { return a.value < b.value; });
+    std::vector<ValueCount> merged;
+    for (const ValueCount& c : out.attempts) {
+      if (!merged.empty() && merged.back().value == c.value) {
+        merged.back().n += c.n;
+      } else {
+        merged.push_back(c);
+      }
+    }
+    out.attempts = std::move(merged);
   }
   return true;
 }

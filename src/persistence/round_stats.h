@@ -27,8 +27,8 @@ inline constexpr int kDayParts = 4;
 
 struct LevelCounts {
   std::vector<ValueCount> attempts;  // finished attempts' results (abandoned ones left out), ascending
-  std::array<std::vector<ValueCount>, kDayParts> rounds;  // rounds that did not fail, by part of the day
-  std::vector<ValueCount> roundsUntimed;  // rounds of attempts without a time of day
+  std::array<std::vector<ValueCount>, kDayParts> rounds;  // rounds that did not fail, by part of the day, ascending
+  std::vector<ValueCount> roundsUntimed;  // rounds of attempts without a time of day, ascending
   std::int64_t failedRounds = 0;
 };
 
