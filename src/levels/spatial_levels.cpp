@@ -50,10 +50,6 @@ constexpr Localized kPeripheralViewDescription{"PeripheralView.description",
      "Veja-se o ponto vermelho. Dois números aparecerão então à direita e à esquerda. Toque no número maior.",
      "Olhe para o ponto vermelho. Dois números aparecerão então à direita e à esquerda. Toque no número maior."}};
 
-void Show(Object* label, const std::string& s) {
-  if (label) label->SetText(s);
-}
-
 }  // namespace
 
 const std::vector<const Localized*>& SpatialLevelTexts() {
@@ -176,13 +172,14 @@ void ExcessCells::ListBindings(Bindings& b) const {
 
 // ---- PeripheralView ----
 
-PeripheralView::PeripheralView() : TimedLevel(kLevelId, kPeripheralViewDescription) {}
+PeripheralView::PeripheralView(Object& left, Object& right)
+    : TimedLevel(kLevelId, kPeripheralViewDescription), number1(left), number2(right) {}
 
 void PeripheralView::StartNewLevel() {
   BeginRound();
   showedNumbers = false;
-  Show(number1, "");
-  Show(number2, "");
+  number1.SetText("");
+  number2.SetText("");
   Generator random(*rt().services().seeds);
   showNumbersTime = static_cast<float>(random.Between(250, 599)) / 100.0f;
 }
@@ -197,8 +194,8 @@ void PeripheralView::ShowNumbers() {
   int a = random.Between(0, 98);
   int b = random.Between(0, 98);
   while (b == a) b = random.Between(0, 98);
-  Show(number1, std::to_string(a));
-  Show(number2, std::to_string(b));
+  number1.SetText(std::to_string(a));
+  number2.SetText(std::to_string(b));
   // The reaction counts from the frame that shows the numbers, not including it.
   RestartClock();
   showedNumbers = true;
@@ -211,19 +208,13 @@ void PeripheralView::ButtonClick(int number1Click) {
   // A right answer clears the numbers; a wrong one leaves them for the fail notice, and the next
   // round clears them.
   if (right || !showedNumbers) {
-    Show(number1, "");
-    Show(number2, "");
+    number1.SetText("");
+    number2.SetText("");
   }
   // A tap before the numbers is a fail, whichever side it was on.
-  Answer(right, {.pressed = number1Click == 1 ? number1 : number2,
-                 .right = showedNumbers ? (isNumber1Greater ? number1 : number2) : nullptr,
+  Answer(right, {.pressed = number1Click == 1 ? &number1 : &number2,
+                 .right = showedNumbers ? (isNumber1Greater ? &number1 : &number2) : nullptr,
                  .early = !showedNumbers});
-}
-
-void PeripheralView::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.Field("number1", number1);
-  b.Field("number2", number2);
 }
 
 }  // namespace tav

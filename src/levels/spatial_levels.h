@@ -70,17 +70,17 @@ class PeripheralView : public TimedLevel {
  public:
   static constexpr int kLevelId = LevelIdOf("PeripheralView");
   static constexpr Color kFixationDot{1, 0, 0, 1};
-  PeripheralView();
+  PeripheralView(Object& left, Object& right);
 
-  Object* number1 = nullptr;  // the text of the left number
-  Object* number2 = nullptr;  // the text of the right number
+  // Set in the scene.
+  Object& number1;  // the text of the left number
+  Object& number2;  // the text of the right number
   bool isNumber1Greater = false;
   bool showedNumbers = false;
   float showNumbersTime = 0;  // seconds from the round's start to the numbers
 
   void StartNewLevel() override;
   void Update(float dt) override;
-  void ListBindings(Bindings& b) const override;
   // The left number's button passes 1, the right one's 0.
   void ButtonClick(int number1Click);
   void ShowNumbers();

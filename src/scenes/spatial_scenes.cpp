@@ -102,7 +102,6 @@ static void BuildLevel12(Scene& scene) {
 
 static void BuildLevel3(Scene& scene) {
   BuildLevelScene(scene, PeripheralView::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    PeripheralView& level = s.Add<PeripheralView>(*parts.play);
     // Two tall fields at the sides of the screen, the fixation dot between them: the numbers sit
     // well away from where the eyes rest.
     constexpr Vec2 kField{360, 560};
@@ -112,20 +111,19 @@ static void BuildLevel3(Scene& scene) {
       const char* button;
       const char* number;
       float x;
-      int click;
       const char* key;  // the arrow key on a keyboard
     };
-    for (Side side : {Side{"LeftNumber", "Number1", -kFieldX, 1, "Left"},
-                      Side{"RightNumber", "Number2", kFieldX, 0, "Right"}}) {
-      Object& field = ui::TapTarget(*parts.play, side.button,
-                                    {.size = kField,
-                                     .position = {side.x, 0},
-                                     .onPress = [&level, click = side.click] { level.ButtonClick(click); }});
+    // Each side's field, with its number on it.
+    auto build = [&parts, kField](Side side) -> Object& {
+      Object& field = ui::TapTarget(*parts.play, side.button, {.size = kField, .position = {side.x, 0}});
       field.control->keys = {side.key};
-      Object& number = ui::Label(field, side.number,
-                                 {.size = kDisplay, .box = {kField.x - 2 * kSpaceS, 260}, .bold = true});
-      (side.click == 1 ? level.number1 : level.number2) = &number;
-    }
+      return ui::Label(field, side.number, {.size = kDisplay, .box = {kField.x - 2 * kSpaceS, 260}, .bold = true});
+    };
+    Object& left = build({"LeftNumber", "Number1", -kFieldX, "Left"});
+    Object& right = build({"RightNumber", "Number2", kFieldX, "Right"});
+    PeripheralView& level = s.Add<PeripheralView>(*parts.play, left, right);
+    left.parent()->control->onPress = [&level] { level.ButtonClick(1); };  // the left number is number 1
+    right.parent()->control->onPress = [&level] { level.ButtonClick(0); };
     ui::Picture(*parts.play, "FixationDot",
                 {.picture = Picture::Circle, .color = PeripheralView::kFixationDot, .size = {kDot, kDot}});
     return level;

@@ -84,8 +84,8 @@ const std::map<std::string, std::function<FailingPress(PressFeedback&)>>& Failin
        [](PressFeedback& t) {
          auto& l = Level<PeripheralView>(t);
          t.Until([&] { return l.showedNumbers; });
-         Object* greater = l.isNumber1Greater ? l.number1 : l.number2;
-         Object* smaller = l.isNumber1Greater ? l.number2 : l.number1;
+         Object* greater = l.isNumber1Greater ? &l.number1 : &l.number2;
+         Object* smaller = l.isNumber1Greater ? &l.number2 : &l.number1;
          return FailingPress{smaller->parent(), greater->parent(), false};
        }},
       {"Level4",
@@ -237,15 +237,15 @@ TEST_F(PressFeedback, TheSidesOfLevel3KeepTheirNumbersForTheFailNotice) {
   auto& level = Load<PeripheralView>("Level3");
   StartRound(level);
   FailingPress f = FailingPresses().at("Level3")(*this);
-  std::string first = level.number1->text->text, second = level.number2->text->text;
+  std::string first = level.number1.text->text, second = level.number2.text->text;
   Tap(*f.press);
   Frames(1);
-  EXPECT_EQ(level.number1->text->text, first);
-  EXPECT_EQ(level.number2->text->text, second);
+  EXPECT_EQ(level.number1.text->text, first);
+  EXPECT_EQ(level.number2.text->text, second);
   // The next round shows none until its own.
   Until([&] { return !Find("Countdown").shownSelf() && level.running; });
-  EXPECT_EQ(level.number1->text->text, "");
-  EXPECT_EQ(level.number2->text->text, "");
+  EXPECT_EQ(level.number1.text->text, "");
+  EXPECT_EQ(level.number2.text->text, "");
 }
 
 TEST_F(PressFeedback, ATooEarlyFailSaysSoInEveryLanguage) {
