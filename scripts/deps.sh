@@ -7,7 +7,7 @@ set -e
 # Mesa lets a window under Xvfb and the offscreen pixel tests draw through OpenGL (much faster
 # than the software renderer).
 pkgs="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-libsqlite3-dev sqlite3 libcurl4-openssl-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core xvfb xauth
+libsqlite3-dev sqlite3 libcurl4-openssl-dev curl libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core xvfb xauth
 libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 libcpp-httplib-dev libpqxx-dev libssl-dev postgresql $*"
 missing=""

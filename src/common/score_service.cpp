@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 #include "common/profile.h"
@@ -119,7 +120,13 @@ std::string AttemptJson(const UnsentScore& s) {
   return j;
 }
 
-bool Acknowledged(int status) { return status == 200 || status == 201; }
+// Taken: a 201 (counted) or a 200 (a resend) with the service's own answer, so that a page of
+// something else on the way (a captive portal's 200) does not pass for one.
+bool Acknowledged(const WebAnswer& a) {
+  if (a.status != 200 && a.status != 201) return false;
+  const std::optional<FlatJson> j = FlatJson::Parse(a.body);
+  return j && j->Bool("duplicate").has_value();
+}
 // Refused for good: sending it again would be refused again.
 bool Refused(int status) { return status == 400 || status == 413 || status == 415; }
 
@@ -173,10 +180,20 @@ std::optional<bool> FlatJson::Bool(std::string_view name) const {
 }
 
 std::string UtcDayText(UtcTime when) {
-  const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(when)};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
+  // Days since 1970 to the civil date (proleptic Gregorian, H. Hinnant's days_from_civil inverse).
+  std::int64_t z = when.time_since_epoch().count();
+  z = (z >= 0 ? z : z - 86399) / 86400 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
+                static_cast<long long>(d));
   return buf;
 }
 
@@ -278,12 +295,13 @@ void ScoreService::Send(const UnsentScore& score) {
         afterAck_.erase(it);
         break;
       }
-    if (Acknowledged(a.status) || Refused(a.status)) {
+    const bool taken = Acknowledged(a);
+    if (taken || Refused(a.status)) {
       if (Refused(a.status)) Note("the service refused an attempt (" + std::to_string(a.status) + "): " + a.body.substr(0, 200));
       Forget(attempt);
       const bool catchUp = lastFailed_;
       lastFailed_ = false;
-      if (after && Acknowledged(a.status)) after();
+      if (after && taken) after();
       // The service answers again: what waited since it last failed goes now.
       if (catchUp) SendWaiting();
       return;

@@ -69,7 +69,8 @@ void Game::StartGame() {
   // spikes come from a generator of their own, seeded by the UTC day (or by --seed).
   course_.reset();
   if (ScoreService* scores = ScoreService::Active(); scores && ScoreService::Comparing()) {
-    const auto day = std::chrono::floor<std::chrono::days>(rt().services().clock->NowUtc()).time_since_epoch().count();
+    const std::int64_t seconds = rt().services().clock->NowUtc().time_since_epoch().count();
+    const std::int64_t day = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
     course_.emplace(scores->CourseSeed(day));
   }
 }

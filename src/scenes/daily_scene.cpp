@@ -269,7 +269,8 @@ EndDialog BuildEndDialog(Object& root) {
       ui::Label(endCard, "BestInfo", {.size = kHeading, .box = {820, 90}, .position = {0, -10}, .bold = true});
   // Where the run stands among the group's players today, when comparing (empty until then).
   Object& todayRank =
-      ui::Label(endCard, "TodayRank", {.color = kPrimary, .box = {820, 70}, .position = {0, -110}, .bold = true});
+      ui::Label(endCard, "TodayRank",
+                {.color = kPrimary, .box = {860, 70}, .position = {0, -110}, .bold = true, .shrinkTo = kCaption});
   Object& okay = ui::Button(endCard, "OkayButton",
                             {.label = "Nice", .position = {0, -280}});
   Object& endMenu = ui::Button(endCard, "MenuButton",

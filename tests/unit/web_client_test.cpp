@@ -6,6 +6,11 @@
 #if __has_include(<httplib.h>) && defined(TAVRINDO_HAVE_CURL)
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -203,8 +208,15 @@ TEST(WebClient, AServiceThatIsNotThereIsNoAnswerSoon) {
   // A port that was free a moment ago: nobody listens there.
   int port = 0;
   {
-    httplib::Server s;
-    port = s.bind_to_any_port("127.0.0.1");
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof at;
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len), 0);
+    port = ntohs(at.sin_port);
+    close(fd);  // bound, never listening, now closed: a refusal
   }
   const WebAnswer a = Ask("http://127.0.0.1:" + std::to_string(port), {"GET", "/v1/health", "", ""});
   EXPECT_EQ(a.status, 0);
