@@ -209,6 +209,8 @@ void ScoreService::SetActive(ScoreService* service) { g_active = service; }
 
 bool ScoreService::Comparing() { return Profile::Preferences().compareWithOthers; }
 
+bool ScoreService::Assisted() { return Profile::Preferences().colourAssist; }
+
 void ScoreService::Note(const std::string& line) { rt_.log().Write("scores: " + line); }
 
 std::function<void(const WebAnswer&)> ScoreService::ForThisScene(std::function<void(const WebAnswer&)> work) {
@@ -221,6 +223,11 @@ std::function<void(const WebAnswer&)> ScoreService::ForThisScene(std::function<v
 void ScoreService::SubmitLevel(int levelId, std::int32_t average, const std::vector<std::int32_t>& rounds, UtcTime when,
                                std::function<void(const LevelStanding&)> standing) {
   if (!Comparing()) return;
+  // The service has no boards for rounds played with an assist: they stay on this device.
+  if (Assisted()) {
+    Note("an attempt played with the colour assist is not compared");
+    return;
+  }
   UnsentScore s{Hex128(), levelId, UtcDayText(when), average, rounds, TAVRINDO_VERSION};
   auto ask = ForThisScene([this, standing = std::move(standing)](const WebAnswer& a) {
     const std::optional<FlatJson> j = a.status == 200 ? FlatJson::Parse(a.body) : std::nullopt;

@@ -64,6 +64,10 @@ class ScoreService {
 
   // The player has turned comparing on (settings page); off by default.
   static bool Comparing();
+  // An accessibility assist that changes what a level shows is on (the colour assist): the
+  // service keeps no boards for such rounds, so a level's attempt is then not sent at all (a
+  // daily run has no assist and is sent).
+  static bool Assisted();
   const std::string& host() const { return options_.host; }
 
   // A finished attempt of a level (its average and its rounds) or a daily run (whole seconds),

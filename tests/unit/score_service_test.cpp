@@ -211,6 +211,17 @@ TEST_F(Comparing, NothingIsSentWhileTheSwitchIsOffAndAStandingNeverReachesAnothe
   Settle();
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(service->waiting(), 0u);
+  // An attempt played with the colour assist stays on this device: the service has no board for it.
+  prefs = Profile::Preferences();
+  prefs.colourAssist = true;
+  Profile::SavePreferences(prefs);
+  const int before = requests.load();
+  SubmitLevel();
+  Settle();
+  EXPECT_EQ(requests.load(), before);
+  EXPECT_EQ(service->waiting(), 0u);
+  prefs.colourAssist = false;
+  Profile::SavePreferences(prefs);
   // A daily run's rank.
   std::vector<std::string> ranks;
   service->SubmitDaily(9, platform.clock.NowUtc(), [&](const DailyStanding& s) { ranks.push_back(scoretext::RankLine(s.rank, s.players, kDe)); });
