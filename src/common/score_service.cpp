@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <random>
 
 #include "common/profile.h"
@@ -191,10 +190,10 @@ std::string UtcDayText(UtcTime when) {
   const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
   const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
-                static_cast<long long>(d));
-  return buf;
+  const auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  std::string year = std::to_string(y);
+  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+  return year + "-" + two(m) + "-" + two(d);
 }
 
 ScoreService::ScoreService(Runtime& rt, WebClient& web, Options options)
