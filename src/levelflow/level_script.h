@@ -2,9 +2,13 @@
 // The contract of every training level with the level controller, and the one way a level is
 // built on it.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -19,6 +23,23 @@ class PressSigns;
 // The element at `i` of a level's list, or null where there is none.
 inline Object* ElementAt(const std::vector<Object*>& list, int i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+// A level's fixed set of elements (its fields, boxes, dots), by index, as the scene makes them.
+template <std::size_t N>
+using Elements = std::array<std::reference_wrapper<Object>, N>;
+
+template <std::size_t N>
+Object* ElementAt(const Elements<N>& set, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N ? &set[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+// The N elements of a set, made in index order by `make(i)`.
+template <std::size_t N, class Make>
+Elements<N> MakeElements(Make&& make) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return Elements<N>{make(static_cast<int>(I))...};
+  }(std::make_index_sequence<N>{});
 }
 
 // What a failed round's feedback marks on the play area for the fail notice: the element the

@@ -49,8 +49,10 @@ constexpr Localized kUndyedDescription{"Undyed.description",
 
 bool ValidIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }
 
-void Paint(const std::vector<Object*>& objects, int i, Color c) {
-  if (ValidIndex(i, objects.size()) && objects[static_cast<size_t>(i)]) objects[static_cast<size_t>(i)]->SetColor(c);
+// Paints element `i` of a set; an index outside it paints nothing.
+template <std::size_t N>
+void Paint(const Elements<N>& set, int i, Color c) {
+  if (Object* o = ElementAt(set, i)) o->SetColor(c);
 }
 
 }  // namespace
@@ -62,7 +64,8 @@ const std::vector<const Localized*>& OddFieldLevelTexts() {
 
 // ---- DifferentColor ----
 
-DifferentColor::DifferentColor() : TimedLevel(kLevelId, kDifferentColorDescription) {}
+DifferentColor::DifferentColor(const Elements<kBoxCount>& boxes)
+    : TimedLevel(kLevelId, kDifferentColorDescription), colorBtns(boxes) {}
 
 void DifferentColor::OnStart() {
   colors.assign(kBaseColors.begin(), kBaseColors.end());
@@ -89,14 +92,9 @@ void DifferentColor::ButtonClick(int id) {
   Answer(id == differentColorIndex, {ElementAt(colorBtns, id), ElementAt(colorBtns, differentColorIndex)});
 }
 
-void DifferentColor::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.List("colorBtns", colorBtns, kBoxCount);
-}
-
 // ---- Undyed ----
 
-Undyed::Undyed() : TimedLevel(kLevelId, kUndyedDescription) {}
+Undyed::Undyed(const Elements<kFieldCount>& fields) : TimedLevel(kLevelId, kUndyedDescription), buttonImages(fields) {}
 
 void Undyed::StartNewLevel() {
   BeginRound();
@@ -174,11 +172,6 @@ void Undyed::ButtonClick(int index) {
     return;
   }
   Answer(index == undyedBtnIndex, {ElementAt(buttonImages, index), ElementAt(buttonImages, undyedBtnIndex)});
-}
-
-void Undyed::ListBindings(Bindings& b) const {
-  TimedLevel::ListBindings(b);
-  b.List("buttonImages", buttonImages, kFieldCount);
 }
 
 }  // namespace tav

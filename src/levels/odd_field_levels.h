@@ -29,15 +29,14 @@ class DifferentColor : public TimedLevel {
                                                        {0, 0.8f, 1, 1},
                                                        {0.5f, 0, 1, 1},
                                                        {1, 0, 0.88f, 1}}};
-  DifferentColor();
+  explicit DifferentColor(const Elements<kBoxCount>& boxes);
 
-  std::vector<Object*> colorBtns;  // the press of box i calls ButtonClick(i)
+  const Elements<kBoxCount> colorBtns;  // set in the scene; the press of box i calls ButtonClick(i)
   std::vector<Color> colors;           // built when the scene starts
   std::vector<Color> differentColors;  // built when the scene starts
   int differentColorIndex = 0;
 
   void StartNewLevel() override;
-  void ListBindings(Bindings& b) const override;
   void NewLevel();
   void ButtonClick(int id);
 
@@ -55,9 +54,9 @@ class Undyed : public TimedLevel {
   static constexpr float kFlashSeconds = 0.1f;
   static constexpr Color kFlash{1, 0, 0, 1};
   static constexpr Color kRest{0.9f, 0.9f, 0.9f, 1};
-  Undyed();
+  explicit Undyed(const Elements<kFieldCount>& fields);
 
-  std::vector<Object*> buttonImages;  // the press of field i calls ButtonClick(i)
+  const Elements<kFieldCount> buttonImages;  // set in the scene; the press of field i calls ButtonClick(i)
   int undyedBtnIndex = 0;
   std::vector<float> showColorTime;  // the round time at which each field flashes
   std::vector<bool> showed;          // the field's flash is over (from the start for the undyed one)
@@ -65,7 +64,6 @@ class Undyed : public TimedLevel {
 
   void StartNewLevel() override;
   void Update(float dt) override;
-  void ListBindings(Bindings& b) const override;
   void NewLevel();
   void ButtonClick(int index);
   void SetColor(bool red, int index);

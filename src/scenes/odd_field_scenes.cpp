@@ -22,35 +22,34 @@ Vec2 Cell(int i, int side, float pitch) {
 
 static void BuildLevel16(Scene& scene) {
   BuildLevelScene(scene, DifferentColor::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    DifferentColor& level = s.Add<DifferentColor>(*parts.play);
     // The boxes stand close together and are flat: a small difference of shade shows best
     // between large neighbouring areas of one colour.
     constexpr float kBox = 226, kGap = 20;
-    for (int i = 0; i < DifferentColor::kBoxCount; ++i) {
-      level.colorBtns.push_back(&ui::TapTarget(*parts.play, "Box" + std::to_string(i),
-                                               {.size = {kBox, kBox},
-                                                .position = Cell(i, 4, kBox + kGap),
-                                                .color = DifferentColor::kBaseColors[0],
-                                                .radius = 28,
-                                                .onPress = [&level, i] { level.ButtonClick(i); },
-                                                .outlined = false}));
-    }
+    DifferentColor& level = s.Add<DifferentColor>(
+        *parts.play, MakeElements<DifferentColor::kBoxCount>([&parts](int i) -> Object& {
+          return ui::TapTarget(*parts.play, "Box" + std::to_string(i),
+                               {.size = {kBox, kBox},
+                                .position = Cell(i, 4, kBox + kGap),
+                                .color = DifferentColor::kBaseColors[0],
+                                .radius = 28,
+                                .outlined = false});
+        }));
+    for (int i = 0; i < DifferentColor::kBoxCount; ++i)
+      level.colorBtns[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.ButtonClick(i); };
     return level;
   });
 }
 
 static void BuildLevel22(Scene& scene) {
   BuildLevelScene(scene, Undyed::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
-    Undyed& level = s.Add<Undyed>(*parts.play);
     // The level never paints the field that does not flash, so every field starts at rest.
     constexpr float kField = 300, kGap = 40;
-    for (int i = 0; i < Undyed::kFieldCount; ++i) {
-      level.buttonImages.push_back(&ui::TapTarget(*parts.play, "Field" + std::to_string(i),
-                                                  {.size = {kField, kField},
-                                                   .position = Cell(i, 3, kField + kGap),
-                                                   .color = Undyed::kRest,
-                                                   .onPress = [&level, i] { level.ButtonClick(i); }}));
-    }
+    Undyed& level = s.Add<Undyed>(*parts.play, MakeElements<Undyed::kFieldCount>([&parts](int i) -> Object& {
+      return ui::TapTarget(*parts.play, "Field" + std::to_string(i),
+                           {.size = {kField, kField}, .position = Cell(i, 3, kField + kGap), .color = Undyed::kRest});
+    }));
+    for (int i = 0; i < Undyed::kFieldCount; ++i)
+      level.buttonImages[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.ButtonClick(i); };
     return level;
   });
 }

@@ -119,7 +119,7 @@ TEST(LevelLook, TheOddShadeIsDrawnAsItIsForEveryPair) {
     level.NewLevel();
     game.Frame(0.1f);
     size_t odd = static_cast<size_t>(level.differentColorIndex);
-    Color base = level.colorBtns[(odd + 1) % 16]->image->color;
+    Color base = level.colorBtns[(odd + 1) % 16].get().image->color;
     size_t pair = static_cast<size_t>(
         std::find(DifferentColor::kBaseColors.begin(), DifferentColor::kBaseColors.end(), base) -
         DifferentColor::kBaseColors.begin());
@@ -128,7 +128,7 @@ TEST(LevelLook, TheOddShadeIsDrawnAsItIsForEveryPair) {
     Rgb shade = Rgb::Of(DifferentColor::kOddShades[pair]), baseRgb = Rgb::Of(base);
     EXPECT_GE(shade.Distance(baseRgb), 28) << "pair " << pair;
     for (size_t i = 0; i < 16; ++i) {
-      Object& box = *level.colorBtns[i];
+      Object& box = level.colorBtns[i];
       Vec2 min, max;
       CanvasBounds(box, box.rect.size, min, max);
       Rgb want = i == odd ? shade : baseRgb;
@@ -160,7 +160,7 @@ TEST(LevelLook, AFlashInsideOneLongFrameIsDrawn) {
   for (size_t i = 0; i < 9; ++i) level.showColorTime[i] = 4.0f;
   level.showColorTime[field] = 2.0f;
   game.Frame(1.95f);
-  Vec2 centre = CanvasCentre(*level.buttonImages[field]);
+  Vec2 centre = CanvasCentre(level.buttonImages[field]);
   EXPECT_EQ(game.CanvasPixel(centre), Rgb::Of(Undyed::kRest));
   game.Frame(0.2f);  // 2.15 s: the whole flash from 2.0 to 2.1 s lies inside this frame
   EXPECT_EQ(game.CanvasPixel(centre), Rgb::Of(Undyed::kFlash));

@@ -28,7 +28,7 @@ class OddFieldLevels : public ::testing::Test, public testing::SceneWorld {
 
 };
 
-Color ColorOf(const Object* o) { return o->image->color; }
+Color ColorOf(const Object& o) { return o.image->color; }
 
 // ---- DifferentColor ----
 
@@ -36,7 +36,7 @@ Color ColorOf(const Object* o) { return o->image->color; }
 int OddBox(const DifferentColor& l) {
   for (size_t i = 0; i < l.colorBtns.size(); ++i) {
     int same = 0;
-    for (Object* b : l.colorBtns) same += ColorOf(b) == ColorOf(l.colorBtns[i]) ? 1 : 0;
+    for (const Object& b : l.colorBtns) same += ColorOf(b) == ColorOf(l.colorBtns[i]) ? 1 : 0;
     if (same == 1) return static_cast<int>(i);
   }
   return -1;
@@ -153,7 +153,7 @@ TEST_F(OddFieldLevels, UndyedStartsWithItsTargetAndNineFieldsAtRest) {
   EXPECT_EQ(ui->achievementToReach, 65);
   EXPECT_TRUE(level.breakPossible);
   ASSERT_EQ(level.buttonImages.size(), 9u);
-  for (Object* f : level.buttonImages) EXPECT_EQ(ColorOf(f), Undyed::kRest);
+  for (const Object& f : level.buttonImages) EXPECT_EQ(ColorOf(f), Undyed::kRest);
 }
 
 // At 60 frames a second each of the eight fields shows its flash in one run of five to seven
@@ -281,7 +281,7 @@ TEST_F(OddFieldLevels, AFlashInsideOneLongFrameStillShowsForThatFrame) {
   // The next frame's tap comes before the field turns back, and counts from the end of the flash.
   Tap(Find("Play/Field" + std::to_string(level.undyedBtnIndex)));
   EXPECT_EQ(ui->attempt.roundAchievements(), (std::vector<std::int32_t>{0}));
-  for (Object* f : level.buttonImages) EXPECT_EQ(ColorOf(f), Undyed::kRest);
+  for (const Object& f : level.buttonImages) EXPECT_EQ(ColorOf(f), Undyed::kRest);
 }
 
 // Five rounds of each level, answered by what the player sees, end on the end panel.

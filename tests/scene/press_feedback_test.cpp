@@ -129,7 +129,7 @@ const std::map<std::string, std::function<FailingPress(PressFeedback&)>>& Failin
        [](PressFeedback& t) {
          auto& l = Level<DifferentColor>(t);
          int odd = l.differentColorIndex;
-         return FailingPress{l.colorBtns[static_cast<size_t>((odd + 5) % 16)], l.colorBtns[static_cast<size_t>(odd)]};
+         return FailingPress{&l.colorBtns[static_cast<size_t>((odd + 5) % 16)].get(), &l.colorBtns[static_cast<size_t>(odd)].get()};
        }},
       {"Level17",
        [](PressFeedback& t) {
@@ -155,7 +155,7 @@ const std::map<std::string, std::function<FailingPress(PressFeedback&)>>& Failin
          auto& l = Level<Undyed>(t);
          t.Until([&] { return l.showedAll; });
          int u = l.undyedBtnIndex;
-         return FailingPress{l.buttonImages[static_cast<size_t>((u + 4) % 9)], l.buttonImages[static_cast<size_t>(u)]};
+         return FailingPress{&l.buttonImages[static_cast<size_t>((u + 4) % 9)].get(), &l.buttonImages[static_cast<size_t>(u)].get()};
        }},
       {"Level26",
        [](PressFeedback& t) {
@@ -327,7 +327,7 @@ TEST_F(PressFeedback, ATapDuringLevel22sFlashesFlashesItsField) {
   auto& level = Load<Undyed>("Level22");
   StartRound(level);
   ASSERT_FALSE(level.showedAll);
-  Object& field = *level.buttonImages[static_cast<size_t>((level.undyedBtnIndex + 1) % 9)];
+  Object& field = level.buttonImages[static_cast<size_t>((level.undyedBtnIndex + 1) % 9)];
   ExpectOneFlash(*this, level, field, [&] { Tap(field); });
 }
 
