@@ -157,7 +157,8 @@ class Object {
   // Modal panels catch presses so that nothing behind them reacts; controls always catch.
   bool catchesPresses = false;
   // A dialog: keys wait a moment after it shows, so a key meant for what came before (a second
-  // Space after a run) never acts on it.
+  // Space after a run) never acts on it, and so do presses of its controls (the second tap of a
+  // double tap on the last round never lands on Retry).
   bool dialog = false;
 
   bool shownSelf() const { return shown_; }

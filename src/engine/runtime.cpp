@@ -298,8 +298,18 @@ bool Runtime::onMainThread() const { return ThisThreadId() == mainThreadId_; }
 
 Object* Runtime::HitTest(Vec2 canvasPoint) { return scene_ ? HitTestIn(scene_->root(), canvasPoint) : nullptr; }
 
+bool Runtime::PressHeld(const Object& o) const {
+  const Object* dialog = &o;
+  while (dialog && !dialog->dialog) dialog = dialog->parent();
+  if (!dialog || !dialog->ShownInHierarchy()) return false;
+  for (const auto& [d, age] : shownDialogs_)
+    if (d == dialog) return age < kPressHoldAfterDialog;
+  return true;  // it showed in this frame, after the last look
+}
+
 bool Runtime::Reaches(const Object& control) {
   if (!control.control || !control.control->enabled || !control.ShownInHierarchy()) return false;
+  if (PressHeld(control)) return false;
   for (Object* o = HitTest(CanvasCentre(control)); o; o = o->parent())
     if (o == &control) return true;
   return false;
@@ -330,6 +340,8 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
       if (hit->slider) {
         dragSlider_ = hit;
       } else if (hit->control && hit->control->enabled) {
+        // A dialog that has just shown takes no press: the press was meant for what was there.
+        if (PressHeld(*hit)) return;
         if (hit->control->actOnPress) {
           dragScroll_ = nullptr;
           if (hit->control->onPress) hit->control->onPress();
@@ -398,15 +410,31 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
 }
 
 void Runtime::WatchDialogs() {
-  std::vector<const Object*> now;
+  std::vector<std::pair<const Object*, float>> now;
   std::function<void(const Object&)> walk = [&](const Object& o) {
     if (!o.shownSelf() || o.destroyed()) return;
-    if (o.dialog) now.push_back(&o);
+    if (o.dialog) now.emplace_back(&o, 0.0f);
     for (const auto& c : o.children()) walk(*c);
   };
   walk(scene_->root());
-  for (const Object* d : now)
-    if (std::find(shownDialogs_.begin(), shownDialogs_.end(), d) == shownDialogs_.end()) sinceDialog_ = 0;
+  for (auto& [d, age] : now) {
+    auto was = std::find_if(shownDialogs_.begin(), shownDialogs_.end(), [d = d](const auto& e) { return e.first == d; });
+    if (was != shownDialogs_.end()) {
+      age = was->second;
+      continue;
+    }
+    sinceDialog_ = 0;
+    // A press that began before the dialog showed never acts: not on the dialog, nor on what it
+    // now covers.
+    if (captured_ && captured_->control) {
+      bool inside = false;
+      for (const Object* o = captured_; o && !inside; o = o->parent()) inside = o == d;
+      if (!inside) {
+        captured_->control->pressed = false;
+        captured_ = nullptr;
+      }
+    }
+  }
   shownDialogs_.swap(now);
 }
 
@@ -432,6 +460,7 @@ void Runtime::Step(float dt, std::optional<FrameMoments> moments) {
   scene.StartPending();
 
   input_.BeginFrame();
+  for (auto& dialog : shownDialogs_) dialog.second += dt;
   // Keys pressed within a moment of a dialog showing were meant for what was there before it.
   if (sinceDialog_ < kKeyHoldAfterDialog) {
     sinceDialog_ += dt;

@@ -164,6 +164,12 @@ class Runtime {
   using Builder = std::function<void(Scene&)>;
   // How long keys wait after a dialog shows, in seconds.
   static constexpr float kKeyHoldAfterDialog = 0.25f;
+  // How long a dialog's controls take no press after it shows, in seconds. A quick double tap's
+  // second tap comes up to a third of a second after the first (phones count taps 0.3 s apart as
+  // a double tap), and a player tapping in a burst needs a visual reaction (a quarter second) and
+  // a moment more to stop; half a second covers both and is still shorter than reading the result
+  // before choosing Retry or Next. A level's own tap targets never wait.
+  static constexpr float kPressHoldAfterDialog = 0.5f;
   // A real frame longer than this is a stall (the system or the game stood still); a round that
   // spans one is marked interrupted.
   static constexpr float kStallSeconds = 0.1f;
@@ -231,8 +237,12 @@ class Runtime {
   // Pointer handling, exposed for the back-ends' hit tests and the runner.
   Object* HitTest(Vec2 canvasPoint);
   Object* captured() const { return captured_; }
-  // Whether a tap on the control's centre would press it: shown, enabled and topmost there.
+  // Whether a tap on the control's centre would press it: shown, enabled, topmost there and not
+  // on a dialog that has only just shown (PressHeld).
   bool Reaches(const Object& control);
+  // Whether the object lies on a dialog that shows, and showed less than kPressHoldAfterDialog
+  // ago (or has shown in this very frame): its controls take no press yet.
+  bool PressHeld(const Object& o) const;
 
  private:
   void DeliverPointer(const PointerEvent& e);
@@ -268,8 +278,9 @@ class Runtime {
   Vec2 downPos_;
   Vec2 lastPos_;
   bool dragMoved_ = false;
-  // The dialogs shown after the last look, and the seconds since one of them showed.
-  std::vector<const Object*> shownDialogs_;
+  // The dialogs shown after the last look, each with the seconds since it showed, and the
+  // seconds since one of them showed.
+  std::vector<std::pair<const Object*, float>> shownDialogs_;
   float sinceDialog_ = kKeyHoldAfterDialog;
 };
 

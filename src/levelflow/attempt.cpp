@@ -41,4 +41,10 @@ bool Attempt::Unlock(std::vector<std::int32_t>& levelsDone, std::vector<std::int
   return true;
 }
 
+bool Attempt::AllDone(const std::vector<std::int32_t>& levelsDone, int levelAmount) {
+  for (int id = 0; id < levelAmount; ++id)
+    if (!Contains(levelsDone, id)) return false;
+  return levelAmount > 0;
+}
+
 }  // namespace tav

@@ -55,6 +55,9 @@ class Attempt {
   // level is newly open.
   static bool Unlock(std::vector<std::int32_t>& levelsDone, std::vector<std::int32_t>& levelsUnlocked,
                      int passedLevelId, int levelAmount);
+  // Whether every level of levelAmount is among the levels done (in any order: an advert can
+  // open a level without the ones before it).
+  static bool AllDone(const std::vector<std::int32_t>& levelsDone, int levelAmount);
 
  private:
   std::vector<std::int32_t> rounds_;

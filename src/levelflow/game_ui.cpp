@@ -29,7 +29,8 @@ const std::vector<const Localized*>& LevelFlowTexts() {
   using namespace flowtext;
   static const std::vector<const Localized*> all = {&kContinue, &kStart, &kNext, &kRetry, &kMenu, &kBreak,
                                                     &kRedirect, &kBreakNotPossible, &kNewLevelReached,
-                                                    &kCompleted, &kNotReached1, &kNotReached2, &kNewBest};
+                                                    &kCompleted, &kNotReached1, &kNotReached2, &kNewBest,
+                                                    &kAllLevelsDone};
   return all;
 }
 
@@ -232,6 +233,8 @@ void GameUI::PrepareEnd(int levelId) {
       break;
   }
   CheckNextBtnInteractable(levelId + 1);
+  // The attempt that made every level done ends the game: the finale takes the extra line.
+  if (completedGame_) OfferEndLine(EndLineKind::Finale, std::string(flowtext::kAllLevelsDone[Profile::LanguageOrEnglish()]));
   LogAttempt(false, average);
   // Where the attempt stands among the group's players, when the player compares: the end
   // panel's slot shows it when the answer comes (a retry or the menu drops it).
@@ -260,7 +263,10 @@ bool GameUI::SaveAchievementsData(const std::string& achievementsText, int achie
 
 bool GameUI::UnlockNewLevel(int newLevelId) {
   return Profile::ChangeProgress([&](MenuData& data) {
-    return Attempt::Unlock(data.levelsDone, data.levelsUnlocked, newLevelId - 1, levelAmount);
+    const bool doneBefore = Attempt::AllDone(data.levelsDone, levelAmount);
+    const bool opened = Attempt::Unlock(data.levelsDone, data.levelsUnlocked, newLevelId - 1, levelAmount);
+    completedGame_ = !doneBefore && Attempt::AllDone(data.levelsDone, levelAmount);
+    return opened;
   });
 }
 

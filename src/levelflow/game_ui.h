@@ -131,6 +131,7 @@ class GameUI : public Component {
   std::optional<std::int64_t> historyIndex_;
   std::optional<EndLineKind> endLineKind_;
   std::optional<std::int32_t> earlierBest_;  // the level's best before this attempt, from the history
+  bool completedGame_ = false;  // this attempt's pass made every level done
   Clock* clock_ = nullptr;  // kept for the write when the scene ends
 };
 

@@ -63,6 +63,14 @@ inline constexpr Localized kNewBest{"GameUI.newBest",
      "Novo recorde! −{t}"},
     Same({kUs})};
 
+// The finale: the end panel's line when an attempt has made every level done.
+inline constexpr Localized kAllLevelsDone{"GameUI.allLevelsDone",
+    {"All 26 levels completed!", "All 26 levels completed!", "¡Has completado los 26 niveles!",
+     "Les 26 niveaux sont terminés\u00A0!", "Alle 26 Level geschafft!", "Alle 26 niveauer er gennemført!",
+     "Alle 26 levels voltooid!", "Ukończono wszystkie 26 poziomów!", "Concluíste os 26 níveis!",
+     "Você concluiu os 26 níveis!"},
+    Same({kUs})};
+
 }  // namespace tav::flowtext
 
 namespace tav {

@@ -42,7 +42,9 @@ class SdlRoundTest : public ::testing::Test {
     Vec2 canvas = CanvasCentre(Find(path));
     return game.platform.letterbox().ToPixel(canvas);  // the offscreen window has no HiDPI scale
   }
+  // A click as a player makes it: once a dialog that has just shown takes presses.
   void Click(const std::string& path) {
+    for (int i = 0; i < 600 && game.rt->PressHeld(Find(path)); ++i) game.Frame();
     Vec2 p = WindowPoint(path);
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
       SDL_Event e{};

@@ -75,7 +75,9 @@ class AdWorld {
     rt->input().QueuePointer({PointerEvent::Type::Down, at, 0});
     rt->input().QueuePointer({PointerEvent::Type::Up, at, 0});
   }
+  // A tap as a player makes it: once a dialog that has just shown takes presses.
   void Tap(Object& o) {
+    for (int i = 0; i < 600 && rt->PressHeld(o); ++i) Step();
     QueueTap(o);
     Step();
   }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/layout.h"
+#include "levelflow/catalogue.h"
 #include "levelflow/game_ui.h"
+#include "levels/visual_levels.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
 
@@ -108,6 +110,115 @@ TEST_F(EndPanelTest, ARetryStartsWithAnEmptySlot) {
   GameUI& again = Get<GameUI>();
   EXPECT_FALSE(again.endLineKind());
   EXPECT_FALSE(Find("EndPanel/Card/EndLine").shownSelf());
+}
+
+// The attempt whose pass makes every level done shows the finale in the extra line, in the
+// player's language, over any other line; one that leaves a level undone, misses the target, or
+// comes after the game was done already shows none.
+TEST_F(EndPanelTest, TheAttemptThatCompletesEveryLevelShowsTheFinale) {
+  std::vector<std::int32_t> allButThirteen, all;
+  for (int id = 0; id < kLevelAmount; ++id) {
+    all.push_back(id);
+    if (id != 13) allButThirteen.push_back(id);
+  }
+  std::vector<std::int32_t> allButLast(all.begin(), all.end() - 1);
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> doneBefore;
+    int levelId;
+    bool reached;
+    const char* language;
+    const char* finale;  // null: none
+  } cases[] = {
+      {"Level14 the last one missing, opened by an advert", allButThirteen, 13, true, "en", "All 26 levels completed!"},
+      {"the last level, the others all done", allButLast, 25, true, "de", "Alle 26 Level geschafft!"},
+      {"the last level with Level14 still undone", {0, 1, 2, 24}, 25, true, "en", nullptr},
+      {"the missing level, its target missed", allButThirteen, 13, false, "en", nullptr},
+      {"a replay after the game was done", all, 4, true, "en", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuData progress;
+    progress.levelsDone = c.doneBefore;
+    progress.levelsUnlocked = c.doneBefore;
+    SaveSystem::SaveMenuData(progress);
+    Settings(5, false, c.language);
+    Open("Level2");
+    Frames(1);
+    GameUI& g = Get<GameUI>();
+    g.achievementToReach = 45;
+    g.attempt = Attempt(std::vector<std::int32_t>(5, c.reached ? 40 : 50));
+    if (c.finale) g.OfferEndLine(EndLineKind::NewBest, "New best!");
+    g.PrepareEnd(c.levelId);
+    Frames(1);
+    if (c.finale) {
+      EXPECT_EQ(g.endLineKind(), EndLineKind::Finale);
+      EXPECT_TRUE(Shown("EndPanel/Card/EndLine"));
+      EXPECT_EQ(TextOf("EndPanel/Card/EndLine/Text"), c.finale);
+    } else {
+      EXPECT_FALSE(g.endLineKind());
+      EXPECT_FALSE(Shown("EndPanel/Card/EndLine"));
+    }
+  }
+}
+
+// The last round's tap is a quick double tap: its second tap meets the end panel that the first
+// one showed, and lands on Retry (or Next, or Menu). It does nothing, nor does a tap the frame
+// after, nor a press begun within the end panel's first half second; a tap after it retries. The
+// start panel after the retry waits the same, and the level's own target never does.
+TEST_F(EndPanelTest, TheSecondTapOfADoubleTapOnTheLastRoundLeavesTheResultOnScreen) {
+  for (const char* control : {"RetryButton", "NextButton", "MenuButton"}) {
+    SCOPED_TRACE(control);
+    Settings(3, false);
+    SaveSystem::SaveMenuData(MenuData{{0, 1, 2}, {0}});
+    Open("Level2");
+    WaitUntilPressable(Find("StartPanel/Card/StartButton"));
+    TapAtOnce(Find("StartPanel/Card/StartButton"));
+    ColorChange& l = Get<ColorChange>();
+    ASSERT_TRUE(l.running);
+    for (int round = 0; round < 3; ++round) {
+      while (!l.switched) rt.Step(kDt);
+      Frames(20);
+      // The level's target takes a tap at once, in the frame after the start panel went.
+      TapAtOnce(Find("Play/Frame"));
+      if (round < 2) rt.Step(kDt);
+    }
+    ASSERT_TRUE(Find("EndPanel").shownSelf());
+    Object& button = Find(std::string("EndPanel/Card/") + control);
+    TapAtOnce(button);
+    TapAtOnce(button);
+    // A press begun in the panel's first half second and released after it.
+    Vec2 at = CanvasCentre(button);
+    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    Frames(static_cast<int>(0.4f / kDt));
+    EXPECT_TRUE(rt.PressHeld(button));
+    Frames(12);
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+    rt.Step(kDt);
+    rt.Step(kDt);
+    EXPECT_EQ(rt.activeSceneName(), "Level2");
+    EXPECT_TRUE(Find("EndPanel").shownSelf());
+    EXPECT_EQ(SaveSystem::LoadAchievementsData().levelIds.size(), 1u) << "one attempt, kept";
+    EXPECT_FALSE(rt.PressHeld(button));
+    SaveSystem::SaveAchievementsData({});
+    if (std::string(control) == "RetryButton") {
+      Tap(button);
+      rt.Step(kDt);
+      ASSERT_TRUE(Find("StartPanel").shownSelf());
+      // The start panel of the new attempt waits too: a tap at once does not start it.
+      TapAtOnce(Find("StartPanel/Card/StartButton"));
+      EXPECT_TRUE(Find("StartPanel").shownSelf());
+      EXPECT_FALSE(Get<ColorChange>().running);
+    }
+  }
+}
+
+TEST(AttemptRules, AllDoneNeedsEveryLevelInAnyOrder) {
+  EXPECT_TRUE(Attempt::AllDone({2, 0, 1}, 3));
+  EXPECT_TRUE(Attempt::AllDone({2, 0, 1, 1}, 3));
+  EXPECT_FALSE(Attempt::AllDone({0, 1, 3}, 3));
+  EXPECT_FALSE(Attempt::AllDone({}, 3));
+  EXPECT_FALSE(Attempt::AllDone({}, 0));
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ TEST_F(LevelFlowTest, WithoutTheCountdownTheStartControlStartsTheRoundAtOnce) {
   Settings(5, false);
   Open("Level2");
   bool countdownEverShown = false;
+  WaitUntilPressable(Find("StartPanel/Card/StartButton"));
   Vec2 at = CanvasCentre(Find("StartPanel/Card/StartButton"));
   rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
   rt.Step(kDt);

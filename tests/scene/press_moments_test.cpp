@@ -35,7 +35,9 @@ class PressMoments : public ::testing::Test, public testing::SceneWorld {
   }
   // A finger goes down on the object `into` seconds after the last step (less than 0: before
   // it) and comes up a moment later; the next frame takes both.
+  // A control on a dialog that has just shown is pressed once it takes presses, as a player would.
   void PressAt(const Object& o, double into) {
+    for (int i = 0; i < 600 && rt.PressHeld(o); ++i) Real(kDt);
     Vec2 at = CanvasCentre(o);
     rt.input().QueuePointer({PointerEvent::Type::Down, at, 0}, step_ + into);
     rt.input().QueuePointer({PointerEvent::Type::Up, at, 0}, step_ + into + 0.001);

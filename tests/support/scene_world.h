@@ -83,8 +83,19 @@ class SceneWorld {
   void Frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) rt.Step(dt);
   }
-  // A finger down and up on the object's centre, delivered in one frame of `dt`.
+  // A player waits for a dialog that has just shown before pressing its controls: frames of
+  // kDt until the object takes presses (at once for anything not on such a dialog).
+  void WaitUntilPressable(const Object& o) {
+    for (int i = 0; i < 600 && rt.PressHeld(o); ++i) rt.Step(kDt);
+  }
+  // A finger down and up on the object's centre, delivered in one frame of `dt`, once it takes
+  // presses.
   void Tap(const Object& o, float dt = kDt) {
+    WaitUntilPressable(o);
+    TapAtOnce(o, dt);
+  }
+  // The same without waiting: a tap on a dialog that has just shown.
+  void TapAtOnce(const Object& o, float dt = kDt) {
     Vec2 at = CanvasCentre(o);
     rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
     rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
@@ -92,6 +103,7 @@ class SceneWorld {
   }
   // A press and a release on the object's centre, each in a frame of its own.
   void PressAndRelease(const Object& o) {
+    WaitUntilPressable(o);
     Vec2 at = CanvasCentre(o);
     rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
     rt.Step(kDt);
@@ -106,7 +118,8 @@ class SceneWorld {
     bool under = false;
     for (Object* x = hit; x; x = x->parent()) under = under || x == &o;
     if (!under) return false;
-    Tap(o, dt);
+    WaitUntilPressable(o);
+    TapAtOnce(o, dt);
     return true;
   }
   // Frames until keys reach a dialog that has just shown.

@@ -509,6 +509,160 @@ TEST_F(EngineTest, KeysWaitAMomentAfterADialogShows) {
   EXPECT_EQ(journal, (std::vector<std::string>{"key Space"}));
 }
 
+// A dialog's controls take no press for a moment after it shows (the second tap of a double tap
+// meant for the level); a level's tap targets never wait, and a press that began before the dialog
+// showed never acts, on the dialog or on what it covers.
+TEST_F(EngineTest, ADialogsControlsTakeNoPressForAMomentAfterItShows) {
+  Object* dialog = nullptr;
+  Object* ok = nullptr;
+  Object* target = nullptr;
+  Object* under = nullptr;
+  Open([&](Scene& s) {
+    Object& t = s.root().AddChild("target");
+    t.rect.size = {200, 200};
+    t.rect.position = {-300, 0};
+    t.control.emplace();
+    t.control->actOnPress = true;
+    t.control->onPress = [&] { journal.push_back("target"); };
+    target = &t;
+    Object& u = s.root().AddChild("under");
+    u.rect.size = {200, 200};
+    u.rect.position = {300, 0};
+    u.control.emplace();
+    u.control->onPress = [&] { journal.push_back("under"); };
+    u.control->keys = {"u"};
+    under = &u;
+    Object& d = s.root().AddChild("dialog");
+    d.rect.size = {400, 400};
+    d.rect.position = {0, 400};
+    d.dialog = true;
+    d.catchesPresses = true;
+    d.SetShown(false);
+    dialog = &d;
+    Object& b = d.AddChild("ok");
+    b.rect.size = {200, 100};
+    b.control.emplace();
+    b.control->onPress = [&] { journal.push_back("ok"); };
+    b.control->keys = {"Return"};
+    ok = &b;
+  });
+  // The dialog shows in one frame; the tap on its control comes `after` seconds later, its press
+  // and release in one frame or, with `held`, its release 0.2 s after its press.
+  auto tapAfter = [&](float after, bool held) {
+    journal.clear();
+    dialog->SetShown(false);
+    rt.Step(0.01f);
+    dialog->SetShown(true);
+    rt.Step(0.01f);
+    for (float waited = 0.01f; waited + 0.01f < after - 1e-4f; waited += 0.01f) rt.Step(0.01f);
+    const Vec2 at = CanvasCentre(*ok);
+    rt.input().QueuePointer({PointerEvent::Type::Down, at, 0});
+    if (held) {
+      rt.Step(0.01f);
+      for (int i = 0; i < 20; ++i) rt.Step(0.01f);
+    }
+    rt.input().QueuePointer({PointerEvent::Type::Up, at, 0});
+    rt.Step(0.01f);
+    return journal == std::vector<std::string>{"ok"};
+  };
+  struct Case {
+    float after;
+    bool held;
+    bool acts;
+  } cases[] = {{0.01f, false, false}, {0.2f, false, false},  {0.45f, false, false},
+               {0.3f, true, false},   {0.55f, false, true},  {0.6f, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.after) + (c.held ? " held" : ""));
+    EXPECT_EQ(tapAfter(c.after, c.held), c.acts);
+  }
+  // A dialog that stays up takes every press.
+  journal.clear();
+  Press(*ok);
+  Release(CanvasCentre(*ok));
+  EXPECT_EQ(journal, (std::vector<std::string>{"ok"}));
+
+  // The key that presses the dialog's control waits as long as a tap does.
+  dialog->SetShown(false);
+  rt.Step(0.01f);
+  dialog->SetShown(true);
+  rt.Step(0.01f);
+  journal.clear();
+  for (int i = 0; i < 35; ++i) {  // 0.35 s: past the keys' own quarter second
+    rt.input().QueueKey("Return");
+    rt.Step(0.01f);
+  }
+  EXPECT_TRUE(journal.empty());
+  for (int i = 0; i < 20; ++i) rt.Step(0.01f);
+  rt.input().QueueKey("Return");
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"ok"}));
+
+  // The level's own targets never wait: pressed in the frame the dialog shows, and the one after.
+  journal.clear();
+  dialog->SetShown(false);
+  rt.Step(0.01f);
+  dialog->SetShown(true);
+  Press(*target);
+  Press(*target);
+  EXPECT_EQ(journal, (std::vector<std::string>{"target", "target"}));
+  EXPECT_FALSE(rt.PressHeld(*target));
+  EXPECT_TRUE(rt.PressHeld(*ok));
+
+  // A press that began on a control before a dialog showed does not act when it is released after.
+  dialog->SetShown(false);
+  rt.Step(0.01f);
+  journal.clear();
+  Press(*under);
+  dialog->SetShown(true);
+  rt.Step(0.01f);
+  for (int i = 0; i < 60; ++i) rt.Step(0.01f);
+  Release(CanvasCentre(*under));
+  EXPECT_TRUE(journal.empty());
+}
+
+// In one frame: the tap that shows a dialog, and a second tap on the dialog's control queued
+// behind it. The dialog is new even to that frame's later presses.
+TEST_F(EngineTest, ADialogShownByAPressHoldsTheSamesFramesLaterPresses) {
+  Object* dialog = nullptr;
+  Object* ok = nullptr;
+  Object* target = nullptr;
+  // The target lies where the dialog's control will, under the dialog.
+  Open([&](Scene& s) {
+    Object& t = s.root().AddChild("target");
+    t.rect.size = {200, 100};
+    t.control.emplace();
+    t.control->actOnPress = true;
+    t.control->onPress = [&] {
+      journal.push_back("target");
+      dialog->SetShown(true);
+    };
+    target = &t;
+    Object& d = s.root().AddChild("dialog");
+    d.rect.size = {400, 400};
+    d.dialog = true;
+    d.catchesPresses = true;
+    d.SetShown(false);
+    dialog = &d;
+    Object& b = d.AddChild("ok");
+    b.rect.size = {200, 100};
+    b.control.emplace();
+    b.control->onPress = [&] { journal.push_back("ok"); };
+    ok = &b;
+  });
+  rt.Step(0.01f);
+  dialog->SetShown(false);
+  rt.Step(0.01f);
+  const Vec2 at = CanvasCentre(*ok);
+  (void)target;
+  for (PointerEvent::Type type : {PointerEvent::Type::Down, PointerEvent::Type::Up, PointerEvent::Type::Down,
+                                  PointerEvent::Type::Up})
+    rt.input().QueuePointer({type, at, 0});
+  rt.Step(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"target"}));
+  EXPECT_TRUE(dialog->shownSelf());
+  EXPECT_EQ(rt.HitTest(at), ok);
+}
+
 // With a fixed seed for scripts, every scene draws the same whatever the run did before it: the
 // same level plays the same rounds after another level as when it is opened first. Without it the
 // draws run on, so a retried level gets new rounds.

@@ -123,6 +123,8 @@ export class GamePage {
 
   // Presses an object as a player would: `mouse` clicks it, `touch` taps it with a finger.
   async press(objectPath, how = 'mouse') {
+    // A player waits for a dialog that has just shown before pressing its controls.
+    await this.waitUntil(`${objectPath} held false`);
     const { x, y } = await this.where(objectPath);
     if (how === 'touch') await this.page.touchscreen.tap(x, y);
     else await this.page.mouse.click(x, y);

@@ -180,7 +180,7 @@ Object* ScriptRunner::Resolve(const std::string& path, std::string& error) { ret
 
 namespace {
 // The properties `expect` and `wait-until` read, in the order the messages list them.
-constexpr const char* kProperties[] = {"shown", "text", "color", "position", "rotation", "enabled"};
+constexpr const char* kProperties[] = {"shown", "text", "color", "position", "rotation", "enabled", "held"};
 
 std::string PropertyList() {
   std::string list;
@@ -221,6 +221,8 @@ std::optional<std::string> ScriptRunner::Property(Object& o, const std::string& 
     }
     return o.control->enabled ? "true" : "false";
   }
+  // On a dialog that has only just shown: its controls take no press yet.
+  if (prop == "held") return rt_.PressHeld(o) ? "true" : "false";
   error = "unknown property \"" + Clipped(prop) + "\" (" + PropertyList() + ")";
   return std::nullopt;
 }
@@ -269,6 +271,8 @@ int ScriptRunner::Press(Object& target) {
   Object* hit = rt_.HitTest(at);
   if (!IsUnder(hit, &target))
     return Fail(2, "\"" + target.Path() + "\" is covered by \"" + (hit ? hit->Path() : std::string("nothing")) + "\"");
+  // As a player would, the tap waits until a dialog that has just shown takes presses.
+  for (int i = 0; i < 600 && rt_.PressHeld(target); ++i) host_.StepFrame(kDefaultDt);
   return TapAt(at);
 }
 
