@@ -14,6 +14,7 @@
 #include "menu/stats_texts.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
+#include "settings/accessibility_texts.h"
 #include "settings/records_texts.h"
 #include "settings/settings_texts.h"
 
@@ -123,6 +124,7 @@ std::vector<const Localized*> AllTexts() {
   add(RecordNoticeTexts());
   add(AdvertNoticeTexts());
   add(statstext::StatsTexts());
+  add(accesstext::AccessibilityTexts());
   for (const BuiltScene& s : Built()) add(s.texts());
   return all;
 }

@@ -30,12 +30,14 @@ void SetButtonLook(Object& button, bool primary) {
 SettingsUI& AddSettingsPage(Scene& scene, Object& parent, std::function<void()> onClose) {
   Object& page = ui::Fill(parent, "SettingsPage");
   SettingsUI& settings = FillSettingsPage(scene, page, std::move(onClose));
+  AddAccessibilityCard(scene, settings, page);
   AddCompareCard(scene, settings);
   return settings;
 }
 
 void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
   SettingsUI& settings = FillSettingsPage(scene, page, [&menu] { menu.CloseSettingsPage(); });
+  AddAccessibilityCard(scene, settings, page);
   AddCompareCard(scene, settings);
   // The page opens at its top, wherever it was left.
   menu.openSettings = [&settings] {

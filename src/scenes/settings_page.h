@@ -32,6 +32,10 @@ struct SettingsCard {
 //   ui::Button(sound.body, "SoundButton", {.label = ..., .onPress = ...});
 SettingsCard AddSettingsCard(SettingsUI& settings, std::string name, const Localized& title, float bodyHeight);
 
+// The card "Accessibility" (scenes/accessibility_page.cpp) and the page it opens over
+// `settingsPage`: reduced motion, the sound effects' volume and mute, vibration.
+void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPage);
+
 // The card "Compare with other players" (scenes/compare_card.cpp), where a score service is
 // configured; nothing elsewhere.
 void AddCompareCard(Scene& scene, SettingsUI& settings);

@@ -50,7 +50,7 @@ TEST_F(SettingsPage, CardsStandInTheirOrderAndALaterCardJoinsTheEnd) {
 
   Object& column = world.Get("SettingsPage/SettingsList/Content");
   const std::vector<std::string> order = {"RepetitionsCard", "CountdownCard", "LanguageCard", "AdFrequencyCard",
-                                          "Actions", "ExtraCard"};
+                                          "Actions", "AccessibilityCard", "ExtraCard"};
   float above = CanvasCentre(column).y + 1e9f;
   float lastBottom = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {

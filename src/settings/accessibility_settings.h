@@ -1,0 +1,57 @@
+#pragma once
+// The accessibility page, opened from its card on the settings page: reduced motion, the volume
+// of the sound effects with a mute, and vibration on or off. Each change is saved at once in the
+// game's own record (preferences.data).
+
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace tav {
+
+class SettingsUI;
+
+// The page's controls, made by the scene (scenes/accessibility_page.cpp).
+struct AccessibilityView {
+  Object& page;  // full screen over the settings page, hidden until opened
+  Object& title;
+  Object& openText;  // the settings card's button that opens the page
+  Object& motionText;
+  Object& motionNote;
+  Object& motionBox;  // check box pictures
+  Object& effectsText;
+  Object& effectsValue;
+  Slider& effectsSlider;  // 0..100 per cent, whole numbers
+  Object& muteText;
+  Object& muteBox;
+  Object& vibrationText;
+  Object& vibrationBox;
+};
+
+class AccessibilitySettings : public Component {
+ public:
+  explicit AccessibilitySettings(const AccessibilityView& pageView) : view(pageView) {}
+
+  // Set in the scene.
+  const AccessibilityView view;
+  SettingsUI* settings = nullptr;  // the page's language follows the settings page's
+
+  void Start() override;
+  void Update(float dt) override;
+
+  void Open();
+  void Close();
+  void ToggleReducedMotion();
+  void ToggleMute();
+  void ToggleVibration();
+  // The slider moved: the volume is saved (a mute stays as it is).
+  void ChangeVolume();
+  // Writes the page's texts in the page's language and shows the stored values.
+  void Refresh();
+
+ private:
+  std::string shownLanguage_;
+  bool refreshing_ = false;
+};
+
+}  // namespace tav

@@ -1,0 +1,56 @@
+#pragma once
+// The texts of the accessibility page and of its card on the settings page.
+
+#include <vector>
+
+#include "i18n/language.h"
+
+namespace tav::accesstext {
+
+inline constexpr Localized kTitle{"Access.title",
+    {"Accessibility", "Accessibility", "Accesibilidad", "Accessibilité", "Barrierefreiheit", "Tilgængelighed",
+     "Toegankelijkheid", "Dostępność", "Acessibilidade", "Acessibilidade"},
+    Same({kUs})};
+// The card's button on the settings page, which opens the page.
+inline constexpr Localized kOpen{"Access.open",
+    {"Motion, sound and vibration", "Motion, sound and vibration", "Movimiento, sonido, vibración",
+     "Mouvement, son et vibration", "Bewegung, Ton und Vibration", "Bevægelse, lyd og vibration",
+     "Beweging, geluid en trillen", "Ruch, dźwięk i wibracje", "Movimento, som e vibração", "Movimento, som e vibração"},
+    Same({kUs})};
+inline constexpr Localized kReducedMotion{"Access.reducedMotion",
+    {"Reduce motion", "Reduce motion", "Reducir movimiento", "Réduire les animations", "Bewegung reduzieren",
+     "Reducer bevægelse", "Beweging beperken", "Ogranicz ruch", "Reduzir movimento", "Reduzir movimento"},
+    Same({kUs})};
+inline constexpr Localized kReducedMotionNote{"Access.reducedMotionNote",
+    {"No screen shake and no fade between screens; a level's shake becomes a flash of its border.",
+     "No screen shake and no fade between screens; a level's shake becomes a flash of its border.",
+     "Sin sacudidas ni fundidos entre pantallas; la sacudida de un nivel pasa a ser un destello de su borde.",
+     "Ni secousse ni fondu entre les écrans ; la secousse d'un niveau devient un éclair de son bord.",
+     "Kein Wackeln und kein Überblenden; das Wackeln eines Levels wird zum Aufblitzen seines Rands.",
+     "Ingen rysten og ingen overtoning mellem skærme; en banes rysten bliver et blink i dens kant.",
+     "Geen schudden en geen overgang tussen schermen; het schudden van een level wordt een flits van de rand.",
+     "Bez wstrząsów i przejść między ekranami; wstrząs poziomu staje się błyskiem jego ramki.",
+     "Sem tremer nem transições entre ecrãs; o tremor de um nível passa a ser um clarão da sua borda.",
+     "Sem tremer nem transições entre telas; o tremor de uma fase vira um clarão da sua borda."},
+    Same({kUs})};
+inline constexpr Localized kEffects{"Access.effects",
+    {"Sound effects", "Sound effects", "Efectos de sonido", "Effets sonores", "Soundeffekte", "Lydeffekter",
+     "Geluidseffecten", "Efekty dźwiękowe", "Efeitos sonoros", "Efeitos sonoros"},
+    Same({kUs})};
+inline constexpr Localized kMute{"Access.mute",
+    {"Mute sound effects", "Mute sound effects", "Silenciar los efectos", "Couper les effets sonores",
+     "Soundeffekte stumm", "Slå lydeffekter fra", "Geluidseffecten dempen", "Wycisz efekty dźwiękowe",
+     "Silenciar os efeitos", "Silenciar os efeitos"},
+    Same({kUs})};
+inline constexpr Localized kVibration{"Access.vibration",
+    {"Vibration", "Vibration", "Vibración", "Vibration", "Vibration", "Vibration", "Trillen", "Wibracje", "Vibração",
+     "Vibração"},
+    Same({kUs, kFr, kDe, kDa})};
+
+inline const std::vector<const Localized*>& AccessibilityTexts() {
+  static const std::vector<const Localized*> all = {&kTitle,   &kOpen, &kReducedMotion, &kReducedMotionNote,
+                                                     &kEffects, &kMute, &kVibration};
+  return all;
+}
+
+}  // namespace tav::accesstext
