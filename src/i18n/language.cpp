@@ -22,4 +22,10 @@ std::optional<int> LanguageIndex(const NullableString& code) {
   return LanguageIndex(std::string_view(*code));
 }
 
+std::string FillIn(std::string_view text, std::string_view key, std::string_view value) {
+  std::string s(text);
+  if (std::size_t at = s.find(key); at != std::string::npos) s.replace(at, key.size(), value);
+  return s;
+}
+
 }  // namespace tav

@@ -39,6 +39,9 @@ struct Localized {
   std::string_view operator[](int lang) const { return text[static_cast<size_t>(lang)]; }
 };
 
+// `text` with its placeholder `key` ("{n}") replaced by `value`; a text without it stays as it is.
+std::string FillIn(std::string_view text, std::string_view key, std::string_view value);
+
 constexpr unsigned Same(std::initializer_list<Lang> langs) {
   unsigned bits = 0;
   for (Lang l : langs) bits |= 1u << l;

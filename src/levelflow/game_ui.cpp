@@ -218,10 +218,8 @@ void GameUI::PrepareEnd(int levelId) {
   const bool kept = SaveAchievementsData(text, average, levelId);
   // A new best: quicker than every earlier finished attempt of the level (a first has none).
   if (kept && earlierBest_ && average < *earlierBest_) {
-    const std::string by = ResultText(*earlierBest_ - average);
-    std::string line(flowtext::kNewBest[Profile::LanguageOrEnglish()]);
-    line.replace(line.find("{t}"), 3, by);
-    OfferEndLine(EndLineKind::NewBest, line);
+    OfferEndLine(EndLineKind::NewBest,
+                 FillIn(flowtext::kNewBest[Profile::LanguageOrEnglish()], "{t}", ResultText(*earlierBest_ - average)));
   }
   const bool reached = Attempt::Reached(average, achievementToReach);
   const bool newlyUnlocked = reached && kept && UnlockNewLevel(levelId + 1);

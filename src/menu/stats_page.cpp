@@ -28,7 +28,7 @@ void Show(Object* o, bool shown) {
 }
 std::string Value(const Figure& f) { return f.value ? ResultText(*f.value) : "–"; }
 std::string More(const Figure& f, int lang) {
-  return f.value || f.needed == 0 ? "" : Fill(kMore[lang], std::to_string(f.needed));
+  return f.value || f.needed == 0 ? "" : FillIn(kMore[lang], "{n}", std::to_string(f.needed));
 }
 constexpr float kPi = 3.14159265f;
 
@@ -91,24 +91,24 @@ void StatsPage::ShowStats(int lang) {
     case Consistency::Steady: verdict = kSteady[lang]; break;
     case Consistency::FairlySteady: verdict = kFairlySteady[lang]; break;
     case Consistency::VariesALot: verdict = kVariesALot[lang]; break;
-    case Consistency::Unknown: verdict = Fill(kRoundsNeeded[lang], std::to_string(s.spread.needed)); break;
+    case Consistency::Unknown: verdict = FillIn(kRoundsNeeded[lang], "{n}", std::to_string(s.spread.needed)); break;
   }
   if (s.spread.value) verdict += " (±" + std::to_string((*s.spread.value + 5) / 20) + " %)";
   SetTextOf(consistencyText, std::string(kConsistency[lang]) + ": " + verdict);
   std::string trend;
   if (!s.trend.value) {
-    trend = Fill(kMore[lang], std::to_string(s.trend.needed));
+    trend = FillIn(kMore[lang], "{n}", std::to_string(s.trend.needed));
   } else if (*s.trend.value == 0) {
     trend = kSame[lang];
   } else {
-    trend = Fill(*s.trend.value < 0 ? kFaster[lang] : kSlower[lang], "", ResultText(std::abs(*s.trend.value)));
+    trend = FillIn(*s.trend.value < 0 ? kFaster[lang] : kSlower[lang], "{t}", ResultText(std::abs(*s.trend.value)));
   }
   SetTextOf(trendText, std::string(kTrend[lang]) + ": " + trend);
   ShowChart(lang);
   ShowHistogram(lang);
   for (std::size_t p = 0; p < kDayParts; ++p) {
     const Figure& f = s.dayParts[p];
-    SetTextOf(dayValues[p], f.value ? ResultText(*f.value) : Fill(kMore[lang], std::to_string(f.needed)));
+    SetTextOf(dayValues[p], f.value ? ResultText(*f.value) : FillIn(kMore[lang], "{n}", std::to_string(f.needed)));
     // What a part of the day still needs is said quietly; a median stands out.
     if (Object* v = dayValues[p]; v && v->text) {
       v->text->fontSize = f.value ? style::kLabel : style::kCaption;
@@ -120,8 +120,8 @@ void StatsPage::ShowStats(int lang) {
 
 void StatsPage::ShowChart(int lang) {
   const LevelStats& s = stats_;
-  SetTextOf(chartTitle, Fill(kChartTitle[lang], std::to_string(s.chart.size())));
-  SetTextOf(chartTargetText, Fill(kTargetIs[lang], "", ResultText(s.target)));
+  SetTextOf(chartTitle, FillIn(kChartTitle[lang], "{n}", std::to_string(s.chart.size())));
+  SetTextOf(chartTargetText, FillIn(kTargetIs[lang], "{t}", ResultText(s.target)));
   const float bottom = static_cast<float>(s.chartBottom);
   const float top = std::max(bottom + 1, static_cast<float>(s.chartTop)) - bottom;
   const std::size_t n = s.chart.size();
@@ -152,13 +152,13 @@ void StatsPage::ShowChart(int lang) {
     m->SetShown(i < clippedAt.size());
     if (i < clippedAt.size()) m->rect.position.x = (clippedAt[i] - 0.5f) * area.x;
   }
-  SetTextOf(clippedText, s.clipped > 0 ? Fill(kClipped[lang], std::to_string(s.clipped)) : "");
+  SetTextOf(clippedText, s.clipped > 0 ? FillIn(kClipped[lang], "{n}", std::to_string(s.clipped)) : "");
 }
 
 void StatsPage::ShowHistogram(int lang) {
   const LevelStats& s = stats_;
-  SetTextOf(roundsTitle, Fill(kRoundsTitle[lang], std::to_string(s.rounds)));
-  SetTextOf(failsText, Fill(kFails[lang], std::to_string(s.failedRounds)));
+  SetTextOf(roundsTitle, FillIn(kRoundsTitle[lang], "{n}", std::to_string(s.rounds)));
+  SetTextOf(failsText, FillIn(kFails[lang], "{n}", std::to_string(s.failedRounds)));
   const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
   std::int64_t most = 1;
   for (const HistogramBin& b : s.histogram) most = std::max(most, b.n);
@@ -242,7 +242,7 @@ void StatsPage::ShowProfile(int lang) {
       change = kNoScore[lang];
     } else if (sc.monthAgo) {
       const int d = *sc.now - *sc.monthAgo;
-      change = Fill(kMonthChange[lang], (d > 0 ? "+" : d < 0 ? "−" : "±") + std::to_string(std::abs(d)));
+      change = FillIn(kMonthChange[lang], "{n}", (d > 0 ? "+" : d < 0 ? "−" : "±") + std::to_string(std::abs(d)));
     }
     SetTextOf(skillChanges[static_cast<std::size_t>(k)], change);
   }
@@ -260,9 +260,9 @@ void StatsPage::ShowProfile(int lang) {
   if (daily_.kept && daily_.runs > 0) {
     char perDay[32];
     std::snprintf(perDay, sizeof perDay, "%d.%d", daily_.runsPerDayTimes100 / 100, daily_.runsPerDayTimes100 % 100 / 10);
-    SetTextOf(dailyRuns, Fill(kRunsPerDay[lang], perDay));
-    SetTextOf(dailyRecord, Fill(kRecordGrowth[lang], std::to_string(daily_.recordGrowth.size()),
-                                TimerFormatter::Format(daily_.record)));
+    SetTextOf(dailyRuns, FillIn(kRunsPerDay[lang], "{n}", perDay));
+    SetTextOf(dailyRecord, FillIn(FillIn(kRecordGrowth[lang], "{n}", std::to_string(daily_.recordGrowth.size())),
+                                  "{t}", TimerFormatter::Format(daily_.record)));
   } else {
     SetTextOf(dailyRuns, std::string(kNoRuns[lang]));
     SetTextOf(dailyRecord, "");

@@ -2,8 +2,6 @@
 // The statistics page's and the skill profile's texts in the ten languages. "{n}" is a count,
 // "{t}" a result text ("0:03").
 
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "i18n/language.h"
@@ -204,23 +202,6 @@ inline std::vector<const Localized*> StatsTexts() {
           &kSkillNote,  &kNow, &kMonthAgo, &kMonthChange, &kNoScore,     &kReaction,    &kAttention,   &kMemory,      &kCalculation,
           &kPerception, &kTiming,      &kDaily,       &kRunsPerDay,  &kRecordGrowth, &kNoRuns,     &kCopyResults,
           &kCopyRounds, &kRoundsCopied};
-}
-
-// `text` with each "{n}" and "{t}" replaced.
-inline std::string Fill(std::string_view text, std::string_view n, std::string_view t = {}) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 3, "{n}") == 0) {
-      out += n;
-      i += 2;
-    } else if (text.compare(i, 3, "{t}") == 0) {
-      out += t;
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 }  // namespace tav::statstext
