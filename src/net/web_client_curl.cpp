@@ -3,6 +3,7 @@
 // main thread as it is.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +19,10 @@ struct Transfer {
   std::size_t limit = 0;
   bool tooLong = false;
 };
+
+int Progress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -42,6 +47,9 @@ class CurlWebClient final : public WebClient {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
+    // A transfer under way stops at its next progress call, so that a game never waits for a
+    // slow service to close.
+    abort_ = true;
     wake_.notify_all();
     worker_.join();
   }
@@ -78,7 +86,7 @@ class CurlWebClient final : public WebClient {
         queue_.pop_front();
       }
       WebAnswer answer = Exchange(job.request);
-      if (job.done) toMain_([done = std::move(job.done), answer = std::move(answer)] { done(answer); });
+      if (job.done && !abort_) toMain_([done = std::move(job.done), answer = std::move(answer)] { done(answer); });
       {
         std::lock_guard<std::mutex> lock(mutex_);
         ++answered_;
@@ -119,6 +127,9 @@ class CurlWebClient final : public WebClient {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "tavrindo/" TAVRINDO_VERSION);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort_);
     if (r.method == "POST") {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -151,6 +162,7 @@ class CurlWebClient final : public WebClient {
   std::deque<Job> queue_;
   std::uint64_t sent_ = 0, answered_ = 0;
   bool stopping_ = false;
+  std::atomic<bool> abort_{false};
   std::thread worker_;
 };
 

@@ -223,20 +223,28 @@ TEST(WebClient, AServiceThatIsNotThereIsNoAnswerSoon) {
   EXPECT_FALSE(a.error.empty());
 }
 
-TEST(WebClient, AClientThatGoesDropsWhatIsStillUnansweredWithoutWaitingForIt) {
-  LocalServer server([](httplib::Server& s) {
-    s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+TEST(WebClient, AClientThatGoesStopsItsTransferAndDropsWhatIsStillUnanswered) {
+  std::atomic<bool> started{false}, answered{false};
+  LocalServer server([&](httplib::Server& s) {
+    s.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+      started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2000));
       res.set_content("{}", "application/json");
+      answered = true;
     });
   });
   MainThread main;
+  bool ran = false;
   {
     std::unique_ptr<WebClient> client = MakeWebClient(server.url(), main.post());
-    for (int i = 0; i < 5; ++i) client->Send({"GET", "/slow", "", ""}, [](const WebAnswer&) {});
+    for (int i = 0; i < 5; ++i) client->Send({"GET", "/slow", "", ""}, [&](const WebAnswer&) { ran = true; });
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  main.Run();  // at most the one in flight was posted; nothing runs on a client that has gone
-  SUCCEED();
+  // The client went while the service was still working on the first request: it did not wait
+  // for the answer (the game closes at once), and no answer reaches the game.
+  EXPECT_FALSE(answered.load());
+  main.Run();
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace
