@@ -54,6 +54,7 @@ void AdManager::Start() {
 
 void AdManager::Update(float dt) {
   if (showFailedWait_ < 0) return;
+  rt().NeedFrameWithin(0);  // the wait counts frames
   showFailedWait_ -= dt;
   if (showFailedWait_ <= 0) {
     showFailedWait_ = -1;

@@ -62,6 +62,7 @@ class HouseAdOverlay : public Component {
 
   void Update(float dt) override {
     if (closed_) return;
+    rt().NeedFrameWithin(0);  // its countdown counts frames
     elapsed_ += dt;
     Apply();
     if (closeButton->ShownInHierarchy() && rt().input().KeyPressed("Escape")) Close();

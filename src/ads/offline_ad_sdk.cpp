@@ -230,6 +230,13 @@ void OfflineAdSdk::Shutdown() { core_->Shutdown(); }
 
 void OfflineAdSdk::WaitForDueLoads() { core_->WaitForDue(); }
 
+std::optional<double> OfflineAdSdk::SecondsToNextLoad() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  if (core_->queue.empty()) return std::nullopt;
+  auto left = core_->queue.begin()->first - adsdk::SteadyClock::now();
+  return std::max(0.0, std::chrono::duration<double>(left).count());
+}
+
 void OfflineAdSdk::SetOptions(Options options) {
   std::lock_guard<std::mutex> lock(core_->mutex);
   core_->options = std::move(options);

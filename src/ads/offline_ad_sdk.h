@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/runtime.h"
 #include "engine/services.h"
@@ -48,6 +49,8 @@ class OfflineAdSdk final : public AdSdk {
   // run without a window and with no delay plays the same every time. Without loader threads it
   // runs those loads itself; a frame loop calls it once a frame.
   void WaitForDueLoads();
+  // Seconds until the next load falls due (0 when one is due now); none while nothing loads.
+  std::optional<double> SecondsToNextLoad() const;
   // Applies to loads and shows started from now on.
   void SetOptions(Options options);
 

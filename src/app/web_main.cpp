@@ -19,6 +19,7 @@
 #include "engine/layout.h"
 #include "engine/script/runner.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/web/page_rest.h"
 #include "platform/web/web_services.h"
 #include "i18n/language.h"
 #include "persistence/save_system.h"
@@ -94,7 +95,21 @@ struct PageGame {
   PageUrlOpener urls{platform.log()};
   sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
+  PageRest rest;
 };
+
+// How soon the game needs its next frame if nothing happens: what the scene asks for, the next
+// advert load, a notice or a shake on screen.
+std::optional<double> FrameNeededWithin(PageGame& g) {
+  std::optional<double> within = g.rt->frameNeededWithin();
+  auto sooner = [&within](std::optional<double> s) {
+    if (s && (!within || *s < *within)) within = s;
+  };
+  sooner(g.ads->SecondsToNextLoad());
+  const sdl::ScreenEffects& fx = g.platform.effects();
+  if (fx.toastTime > 0 || fx.shakeTime > 0) sooner(0.0);
+  return within;
+}
 
 // The script's lines for about half of a 60 Hz frame, then the frame as it stands. When
 // the script ends, however it ends, the page plays on as a player's would.
@@ -126,8 +141,8 @@ void TookOverRecords(PageGame& g) {
 
 void Frame(void* arg) {
   PageGame& g = *static_cast<PageGame*>(arg);
-  // The time the page spent hidden is not a frame.
-  if (PageWasAway()) {
+  // The time the page spent hidden is not a frame, nor is the time the loop rested.
+  if (PageWasAway() || g.rest.TakeWoken()) {
     g.timer.Away();
     g.platform.LoseMoments();
   }
@@ -154,6 +169,7 @@ void Frame(void* arg) {
   if (PageWasResized() && !drew) g.platform.Render(*g.rt, true);
   // A record saved in this frame goes to the browser's storage before the next one.
   g.records.AfterFrame();
+  g.rest.AfterFrame(drew, FrameNeededWithin(g));
 }
 
 // Frames in the page are the browser's: a check that would step them is refused.
@@ -191,6 +207,9 @@ EMSCRIPTEN_KEEPALIVE int tav_web_check(void* game, const char* line) {
   EM_ASM({ Module.tavCheckText = UTF8ToString($0); }, text.c_str());
   return rc;
 }
+
+// The page has something for the game (input, a resize, a timer's moment): the resting loop runs again.
+EMSCRIPTEN_KEEPALIVE void tav_web_wake(void* game) { static_cast<tav::web::PageGame*>(game)->rest.Woken(); }
 
 EMSCRIPTEN_KEEPALIVE int tav_web_where(void* game, const char* path) {
   auto& g = *static_cast<tav::web::PageGame*>(game);

@@ -120,6 +120,13 @@ std::string GetTimeTillRecharging(const DailyReactionPlatformerData& d, UtcTime 
   return std::to_string(h) + "h " + std::to_string(m) + "m";
 }
 
+int SecondsTillNextMinuteShown(const DailyReactionPlatformerData& d, UtcTime now) {
+  long long span = (WindowEnd(d) - now).count();
+  if (span <= 0) return 0;
+  // The minutes part drops when the seconds part would go below zero.
+  return static_cast<int>(span % 60) + 1;
+}
+
 DailyReactionPlatformerData AcceptDailyRecord(DailyReactionPlatformerData d, Log& log) {
   if (!ParseMoment(d.lastTimeWhenPlayerGot2RunsLeft)) {
     log.Write("Daily record: the window start " + Shown(d.lastTimeWhenPlayerGot2RunsLeft) +

@@ -32,6 +32,9 @@ void RemoveRunLeft(DailyReactionPlatformerData& d, UtcTime now);
 void RechargeRunsLeft(DailyReactionPlatformerData& d);
 // The time left in the window as "Hh Mm", each part truncated, not clamped: 0h -1m a minute after.
 std::string GetTimeTillRecharging(const DailyReactionPlatformerData& d, UtcTime now);
+// Whole seconds from `now` until that text next reads differently (its minute turns, or the
+// window ends); 0 once the window is over.
+int SecondsTillNextMinuteShown(const DailyReactionPlatformerData& d, UtcTime now);
 
 // Loads the daily record as AcceptDailyRecord leaves it; a window that would start after `now`
 // (the clock was put back, a file from another device) starts at `now`, so it ends ten hours

@@ -116,6 +116,8 @@ void DailyReactionTestUI::Update(float) {
     return;
   }
   RefreshTimeTillCharging();
+  // The time left is shown in whole minutes: the next frame it needs is the next minute's.
+  rt().NeedFrameWithin(SecondsTillNextMinuteShown(drpData, rt().services().clock->NowUtc()));
 }
 
 void DailyReactionTestUI::RefreshTimeTillCharging() {

@@ -33,6 +33,7 @@ void PaintImages(Object& o, Color c) {
 
 void Game::Update(float dt) {
   if (!gameIsRunning) return;
+  rt().NeedFrameWithin(0);
   // Move.
   for (Object* o : obstacles) o->rect.position.x += speed * kObstacleSpeed * dt;
   // Remove what has left the screen on the left.

@@ -448,8 +448,25 @@ float Runtime::pressSeconds() const {
   return std::min(static_cast<float>(*press_ - moments_->spanBegin), dt_);
 }
 
+void Runtime::NeedFrameWithin(double seconds) {
+  seconds = std::max(0.0, seconds);
+  if (!neededWithin_ || seconds < *neededWithin_) neededWithin_ = seconds;
+}
+
+std::optional<double> Runtime::frameNeededWithin() const {
+  // A scene that times reactions runs on every frame; so does work waiting for the next one.
+  if (hasPending_ || !routines_.empty() || (scene_ && scene_->realTimeFrames)) return 0.0;
+  if (sinceDialog_ < kKeyHoldAfterDialog) return 0.0;
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    if (!posted_.empty()) return 0.0;
+  }
+  return neededWithin_;
+}
+
 void Runtime::Step(float dt, std::optional<FrameMoments> moments) {
   dt_ = dt;
+  neededWithin_.reset();
   moments_ = moments;
   press_.reset();
   // A real frame this long: the game stood still, and a round it falls in is interrupted.

@@ -233,6 +233,14 @@ class Runtime {
   // Time left out and stalls so far: a round that saw either one is marked interrupted.
   std::uint64_t interruptionCount() const { return timeLeftOut_ + stalls_; }
   double gameTime() const { return gameTime_; }
+  // A component that counts time while the picture may stand still (a wait, a countdown text)
+  // asks for a frame within `seconds` of this one; 0 asks for every frame. A back-end that rests
+  // while nothing on screen changes wakes by then.
+  void NeedFrameWithin(double seconds);
+  // After a step: how soon the game needs its next frame without input. None: not before
+  // something happens (a press, a resize); 0: at once (a level, a routine, a load, a dialog that
+  // has just shown).
+  std::optional<double> frameNeededWithin() const;
 
   // Pointer handling, exposed for the back-ends' hit tests and the runner.
   Object* HitTest(Vec2 canvasPoint);
@@ -260,7 +268,7 @@ class Runtime {
   bool hasPending_ = false;
   std::uint64_t sceneGeneration_ = 0;
   std::vector<std::function<void()>> routines_;
-  std::mutex postedMutex_;
+  mutable std::mutex postedMutex_;
   std::vector<std::pair<std::uint64_t, std::function<void()>>> posted_;
   std::uint64_t mainThreadId_;
   std::uint64_t frameCount_ = 0;
@@ -282,6 +290,8 @@ class Runtime {
   // seconds since one of them showed.
   std::vector<std::pair<const Object*, float>> shownDialogs_;
   float sinceDialog_ = kKeyHoldAfterDialog;
+  // The soonest frame asked for in the last step (see NeedFrameWithin).
+  std::optional<double> neededWithin_;
 };
 
 }  // namespace tav

@@ -108,6 +108,15 @@ TEST(DailyAllowance, TimeTillRecharging) {
       {"23.12.2026 18:01:00", "-1h -1m"},
   };
   for (const Case& c : cases) EXPECT_EQ(GetTimeTillRecharging(d, At(c.now)), c.text) << c.now;
+  // The text stays as it is until the seconds say it changes, and changes then.
+  for (const char* now : {"23.12.2026 07:00:00", "23.12.2026 07:00:01", "23.12.2026 16:58:59", "23.12.2026 16:59:00"}) {
+    int wait = SecondsTillNextMinuteShown(d, At(now));
+    ASSERT_GT(wait, 0) << now;
+    for (int s = 0; s < wait; ++s)
+      EXPECT_EQ(GetTimeTillRecharging(d, At(now) + std::chrono::seconds(s)), GetTimeTillRecharging(d, At(now))) << now;
+    EXPECT_NE(GetTimeTillRecharging(d, At(now) + std::chrono::seconds(wait)), GetTimeTillRecharging(d, At(now))) << now;
+  }
+  EXPECT_EQ(SecondsTillNextMinuteShown(d, At("23.12.2026 17:00:00")), 0);
 }
 
 TEST(TimerFormatter, Values) {

@@ -22,6 +22,7 @@ Module.preRun.push(function () {
         read();
         navigator.locks.request('tavrindo-records', function () {
           Module.tavLockFree = true;  // the game's next frame reads the records again
+          Module.tavWake('records');
           return new Promise(function () {});
         });
         return undefined;
@@ -81,3 +82,23 @@ window.addEventListener('resize', function () {
 window.addEventListener('pagehide', function () {
   Module.tavStoreRecords();
 });
+
+// The game's loop rests while its picture stands still (page_rest.cpp): whatever the player does
+// to the page, and the page coming back into view, starts it again. Listened for in the capture
+// phase, before SDL's own handlers queue the event for the next frame.
+Module.tavResting = false;
+Module.tavWakes = {};
+Module.tavWake = function (why) {
+  if (!Module.tavResting || !Module.tavGame) return;
+  Module.tavResting = false;
+  if (Module.tavWakeTimer) clearTimeout(Module.tavWakeTimer);
+  Module.tavWakeTimer = 0;
+  Module.tavWakes[why] = (Module.tavWakes[why] || 0) + 1;
+  Module._tav_web_wake(Module.tavGame);
+};
+['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'mousedown', 'mousemove', 'mouseup',
+  'touchstart', 'touchmove', 'touchend', 'touchcancel', 'keydown', 'keyup', 'wheel', 'focus', 'blur',
+  'resize'].forEach(function (type) {
+  window.addEventListener(type, function () { Module.tavWake('input'); }, { capture: true, passive: true });
+});
+document.addEventListener('visibilitychange', function () { Module.tavWake('visibility'); });

@@ -39,7 +39,7 @@ target_link_options(tavrindo_web PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js
   "--js-library=${WEB_DIR}/page_library.js"
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large,_tav_web_wake]"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   "--pre-js=${WEB_DIR}/page_pre.js"
   "--shell-file=${WEB_DIR}/shell.html"

@@ -83,6 +83,7 @@ EM_JS(void, PageChooseFile, (void* records, int maxBytes), {
     if (!file) return;
     if (file.size > maxBytes) {
       Module.ccall('tav_web_too_large', null, ['number'], [records]);
+      if (Module.tavWake) Module.tavWake('file');
       return;
     }
     file.arrayBuffer().then(function(buffer) {
@@ -91,6 +92,7 @@ EM_JS(void, PageChooseFile, (void* records, int maxBytes), {
       HEAPU8.set(bytes, at);
       Module.ccall('tav_web_chosen', null, ['number', 'number', 'number'], [records, at, bytes.length]);
       Module._free(at);
+      if (Module.tavWake) Module.tavWake('file');
     });
   };
   input.click();

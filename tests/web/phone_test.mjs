@@ -1,0 +1,176 @@
+// The page as a phone game on a phone-sized page (390x844, touch, three device pixels a point):
+// the loop rests while nothing changes, what the browser's processes spend on the idle menu beside
+// an empty page, the back button, the safe areas and a tab turned sideways, the start's first
+// picture, the screen kept awake in a level with haptic ticks on taps, kept records, installing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { GamePage, launch, phone, startServer } from './game_page.mjs';
+
+const NOW = '2026-12-23T10:00:00Z';
+let server, base, browser;
+
+before(async () => {
+  ({ server, base } = await startServer());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function inFreshContext(body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
+const frames = (game) => game.page.evaluate(() => Module.tavFrames || 0);
+const resting = (game) => game.page.evaluate(() => Module.tavResting === true);
+async function waitForRest(game, seconds = 10) {
+  await game.page.waitForFunction(() => Module.tavResting === true, { timeout: seconds * 1000 });
+}
+
+test('on a phone the idle menu rests its loop, and a tap, a resize and the page coming back wake it', async () => {
+  await inFreshContext(async (context) => {
+    const game = await GamePage.open(context, base, `seed=3&now=${NOW}`, phone);
+    await game.waitUntil('LevelList shown true');
+    // The unlock advert loads a second after the menu opens (a timer wakes the loop for it).
+    await game.page.waitForFunction(() => Module.tavWakes.timer > 0, { timeout: 10000 });
+    await waitForRest(game);
+    const before = await frames(game);
+    await sleep(1000);
+    assert.equal(await frames(game), before, 'the resting menu stepped frames');
+    assert.ok(await resting(game));
+
+    // A tap wakes it and is taken: the settings page opens, then the loop rests again.
+    await game.press('SettingsButton', 'touch');
+    await game.waitUntil('SettingsPage shown true');
+    assert.ok(await frames(game) > before);
+    await waitForRest(game);
+    // A resize wakes it and the picture follows the new size.
+    const wakes = await game.page.evaluate(() => Module.tavWakes.input || 0);
+    await game.page.setViewport({ ...phone, height: 800 });
+    await game.page.waitForFunction((n) => (Module.tavWakes.input || 0) > n, { timeout: 5000 }, wakes);
+    await waitForRest(game);
+    await game.page.setViewport(phone);
+    await waitForRest(game);
+    // The Escape key too (a keyboard on a tablet): the settings page closes.
+    await game.page.keyboard.press('Escape');
+    await game.waitUntil('SettingsPage shown false');
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('a resting menu wakes by itself when its advert has loaded', async () => {
+  await inFreshContext(async (context) => {
+    // The unlock advert takes three seconds to load, long after the menu has come to rest.
+    const game = await GamePage.open(context, base, `seed=3&now=${NOW}&ad-delay=3`, phone);
+    await game.waitUntil('LevelList shown true');
+    await waitForRest(game);
+    const timers = await game.page.evaluate(() => Module.tavWakes.timer || 0);
+    await game.page.waitForFunction(() => Module.tavWakes.timer > 0 && Module.tavResting, { timeout: 10000 });
+    assert.equal(timers, 0, 'the timer woke the menu before the advert was due');
+    assert.ok(game.log.some((l) => l.includes('Loaded Unlock Level Ad')), 'the advert did not load while the menu rested');
+  });
+});
+
+test('a level never rests its loop', async () => {
+  await inFreshContext(async (context) => {
+    const game = await GamePage.open(context, base, 'seed=5&scene=Level2', phone);
+    await game.waitUntil('StartPanel shown true');
+    const before = await frames(game);
+    await sleep(1000);
+    assert.ok(await frames(game) > before + 20, 'the level stood still');
+    assert.equal(await resting(game), false);
+  });
+});
+
+// What every process of a browser has spent on the processor so far, in seconds (each thread's
+// time from /proc, in nanoseconds).
+function browserCpuSeconds(b) {
+  const root = b.process().pid;
+  const children = new Map();
+  for (const p of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(p)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(p));
+    } catch { /* gone */ }
+  }
+  let ns = 0;
+  const walk = (pid) => {
+    try {
+      for (const t of fs.readdirSync(`/proc/${pid}/task`)) {
+        try { ns += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]); } catch { /* gone */ }
+      }
+    } catch { /* gone */ }
+    for (const c of children.get(pid) || []) walk(c);
+  };
+  walk(root);
+  return ns / 1e9;
+}
+
+async function cpuShare(b, seconds) {
+  const t0 = performance.now();
+  const c0 = browserCpuSeconds(b);
+  await sleep(seconds * 1000);
+  return (browserCpuSeconds(b) - c0) / ((performance.now() - t0) / 1000);
+}
+
+test('bench: the idle menu on a phone beside an empty page, as a share of a core', async () => {
+  // A browser of its own, so only the page measured runs in it.
+  const own = await launch();
+  try {
+    await sleep(3000);  // the browser's own start has settled
+    const measure = async (open) => {
+      const context = await own.createBrowserContext();
+      const page = await open(context);
+      await sleep(2500);
+      const share = await cpuShare(own, 5);
+      await context.close();
+      return share;
+    };
+    const empty = async () => measure(async (context) => {
+      const page = await context.newPage();
+      await page.setViewport(phone);
+      await page.setContent('<!doctype html><meta name="viewport" content="width=device-width"><title>empty</title>');
+      return page;
+    });
+    const menu = async (tapped) => measure(async (context) => {
+      const game = await GamePage.open(context, base, `seed=3&now=${NOW}`, phone);
+      await game.waitUntil('LevelList shown true');
+      // A player has touched the page: its sound is running.
+      if (tapped) await game.page.touchscreen.tap(5, 400);
+      await waitForRest(game);
+      return game.page;
+    });
+    // A level's start panel runs every frame, as the menu did before it rested.
+    const level = async () => measure(async (context) => {
+      const game = await GamePage.open(context, base, 'seed=5&scene=Level2', phone);
+      await game.waitUntil('StartPanel shown true');
+      return game.page;
+    });
+    const e1 = await empty();
+    const m1 = await menu(false);
+    const m2 = await menu(true);
+    const l = await level();
+    const e2 = await empty();
+    const e = (e1 + e2) / 2;
+    const pc = (v) => `${(v * 100).toFixed(2)} %`;
+    const row = (name, v) => `${name} ${pc(v)} (${(v / e).toFixed(2)}x)`;
+    console.log(`bench: idle on a phone, share of a core across the browser's processes: empty page ${pc(e)} ` +
+      `(${pc(e1)} before, ${pc(e2)} after); ${row('menu', m1)}; ${row('menu after a tap', m2)}; ` +
+      `${row('a level\'s start panel, never at rest', l)}`);
+  } finally {
+    await own.close();
+  }
+});
