@@ -16,10 +16,13 @@
 #include "app/game_app.h"
 #include "app/game_session.h"
 #include "app/options.h"
+#include "app/web_back.h"
 #include "engine/layout.h"
 #include "engine/script/runner.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/web/page_rest.h"
+#include "platform/web/page_screen.h"
+#include "i18n/page_texts.h"
 #include "platform/web/web_services.h"
 #include "i18n/language.h"
 #include "persistence/save_system.h"
@@ -96,7 +99,16 @@ struct PageGame {
   sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
   PageRest rest;
+  int hintLanguage = -1;  // the language the page's own texts are in
 };
+
+// The page's own texts follow the player's language.
+void KeepPageTexts(PageGame& g) {
+  int lang = Profile::LanguageOrEnglish();
+  if (lang == g.hintLanguage) return;
+  g.hintLanguage = lang;
+  SetTurnHint(pagetext::kTurnPhone[lang]);
+}
 
 // How soon the game needs its next frame if nothing happens: what the scene asks for, the next
 // advert load, a notice or a shake on screen.
@@ -162,6 +174,7 @@ void Frame(void* arg) {
   // Advert loads whose delay has passed report now, on this thread, before the frame.
   g.ads->WaitForDueLoads();
   g.platform.PumpEvents(*g.rt, true);
+  TakeSafeInsets(g.platform);
   // The frame steps at its animation frame's moment; the browser's stamps put each press in it.
   double now = sdl::MonotonicSeconds();
   std::optional<FrameMoments> moments = g.platform.MomentsAt(now);
@@ -169,6 +182,8 @@ void Frame(void* arg) {
   if (PageWasResized() && !drew) g.platform.Render(*g.rt, true);
   // A record saved in this frame goes to the browser's storage before the next one.
   g.records.AfterFrame();
+  KeepBackEntry(*g.rt);
+  if (drew) KeepPageTexts(g);  // the language changes only on a page that draws anew
   g.rest.AfterFrame(drew, FrameNeededWithin(g));
 }
 
@@ -210,6 +225,13 @@ EMSCRIPTEN_KEEPALIVE int tav_web_check(void* game, const char* line) {
 
 // The page has something for the game (input, a resize, a timer's moment): the resting loop runs again.
 EMSCRIPTEN_KEEPALIVE void tav_web_wake(void* game) { static_cast<tav::web::PageGame*>(game)->rest.Woken(); }
+
+// The player pressed back while the game had something for it to do: Escape in the next frame.
+EMSCRIPTEN_KEEPALIVE void tav_web_back(void* game) {
+  auto& g = *static_cast<tav::web::PageGame*>(game);
+  if (!g.play) tav::web::PressBack();
+  g.rest.Woken();
+}
 
 EMSCRIPTEN_KEEPALIVE int tav_web_where(void* game, const char* path) {
   auto& g = *static_cast<tav::web::PageGame*>(game);
@@ -290,6 +312,7 @@ int main(int argc, char** argv) {
       PagePlayed(status, text.c_str());
     }
   }
+  KeepPageTexts(*g);
   EM_ASM({ Module.tavGame = $0; }, g);
   PageReady(g->platform.rendererName().c_str());
   // The browser calls the frame at its display's rate; main returns into the page at once.

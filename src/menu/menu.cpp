@@ -72,6 +72,14 @@ void Menu::Update(float) {
   if (view.historyPage.ShownInHierarchy()) SyncHistoryRows();
 }
 
+bool Menu::EscapeClosesSomething() const {
+  Object* advert = rt().FindObject("HouseAd");
+  if (advert && advert->ShownInHierarchy()) return true;
+  for (Object* o : {advertiseModal, historyPage, settingsPage})
+    if (o && o->shownSelf()) return true;
+  return false;
+}
+
 void Menu::CheckUnlockNewLevelBecauseOfNewRelease() {
   Profile::CatchUpUnlocks(static_cast<int>(levelBtns.size()));
 }

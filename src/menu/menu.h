@@ -100,6 +100,10 @@ class Menu : public Component, public UnlockRewardListener {
   // Puts the shown level's history on the clipboard as CSV, with a notice.
   void CopyHistory();
 
+  // Whether Escape (a phone's back) has something to close here: a page, a dialog, an advert.
+  // With none, back leaves the game.
+  bool EscapeClosesSomething() const;
+
   // Called by code.
   void UpdateLevelBtns() override;
   void UpdateDailyReactionPlatformerTexts();

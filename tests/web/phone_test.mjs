@@ -174,3 +174,138 @@ test('bench: the idle menu on a phone beside an empty page, as a share of a core
     await own.close();
   }
 });
+
+// The browser's back, as Android's back button gives it.
+async function back(game) {
+  await game.page.evaluate(() => history.back());
+}
+const backState = (game) => game.page.evaluate(() => (Module.tavBack ? Module.tavBack.state : 'none'));
+
+test('on a phone back does what Escape does on each screen, and leaves only from the menu', async () => {
+  await inFreshContext(async (context) => {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    await page.goto(base.replace('index.html', 'manifest.webmanifest'));  // a page to go back to
+    const game = new GamePage(page, base);
+    await game.goto(`seed=5&now=${NOW}`);
+    await game.waitUntil('LevelList shown true');
+    // The bare menu keeps no entry of its own.
+    assert.equal(await backState(game), 'none');
+
+    // The settings page: back closes it, and the page stays.
+    await game.press('SettingsButton', 'touch');
+    await game.waitUntil('SettingsPage shown true');
+    await game.page.waitForFunction(() => Module.tavBack.state === 'armed');
+    await back(game);
+    await game.waitUntil('SettingsPage shown false');
+    assert.match(game.page.url(), /index\.html/);
+    await game.page.waitForFunction(() => Module.tavBack.state === 'none');
+
+    // Mid-level: back pauses, as Escape does. Level1 takes no break in a round: back then
+    // leaves the pause dialog as Escape does, and the page stays.
+    await game.press('LevelBtn1', 'touch');
+    await game.waitUntil('StartPanel shown true');
+    await game.press('StartPanel/Card/StartButton', 'touch');
+    await game.waitUntil('StartPanel shown false');
+    await game.waitUntil('Countdown shown false', 15);
+    await game.page.waitForFunction(() => Module.tavBack.state === 'armed');
+    await back(game);
+    await game.waitUntil('PauseModal shown true');
+    await game.expect('PauseModal/Card/BreakNotPossible shown true');
+    await game.page.waitForFunction(() => Module.tavBack.state === 'armed');
+    await sleep(400);  // keys right after a dialog shows were meant for what was there before
+    await back(game);
+    await game.page.waitForFunction(() => Module.tavBack.presses === 3);
+    await sleep(300);
+    await game.expect('PauseModal shown true');
+    assert.equal((await game.check('scene')).text.trim(), 'Level1');
+    assert.match(game.page.url(), /index\.html/);
+
+    // A level left by its own control takes its entry away again: back from the menu then leaves.
+    await game.goto(`seed=5&now=${NOW}&scene=Level1`);
+    await game.waitUntil('StartPanel shown true');
+    await game.page.waitForFunction(() => Module.tavBack.state === 'armed');
+    await sleep(400);
+    await back(game);
+    await game.waitUntil('LevelList shown true');
+    await game.page.waitForFunction(() => Module.tavBack.state === 'none');
+    assert.equal(await game.page.evaluate(() => Module.tavBack.presses), 1);
+    await Promise.all([game.page.waitForNavigation(), back(game)]);
+    assert.doesNotMatch(game.page.url(), /scene=Level1/, 'back from the menu did not leave the page');
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+// The colour of a page pixel (CSS pixels) in a screenshot of the whole page.
+async function pagePixel(game, x, y) {
+  const { PNG } = await import('pngjs');
+  const png = PNG.sync.read(Buffer.from(await game.page.screenshot({ type: 'png' })));
+  const at = (Math.round(y * 3) * png.width + Math.round(x * 3)) * 4;
+  return [png.data[at], png.data[at + 1], png.data[at + 2]];
+}
+
+test('on a phone the canvas keeps out of the safe-area insets, and the bands take the top bar and the dialogs\' scrim', async () => {
+  await inFreshContext(async (context) => {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    const cdp = await page.createCDPSession();
+    // A phone with a notch and a home bar, as the browser's DevTools give it.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+    const game = new GamePage(page, base);
+    await game.goto(`seed=3&now=${NOW}`);
+    await game.waitUntil('LevelList shown true');
+    await game.page.waitForFunction(() => Module.tavInsets[0] === 47 && Module.tavInsets[2] === 34);
+    // The top bar's controls are below the notch, the last of the canvas above the home bar.
+    const settings = await game.where('SettingsButton');
+    const list = await game.where('LevelList');
+    assert.ok(settings.y > 47 + 20, `the settings button is at ${settings.y}, under the notch`);
+    const bar = await pagePixel(game, 195, 10);
+    const barBelowNotch = await pagePixel(game, 195, 60);
+    assert.deepEqual(bar, barBelowNotch, 'the notch\'s band is not the top bar\'s colour');
+    const bottom = await pagePixel(game, 195, 840);
+    assert.ok(bottom.every((c) => c > 200), `the home bar's band is ${bottom}`);
+
+    // The records dialog's scrim darkens the bands as well.
+    await game.press('SettingsButton', 'touch');
+    await game.waitUntil('SettingsPage shown true');
+    await game.press('RecordsButton', 'touch');
+    await game.waitUntil('RecordsModal shown true');
+    await sleep(400);
+    const dark = await pagePixel(game, 195, 10);
+    const darkBottom = await pagePixel(game, 195, 840);
+    assert.ok(dark.every((c, i) => c < bar[i] - 60), `the band above is ${dark} under the scrim (was ${bar})`);
+    assert.ok(darkBottom.every((c) => c < 140), `the band below is ${darkBottom} under the scrim`);
+    // Taps still land where things are drawn.
+    await game.press('RecordsModal/Card/CloseButton', 'touch');
+    await game.waitUntil('RecordsModal shown false');
+    assert.ok(list.y > 0);
+
+    // The insets go: the canvas takes the room again.
+    const inset = (await game.where('SettingsPage')).y;
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+    await game.page.waitForFunction(() => Module.tavInsets[0] === 0);
+    await game.page.waitForFunction((y) => Module.ccall('tav_web_where', 'number', ['number', 'string'],
+      [Module.tavGame, 'SettingsPage']) === 1 && Module.tavWhereY < y - 2, { timeout: 5000 }, inset);
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('a phone\'s tab turned sideways asks for the phone upright, in the player\'s language', async () => {
+  await inFreshContext(async (context) => {
+    const game = await GamePage.open(context, base, `seed=3&now=${NOW}&lang=de`, phone);
+    await game.waitUntil('LevelList shown true');
+    const hint = () => game.page.$eval('#turn', (e) => [getComputedStyle(e).display, e.textContent.trim()]);
+    assert.equal((await hint())[0], 'none');
+    await game.page.setViewport({ ...phone, width: 844, height: 390 });
+    await game.page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'flex');
+    assert.equal((await hint())[1], 'Dreh dein Handy hochkant, um zu spielen.');
+    // Upright again: the game is there as it was.
+    await game.page.setViewport(phone);
+    await game.page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+    await game.expect('LevelList shown true');
+    // A desktop's wide window is not a phone turned sideways.
+    const wide = await GamePage.open(context, base, `seed=3&now=${NOW}`, { width: 1000, height: 500, deviceScaleFactor: 1 });
+    assert.equal(await wide.page.$eval('#turn', (e) => getComputedStyle(e).display), 'none');
+    assert.deepEqual(game.errors, []);
+  });
+});

@@ -8,6 +8,13 @@
 
 namespace tav::sdl {
 
+// Pixels at the drawable's edges that the device covers (a notch, rounded corners, a home bar):
+// the canvas keeps out of them, and only the bands' colour reaches there.
+struct SafeInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 struct Letterbox {
   float scale = 1;    // pixels per layout unit
   float offsetX = 0;  // pixels left of the canvas
@@ -15,14 +22,21 @@ struct Letterbox {
   int width = 0;      // the drawable, in pixels
   int height = 0;
 
-  static Letterbox Fit(int pixelWidth, int pixelHeight) {
+  static Letterbox Fit(int pixelWidth, int pixelHeight, SafeInsets insets = {}) {
     Letterbox lb;
     lb.width = pixelWidth;
     lb.height = pixelHeight;
-    lb.scale = std::max(1e-6f, std::min(static_cast<float>(pixelWidth) / kCanvasWidth,
-                                        static_cast<float>(pixelHeight) / kCanvasHeight));
-    lb.offsetX = (static_cast<float>(pixelWidth) - kCanvasWidth * lb.scale) / 2;
-    lb.offsetY = (static_cast<float>(pixelHeight) - kCanvasHeight * lb.scale) / 2;
+    // Insets that would leave no room are not kept out of.
+    float w = static_cast<float>(pixelWidth) - insets.left - insets.right;
+    float h = static_cast<float>(pixelHeight) - insets.top - insets.bottom;
+    if (!(w >= 1) || !(h >= 1)) {
+      insets = {};
+      w = static_cast<float>(pixelWidth);
+      h = static_cast<float>(pixelHeight);
+    }
+    lb.scale = std::max(1e-6f, std::min(w / kCanvasWidth, h / kCanvasHeight));
+    lb.offsetX = insets.left + (w - kCanvasWidth * lb.scale) / 2;
+    lb.offsetY = insets.top + (h - kCanvasHeight * lb.scale) / 2;
     return lb;
   }
 

@@ -105,9 +105,38 @@ void SceneRenderer::AddScene(const Object& root, Vec2 shake) {
                       static_cast<int>(std::ceil(kCanvasWidth * lb_.scale)), static_cast<int>(std::ceil(kCanvasHeight * lb_.scale))};
   // A shaken canvas leaves some of the canvas' own fill in view, so nothing may hide it then.
   if (shake.x == 0 && shake.y == 0) canvasClip_ = canvasRect;
+  bleedClip_ = shake.x == 0 && shake.y == 0 ? &canvasRect : nullptr;
   AddClip(&canvasRect);
   AddObject(root, canvasToPixel, 1.0f, &canvasRect);
   AddClip(nullptr);
+  bleedClip_ = nullptr;
+}
+
+void SceneRenderer::AddBleed(float x0, float y0, float x1, float y1, SDL_Color color) {
+  if (!bleedClip_ || color.a == 0) return;
+  const SDL_Rect& c = *bleedClip_;
+  float cx0 = static_cast<float>(c.x), cy0 = static_cast<float>(c.y);
+  float cx1 = static_cast<float>(c.x + c.w), cy1 = static_cast<float>(c.y + c.h);
+  float w = static_cast<float>(lb_.width), h = static_cast<float>(lb_.height);
+  constexpr float kEdge = 1.5f;  // pixels: an edge on the canvas's edge, as rounding leaves it
+  bool wide = x0 <= cx0 + kEdge && x1 >= cx1 - kEdge, tall = y0 <= cy0 + kEdge && y1 >= cy1 - kEdge;
+  bool up = wide && y0 <= cy0 + kEdge && cy0 > 0, down = wide && y1 >= cy1 - kEdge && cy1 < h;
+  bool left = tall && x0 <= cx0 + kEdge && cx0 > 0, right = tall && x1 >= cx1 - kEdge && cx1 < w;
+  if (!up && !down && !left && !right) return;
+  auto fill = [&](float a, float b, float c2, float d) {
+    DrawCommand& f = list_.Add(DrawCommand::Kind::FillRect);
+    f.color = PackColor(color);
+    f.mn = {a, b};
+    f.mx = {c2, d};
+  };
+  list_.Add(DrawCommand::Kind::NoClip);
+  float ex0 = left ? 0 : std::max(x0, cx0), ex1 = right ? w : std::min(x1, cx1);
+  float iy0 = std::max(y0, cy0), iy1 = std::min(y1, cy1);
+  if (up) fill(ex0, 0, ex1, cy0);
+  if (down) fill(ex0, cy1, ex1, h);
+  if (left) fill(0, iy0, cx0, iy1);
+  if (right) fill(cx1, iy0, w, iy1);
+  AddClip(bleedClip_);
 }
 
 void SceneRenderer::AddImage(const Image& image, const Affine& toPixel, Vec2 mn, Vec2 mx, SDL_Color color) {
@@ -168,6 +197,10 @@ void SceneRenderer::AddObject(const Object& o, const Affine& canvasToPixel, floa
       AddImage(scratch_, toPixel, {mn.x - w, mn.y - w}, {mx.x + w, mx.y + w}, ToSdl(o.image->outline, alpha));
     }
     if (!o.slider) AddImage(*o.image, toPixel, mn, mx, ToSdl(c, alpha));
+    // A bar along the canvas's edge, a dialog's scrim, the scene's background: the bands a screen
+    // of another shape leaves beside the canvas (and its safe-area insets) take them on.
+    if (!o.slider && clip == bleedClip_ && o.image->picture == Picture::Solid && SpriteCache::Upright(toPixel))
+      AddBleed(bx0, by0, bx1, by1, ToSdl(c, alpha));
   } else if (o.image && !o.parent()) {
     // The canvas' own colour fills it.
     scratch_.picture = Picture::Solid;

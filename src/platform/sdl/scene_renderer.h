@@ -65,6 +65,8 @@ class SceneRenderer final : private Occlusion {
     long lastUsed = 0;
   };
   void AddObject(const Object& o, const Affine& canvasToPixel, float alpha, const SDL_Rect* clip);
+  // A solid that reaches the canvas's edge along its whole side goes on to the drawable's edge.
+  void AddBleed(float x0, float y0, float x1, float y1, SDL_Color color);
   void AddImage(const Image& image, const Affine& toPixel, Vec2 mn, Vec2 mx, SDL_Color color);
   void AddText(const Text& text, const Affine& toPixel, Vec2 mn, Vec2 mx, float alpha);
   void AddSlider(const Object& o, const Affine& toPixel, Vec2 mn, Vec2 mx, float alpha);
@@ -111,6 +113,9 @@ class SceneRenderer final : private Occlusion {
   long texturesRendered_ = 0;
   Letterbox lb_;
   SDL_Rect canvasClip_{0, 0, 0, 0};
+  // The scene's own clip (the canvas), while the scene stands still: only what is drawn straight
+  // into it bleeds into the bands, never what a scroll view shows.
+  const SDL_Rect* bleedClip_ = nullptr;
 };
 
 }  // namespace tav::sdl

@@ -582,6 +582,12 @@ int SdlPlatform::Play(Runtime& rt) {
   return 0;
 }
 
+void SdlPlatform::SetSafeInsets(SafeInsets insets) {
+  if (insets == insets_) return;
+  insets_ = insets;
+  redraw_ = true;
+}
+
 bool SdlPlatform::offscreen() const {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) == "offscreen";

@@ -136,7 +136,9 @@ class SdlPlatform {
   // The last drawn frame.
   bool SavePng(const std::string& file, std::string& error);
   bool ReadFrame(std::vector<std::uint32_t>& argb, int& width, int& height);  // 0xAARRGGBB
-  Letterbox letterbox() const { return Letterbox::Fit(pixelW_, pixelH_); }
+  Letterbox letterbox() const { return Letterbox::Fit(pixelW_, pixelH_, insets_); }
+  // The device's safe-area insets, in drawable pixels (a page learns them from its browser).
+  void SetSafeInsets(SafeInsets insets);
   // A window point (mouse coordinates) on the canvas, y up.
   Vec2 WindowToCanvas(Vec2 windowPoint) const;
 
@@ -174,6 +176,7 @@ class SdlPlatform {
   bool built_ = false;
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false;
+  SafeInsets insets_;
   SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before it went fullscreen
   bool quit_ = false;
   // When presses happened, and when the last frame stepped and was shown.

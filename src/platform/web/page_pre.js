@@ -102,3 +102,41 @@ Module.tavWake = function (why) {
   window.addEventListener(type, function () { Module.tavWake('input'); }, { capture: true, passive: true });
 });
 document.addEventListener('visibilitychange', function () { Module.tavWake('visibility'); });
+
+// The back button: the game keeps an entry of its own in the history while back has something to
+// do in it (web_back.cpp); going back from that entry is Escape for the game.
+window.addEventListener('popstate', function () {
+  var s = Module.tavBack;
+  if (!s) return;
+  if (s.state === 'leaving') {
+    s.state = 'none';
+    return;
+  }
+  if (s.state !== 'armed' || !Module.tavGame) return;
+  s.state = 'none';
+  s.presses++;
+  Module._tav_web_back(Module.tavGame);
+});
+
+// The safe-area insets in CSS pixels (top, right, bottom, left), measured again whenever they
+// may have changed; the game's next frame keeps its canvas out of them.
+Module.tavInsets = [0, 0, 0, 0];
+Module.tavInsetsChanged = false;
+(function () {
+  var probe = document.getElementById('insets');
+  if (!probe) return;
+  var measure = function () {
+    var st = getComputedStyle(probe);
+    var now = [st.paddingTop, st.paddingRight, st.paddingBottom, st.paddingLeft].map(function (v) {
+      var n = parseFloat(v);
+      return isFinite(n) && n > 0 ? n : 0;
+    });
+    if (now.join() === Module.tavInsets.join()) return;
+    Module.tavInsets = now;
+    Module.tavInsetsChanged = true;
+    Module.tavWake('insets');
+  };
+  measure();
+  window.addEventListener('resize', measure);
+  if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(probe, { box: 'border-box' });
+})();

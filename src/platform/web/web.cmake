@@ -21,7 +21,7 @@ endforeach()
 
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(APPEND WEB_SOURCES src/app/web_main.cpp)
+list(APPEND WEB_SOURCES src/app/web_main.cpp src/app/web_back.cpp)
 add_executable(tavrindo_web ${SDL_SOURCES} ${WEB_SOURCES})
 target_include_directories(tavrindo_web PRIVATE "${TAVRINDO_WEB_DEPS}/include/SDL2" "${TAVRINDO_WEB_DEPS}/include")
 target_compile_options(tavrindo_web PRIVATE -Wno-dollar-in-identifier-extension)
@@ -39,7 +39,7 @@ target_link_options(tavrindo_web PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js
   "--js-library=${WEB_DIR}/page_library.js"
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large,_tav_web_wake]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large,_tav_web_wake,_tav_web_back]"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   "--pre-js=${WEB_DIR}/page_pre.js"
   "--shell-file=${WEB_DIR}/shell.html"
