@@ -5,7 +5,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { GamePage, launch, phone, startServer } from './game_page.mjs';
+import { serve } from './serve.mjs';
 
 const NOW = '2026-12-23T10:00:00Z';
 let server, base, browser;
@@ -308,4 +311,57 @@ test('a phone\'s tab turned sideways asks for the phone upright, in the player\'
     assert.equal(await wide.page.$eval('#turn', (e) => getComputedStyle(e).display), 'none');
     assert.deepEqual(game.errors, []);
   });
+});
+
+// The page's first paint (ms after the navigation began), from the browser's paint timing.
+async function firstPaint(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const seen = () => {
+      const p = performance.getEntriesByName('first-contentful-paint')[0];
+      if (p) resolve(p.startTime);
+      else setTimeout(seen, 20);
+    };
+    seen();
+  }));
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+test('bench: the start on a phone, its first picture and first game frame beside a trivial page\'s first paint', async () => {
+  const own = await launch();
+  // A trivial page, served the same way from a folder of its own.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrindo-trivial-'));
+  fs.writeFileSync(path.join(dir, 'trivial.html'),
+    '<!doctype html><meta charset="utf-8"><meta name="viewport" content="width=device-width"><title>Trivial</title><p>Trivial page</p>');
+  const trivialServer = await serve(dir, 0);
+  const trivialUrl = `http://127.0.0.1:${trivialServer.address().port}/trivial.html`;
+  try {
+    const trivial = [], html = [], frame = [], steps = [];
+    for (let i = 0; i < 5; i++) {
+      // Each start in a profile of its own: nothing kept from the last, no service worker.
+      const context = await own.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(phone);
+      await page.goto(trivialUrl);
+      trivial.push(await firstPaint(page));
+      const game = new GamePage(page, base);
+      await game.goto(`seed=3&now=${NOW}`);
+      await page.waitForFunction(() => Module.tavStart.firstFrame > 0, { timeout: 30000 });
+      html.push(await firstPaint(page));
+      const s = await page.evaluate(() => Module.tavStart);
+      frame.push(s.firstFrame);
+      steps.push(s);
+      await context.close();
+    }
+    const t = median(trivial), f = median(frame), h = median(html);
+    const s = steps[Math.floor(steps.length / 2)];
+    const at = (k) => `${k} ${Math.round(s[k])}`;
+    console.log(`bench: start on a phone (median of ${frame.length}, ms after navigation): trivial page's first paint ${t.toFixed(0)}; ` +
+      `the page's first picture ${h.toFixed(0)} (${(h / t).toFixed(2)}x); first game frame ${f.toFixed(0)} (${(f / t).toFixed(2)}x); ` +
+      `steps of one start: ${['html', 'script', 'preRun', 'records', 'runtime', 'ready', 'firstFrame'].map(at).join(', ')}`);
+  } finally {
+    await own.close();
+    trivialServer.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });

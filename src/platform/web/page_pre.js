@@ -1,7 +1,11 @@
 // The page's side of the game, run before the game starts: the records in the browser's
 // persistent storage (IndexedDB), one tab that stores them, and the page being hidden.
+// When each step of the start was done, on the page's clock (0 is the start of the navigation).
+Module.tavStart = Module.tavStart || {};
+Module.tavStart.script = performance.now();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  Module.tavStart.preRun = performance.now();
   if (typeof window.tavPlayScript === 'string') FS.writeFile('/play.script', window.tavPlayScript);
   FS.mkdir('/records');
   FS.mount(IDBFS, {}, '/records');
@@ -9,6 +13,7 @@ Module.preRun.push(function () {
   var read = function () {
     FS.syncfs(true, function (err) {
       if (err) console.error('tavrindo: the records could not be read from the browser: ' + err);
+      Module.tavStart.records = performance.now();
       removeRunDependency('tav-records');
     });
   };
@@ -37,6 +42,7 @@ Module.preRun.push(function () {
 
 // The tab has taken the lock from a tab that closed: the records as that tab stored them replace
 // what this tab kept in memory, and from then on this tab stores them.
+Module.onRuntimeInitialized = function () { Module.tavStart.runtime = performance.now(); };
 Module.tavReadingRecords = false;
 Module.tavReadRecordsAgain = function () {
   Module.tavReadingRecords = true;

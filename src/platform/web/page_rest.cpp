@@ -15,16 +15,17 @@ EM_JS(void, PageRestFor, (double ms), {
   if (Module.tavWakeTimer) clearTimeout(Module.tavWakeTimer);
   Module.tavWakeTimer = ms >= 0 ? setTimeout(function () { Module.tavWake('timer'); }, ms) : 0;
 });
-// The frames the loop has stepped, for the page's tests.
-EM_JS(void, PageFrameStepped, (), {
+// The frames the loop has stepped, and when the first picture was drawn, for the page's tests.
+EM_JS(void, PageFrameStepped, (int drew), {
   Module.tavFrames = (Module.tavFrames || 0) + 1;
+  if (drew && Module.tavStart && !Module.tavStart.firstFrame) Module.tavStart.firstFrame = performance.now();
 });
 // clang-format on
 
 }  // namespace
 
 void PageRest::AfterFrame(bool drew, std::optional<double> neededWithin) {
-  PageFrameStepped();
+  PageFrameStepped(drew ? 1 : 0);
   bool needsFrames = neededWithin && *neededWithin <= 0;
   if (drew || needsFrames) {
     still_ = 0;
