@@ -16,7 +16,7 @@
 #include "app/game_app.h"
 #include "app/game_session.h"
 #include "app/options.h"
-#include "app/web_back.h"
+#include "app/web_phone.h"
 #include "engine/layout.h"
 #include "engine/script/runner.h"
 #include "platform/sdl/sdl_platform.h"
@@ -175,6 +175,8 @@ void Frame(void* arg) {
   g.ads->WaitForDueLoads();
   g.platform.PumpEvents(*g.rt, true);
   TakeSafeInsets(g.platform);
+  // A finger's tap gives its tick before the frame it lands in steps (and may start a round).
+  TickForTap(*g.rt);
   // The frame steps at its animation frame's moment; the browser's stamps put each press in it.
   double now = sdl::MonotonicSeconds();
   std::optional<FrameMoments> moments = g.platform.MomentsAt(now);
@@ -182,7 +184,7 @@ void Frame(void* arg) {
   if (PageWasResized() && !drew) g.platform.Render(*g.rt, true);
   // A record saved in this frame goes to the browser's storage before the next one.
   g.records.AfterFrame();
-  KeepBackEntry(*g.rt);
+  KeepPhoneState(*g.rt);
   if (drew) KeepPageTexts(g);  // the language changes only on a page that draws anew
   g.rest.AfterFrame(drew, FrameNeededWithin(g));
 }

@@ -53,6 +53,13 @@ class Input {
   // What the player last pressed with (a finger until anything was pressed).
   InputDevice lastDevice() const { return lastDevice_; }
 
+  // Whether a press with `device` waits for the next frame (the back-end's look before it steps).
+  bool PressQueued(InputDevice device) const {
+    for (const PointerEvent& e : pending_)
+      if (e.type == PointerEvent::Type::Down && e.device == device) return true;
+    return false;
+  }
+
   // Fed by the back-end between frames.
   // `moment`: when it happened, where the platform says.
   void QueuePointer(const PointerEvent& e, Moment moment = std::nullopt) {

@@ -365,3 +365,36 @@ test('bench: the start on a phone, its first picture and first game frame beside
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test('the page shows its first picture and asks for the game\'s code and data before its script has arrived', async () => {
+  await inFreshContext(async (context) => {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    await page.setRequestInterception(true);
+    let held = null;
+    const asked = [];
+    page.on('request', (r) => {
+      asked.push(new URL(r.url()).pathname);
+      if (r.url().includes('/index.js')) held = r;
+      else r.continue();
+    });
+    const game = new GamePage(page, base);
+    const going = page.goto(base + `?seed=3&now=${NOW}`);
+    await page.waitForFunction(() => document.getElementById('status'));
+    for (let i = 0; i < 100 && !held; i++) await sleep(50);
+    assert.ok(held, 'index.js was never asked for');
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const first = await page.$eval('#status', (e) => [e.hidden, e.textContent.trim(), getComputedStyle(e).backgroundColor]);
+    assert.deepEqual(first, [false, 'Tavrindo', 'rgb(244, 245, 250)']);
+    for (let i = 0; i < 100 && !(asked.includes('/index.wasm') && asked.includes('/index.data')); i++) await sleep(50);
+    assert.ok(asked.includes('/index.wasm') && asked.includes('/index.data'), `asked for ${asked.join(', ')} while index.js was held`);
+    held.continue();
+    await going;
+    await game.ready();
+    await page.waitForFunction(() => Module.tavStart.firstFrame > 0);
+    await page.waitForFunction(() => document.getElementById('status').hidden);
+    // Each file once: the preloads are what the loader takes.
+    for (const f of ['/index.wasm', '/index.data']) assert.equal(asked.filter((p) => p === f).length, 1, `${f} was asked for twice`);
+    assert.deepEqual(game.errors, []);
+  });
+});

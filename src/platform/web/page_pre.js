@@ -146,3 +146,34 @@ Module.tavInsetsChanged = false;
   window.addEventListener('resize', measure);
   if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(probe, { box: 'border-box' });
 })();
+
+// The screen stays on during a level (the game says when, web_phone.cpp): the browser lets the
+// lock go whenever the page is hidden, so it is asked for again when the page comes back.
+Module.tavAwake = { wanted: false, lock: null, asking: false, refused: false, requests: 0 };
+Module.tavKeepAwake = function (wanted) {
+  var a = Module.tavAwake;
+  if (wanted === a.wanted && (!wanted || a.lock || a.asking || a.refused)) return;
+  a.wanted = wanted;
+  if (!wanted) {
+    if (a.lock) a.lock.release().catch(function () {});
+    a.lock = null;
+    return;
+  }
+  if (!navigator.wakeLock || document.visibilityState !== 'visible') return;
+  a.asking = true;
+  a.requests++;
+  navigator.wakeLock.request('screen').then(function (lock) {
+    a.asking = false;
+    if (!a.wanted) {
+      lock.release().catch(function () {});
+      return;
+    }
+    a.lock = lock;
+    lock.addEventListener('release', function () { if (a.lock === lock) a.lock = null; });
+  }, function () {
+    // Refused (no permission, a battery saver): asked again when the page next comes into view.
+    a.asking = false;
+    a.refused = true;
+  });
+};
+document.addEventListener('visibilitychange', function () { Module.tavAwake.refused = false; });

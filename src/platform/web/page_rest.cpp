@@ -18,7 +18,9 @@ EM_JS(void, PageRestFor, (double ms), {
 // The frames the loop has stepped, and when the first picture was drawn, for the page's tests.
 EM_JS(void, PageFrameStepped, (int drew), {
   Module.tavFrames = (Module.tavFrames || 0) + 1;
-  if (drew && Module.tavStart && !Module.tavStart.firstFrame) Module.tavStart.firstFrame = performance.now();
+  if (!drew || Module.tavStart.firstFrame) return;
+  Module.tavStart.firstFrame = performance.now();
+  if (Module.tavShown) Module.tavShown();
 });
 // clang-format on
 

@@ -31,5 +31,9 @@ string(SUBSTRING "${build}" 0 16 build)
 
 file(READ "${OUT}/index.html" html)
 string(REGEX REPLACE "src=\"index\\.js(\\?v=[0-9a-f]*)?\"" "src=\"index.js?v=${build}\"" html "${html}")
+# The preloads ask for the same names as the loader will.
+foreach(f index.wasm index.data)
+  string(REGEX REPLACE "href=\"${f}(\\?v=[0-9a-f]*)?\"" "href=\"${f}?v=${build}\"" html "${html}")
+endforeach()
 string(REGEX REPLACE "tavBuild = '[^']*'" "tavBuild = '${build}'" html "${html}")
 file(WRITE "${OUT}/index.html" "${html}")

@@ -21,7 +21,7 @@ endforeach()
 
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(APPEND WEB_SOURCES src/app/web_main.cpp src/app/web_back.cpp)
+list(APPEND WEB_SOURCES src/app/web_main.cpp src/app/web_phone.cpp)
 add_executable(tavrindo_web ${SDL_SOURCES} ${WEB_SOURCES})
 target_include_directories(tavrindo_web PRIVATE "${TAVRINDO_WEB_DEPS}/include/SDL2" "${TAVRINDO_WEB_DEPS}/include")
 target_compile_options(tavrindo_web PRIVATE -Wno-dollar-in-identifier-extension)

@@ -1,9 +1,9 @@
-#include "app/web_back.h"
+#include "app/web_phone.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "menu/menu.h"
+#include "app/phone_rules.h"
 
 namespace tav::web {
 namespace {
@@ -22,20 +22,27 @@ EM_JS(void, PageBackEntry, (int wanted), {
     history.back();
   }
 });
+
+// The screen stays on while `wanted` (page_pre.js asks the browser's wake lock for it again
+// when the page comes back into view).
+EM_JS(void, PageKeepAwake, (int wanted), {
+  if (Module.tavKeepAwake) Module.tavKeepAwake(!!wanted);
+});
+
+// A short tick of the phone's vibration.
+EM_JS(void, PageTick, (), {
+  try {
+    if (typeof navigator.vibrate === 'function' && navigator.vibrate(12)) Module.tavTicks = (Module.tavTicks || 0) + 1;
+  } catch (e) {}
+});
 // clang-format on
 
 }  // namespace
 
-bool BackStaysInGame(Runtime& rt) {
-  Scene* scene = rt.activeScene();
-  if (!scene) return false;
-  if (rt.loadPending()) return true;  // on the way to another screen
-  if (scene->name() != "Menu") return true;
-  Menu* menu = scene->FindComponent<Menu>();
-  return menu && menu->EscapeClosesSomething();
+void KeepPhoneState(Runtime& rt) {
+  PageBackEntry(BackStaysInGame(rt) ? 1 : 0);
+  PageKeepAwake(ScreenStaysAwake(rt) ? 1 : 0);
 }
-
-void KeepBackEntry(Runtime& rt) { PageBackEntry(BackStaysInGame(rt) ? 1 : 0); }
 
 void PressBack() {
   // As the desktop's back key: the game reads it as Escape.
@@ -47,6 +54,13 @@ void PressBack() {
   e.type = SDL_KEYUP;
   e.key.state = SDL_RELEASED;
   SDL_PushEvent(&e);
+}
+
+void TickForTap(Runtime& rt) {
+  if (!rt.input().PressQueued(InputDevice::Touch)) return;
+  Vibrator* vibration = rt.services().vibration;
+  if (!vibration || !vibration->HasVibrationDevice()) return;
+  if (TickOnTap(rt)) PageTick();
 }
 
 }  // namespace tav::web
