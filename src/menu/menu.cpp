@@ -75,9 +75,7 @@ void Menu::Update(float) {
 bool Menu::EscapeClosesSomething() const {
   Object* advert = rt().FindObject("HouseAd");
   if (advert && advert->ShownInHierarchy()) return true;
-  for (Object* o : {advertiseModal, historyPage, settingsPage})
-    if (o && o->shownSelf()) return true;
-  return false;
+  return view.advertiseModal.shownSelf() || view.historyPage.shownSelf() || view.settingsPage.shownSelf();
 }
 
 void Menu::CheckUnlockNewLevelBecauseOfNewRelease() {
