@@ -1,11 +1,11 @@
 #!/bin/sh
-# Builds the libraries of the web build (zlib, FreeType, HarfBuzz, SDL2, SDL2_ttf) with Debian's
-# emscripten,
-# from Debian's own source packages, into a cache that every clone of the game on this
+# Builds the libraries of the web build (zlib, FreeType, HarfBuzz, SDL2, SDL2_ttf, SQLite) with
+# Debian's emscripten, from Debian's own source packages, into a cache that every clone of the game on this
 # machine shares. HarfBuzz shapes the texts as the desktop's SDL2_ttf does (kerning included),
 # so that a text that fits its box on the desktop fits it in the page. The first run installs emscripten, enables Debian's source entries and fetches the
 # sources from Debian's mirror; every later run finds the cache and needs no network at all.
 # emscripten's own "ports" are never used: they download their sources at build time.
+# Two runs at once (two clones) take turns: the second finds what the first built.
 #
 # Usage: scripts/web-deps.sh [--print-prefix] [--rebuild]
 #   TAVRINDO_WEB_DEPS  the cache folder (default: $XDG_CACHE_HOME/tavrindo/web-deps,
@@ -26,8 +26,9 @@ done
 if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
 say() { [ "$print_prefix" = 1 ] && echo "$*" >&2 || echo "$*"; }
 
-# The tools: emscripten (with its prebuilt system libraries), cmake, and dpkg-source to unpack.
-tools="emscripten cmake make dpkg-dev xz-utils bzip2"
+# The tools: emscripten (with its prebuilt system libraries), cmake, and dpkg-source to unpack;
+# SQLite's one-file source is made by its own build, natively (a C compiler and tclsh).
+tools="emscripten cmake make dpkg-dev xz-utils bzip2 gcc libc6-dev tcl"
 missing=""
 for p in $tools; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -41,7 +42,7 @@ fi
 emver="$(emcc --version | sed -n '1s/.*) \([0-9][0-9.]*\).*/\1/p')"
 [ -n "$emver" ] || emver=unknown
 # The recipe's own number: a change below builds a new cache beside the old one.
-recipe=2
+recipe=3
 prefix="$cache/emscripten-$emver-r$recipe"
 stamp="$prefix/.built"
 
@@ -50,8 +51,16 @@ if [ -f "$stamp" ] && [ "$rebuild" = 0 ]; then
   exit 0
 fi
 
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+if [ -f "$stamp" ] && [ "$rebuild" = 0 ]; then
+  [ "$print_prefix" = 1 ] && echo "$prefix"
+  exit 0
+fi
+
 start=$(date +%s)
-say "web-deps: building zlib, FreeType, HarfBuzz, SDL2 and SDL2_ttf for the web into $prefix"
+say "web-deps: building zlib, FreeType, HarfBuzz, SDL2, SDL2_ttf and SQLite for the web into $prefix"
 
 # Debian's source entries: a copy of each binary entry of the system's own sources, as deb-src.
 if ! apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'; then
@@ -81,7 +90,7 @@ if ! apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'; then
   $sudo apt-get update -qq >&2
 fi
 
-work="$cache/src"
+work="$cache/src-r$recipe"
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 chmod 755 "$work"
@@ -89,7 +98,7 @@ cd "$work"
 # apt-get source unpacks each package with Debian's patches applied. Where the newest version
 # (say from the security suite) cannot be fetched, the release's own version is taken.
 codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-for pkg in libsdl2 libsdl2-ttf freetype harfbuzz zlib; do
+for pkg in libsdl2 libsdl2-ttf freetype harfbuzz zlib sqlite3; do
   apt-get source -qq "$pkg" >>"$work/apt-source.log" 2>&1 ||
     apt-get source -qq "$pkg/$codename" >>"$work/apt-source.log" 2>&1 || {
     cat "$work/apt-source.log" >&2
@@ -103,7 +112,8 @@ ft_src="$(dir_of 'freetype-*')"
 sdl_src="$(dir_of 'libsdl2-2*')"
 ttf_src="$(dir_of 'libsdl2-ttf-*')"
 hb_src="$(dir_of 'harfbuzz-*')"
-for d in "$zlib_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src"; do
+sqlite_src="$(dir_of 'sqlite3-*')"
+for d in "$zlib_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$sqlite_src"; do
   [ -n "$d" ] && [ -d "$d" ] || { echo "web-deps: a source package did not unpack" >&2; exit 1; }
 done
 
@@ -162,9 +172,22 @@ run emcc $cflags -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" -I"$pref
 run emar rcs "$prefix/lib/libSDL2_ttf.a" "$work/ttf-build/SDL_ttf.o"
 cp "$ttf_src/SDL_ttf.h" "$prefix/include/SDL2/"
 
+# SQLite: Debian's source has no one-file form, so SQLite's own build makes sqlite3.c natively;
+# emcc compiles it for a page without threads or loadable extensions. The page's file system
+# keeps no shared memory, which only a WAL would need (the game keeps the page's log in a
+# rollback journal; see persistence/round_log.cpp).
+say "web-deps: SQLite ($(basename "$sqlite_src"))"
+mkdir -p "$work/sqlite-native" "$work/sqlite-build"
+(cd "$work/sqlite-native" && run "$sqlite_src/configure" --disable-tcl --disable-readline && run make sqlite3.c)
+run emcc $cflags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  -DSQLITE_DQS=0 -DSQLITE_MAX_MMAP_SIZE=0 -DSQLITE_TEMP_STORE=2 \
+  -c "$work/sqlite-native/sqlite3.c" -o "$work/sqlite-build/sqlite3.o"
+run emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
+cp "$work/sqlite-native/sqlite3.h" "$prefix/include/"
+
 {
   echo "emscripten $emver"
-  for d in "$zlib_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src"; do basename "$d"; done
+  for d in "$zlib_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$sqlite_src"; do basename "$d"; done
   echo "built in $(($(date +%s) - start)) s with $jobs jobs"
 } >"$stamp"
 rm -rf "$work"

@@ -25,6 +25,7 @@
 #include "i18n/page_texts.h"
 #include "platform/web/web_services.h"
 #include "i18n/language.h"
+#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "settings/records_texts.h"
@@ -96,6 +97,9 @@ struct PageGame {
   PageRecords transfer{records};
   PageClipboard clipboard;
   PageUrlOpener urls{platform.log()};
+  // The round log of a tab that took the records over from one that closed (the session opens
+  // it in the tab that stores them from the start).
+  std::unique_ptr<RoundLog> roundLog;
   sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
   PageRest rest;
@@ -144,6 +148,7 @@ void PlayScriptLines(PageGame& g) {
 // the daily test plays on, and reads them when it next needs them).
 void TookOverRecords(PageGame& g) {
   if (g.records.readOnly()) return;  // the records could not be read: the tab stays as it was
+  g.roundLog = OpenRoundLog(g.options, *g.rt);
   EM_ASM({ if (Module.tavBanner) Module.tavBanner(""); });
   int lang = Profile::LanguageOrEnglish();
   g.platform.effects().toast = std::string(recordstext::kNowStored[lang]);
@@ -294,8 +299,8 @@ int main(int argc, char** argv) {
   g->rt = &g->session->rt();
   g->transfer.Attach(*g->rt);
   g->records.Begin();
-  // The page keeps no round log.
-  if (!g->session->Start(error, /*roundLog=*/false)) return Fail(error);
+  // The round log, kept with the records: only the tab that stores them opens it.
+  if (!g->session->Start(error, /*roundLog=*/!g->records.readOnly())) return Fail(error);
   if (g->records.readOnly()) {
     // A second tab of the game: it says so for as long as it is open.
     int lang = Profile::LanguageOrEnglish();

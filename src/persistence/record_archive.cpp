@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
+#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "util/span_bounds.h"
+#include "util/utf8_path.h"
 
 namespace tav {
 namespace {
@@ -210,6 +213,19 @@ std::string PackRecords() {
     else
       files.push_back({slot.name, slot.defaults()});
   }
+  // The round log, once it holds anything, as one consistent file without a WAL (VACUUM INTO a
+  // file of its own, which is read and removed again).
+  if (RoundLog* log = RoundLog::Active(); log && std::filesystem::exists(PathFromUtf8(log->path()))) {
+    const std::string copy = log->path() + ".pack";
+    std::error_code ec;
+    std::filesystem::remove(PathFromUtf8(copy), ec);
+    std::string error;
+    if (log->CopyTo(copy, &error)) {
+      FileRead read = ReadWholeFile(copy);
+      if (read.status == FileRead::Status::Ok) files.push_back({kRoundLogEntry, std::move(read.bytes)});
+    }
+    std::filesystem::remove(PathFromUtf8(copy), ec);
+  }
   return WriteStoredZip(files);
 }
 
@@ -234,7 +250,16 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
   // Exactly the five records, each once, and the game's own at most once; then each read by the game's own reader.
   const auto& slots = Slots();
   std::vector<const ArchiveFile*> bySlot(slots.size(), nullptr);
+  const ArchiveFile* roundLog = nullptr;
   for (const ArchiveFile& f : zip.files) {
+    if (f.name == kRoundLogEntry) {
+      if (roundLog) {
+        why("\"" + f.name + "\" is in the archive twice");
+        return RestoreResult::Foreign;
+      }
+      roundLog = &f;
+      continue;
+    }
     std::size_t i = 0;
     while (i < slots.size() && f.name != slots[i].name) ++i;
     if (i == slots.size()) {
@@ -260,6 +285,31 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
       return RestoreResult::Damaged;
     }
   }
+  // The round log is checked whole before anything is replaced: SQLite's integrity check, its
+  // tables and a schema version this game knows. It is checked as a file of its own beside the
+  // log, removed again whatever the outcome.
+  const std::string logPath =
+      Utf8FromPath(PathFromUtf8(SaveSystem::settingDataPath()).parent_path() / RoundLog::kFileName);
+  if (roundLog) {
+    const std::string staged = logPath + ".restore";
+    auto removeStaged = [&staged] {
+      std::error_code ec;
+      for (const char* side : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(PathFromUtf8(staged + side), ec);
+    };
+    removeStaged();  // what a restore cut short left
+    WriteResult written = WriteFileAtomically(staged, roundLog->bytes);
+    std::string error;
+    const bool checked = (written.ok || written.replaced) && RoundLog::CheckFile(staged, &error);
+    removeStaged();
+    if (!written.ok && !written.replaced) {
+      why(std::string("\"") + kRoundLogEntry + "\" could not be written: " + written.error);
+      return RestoreResult::Failed;
+    }
+    if (!checked) {
+      why(std::string("\"") + kRoundLogEntry + "\" cannot be read: " + error);
+      return RestoreResult::Damaged;
+    }
+  }
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (!bySlot[i]) continue;  // an older archive without the game's own record
     WriteResult written = WriteFileAtomically(slots[i].path(), bySlot[i]->bytes);
@@ -267,6 +317,17 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
       why(std::string("\"") + slots[i].name + "\" could not be written: " + written.error);
       return RestoreResult::Failed;
     }
+  }
+  RoundLog* active = RoundLog::Active();
+  std::string logError;
+  const bool logPlaced = !roundLog || (active ? active->Replace(roundLog->bytes, &logError)
+                                              : RoundLog::PutInPlace(logPath, roundLog->bytes, &logError));
+  // The history came from the archive: the log follows it (an archive without a log keeps the
+  // rounds played here, marked where the history no longer holds their attempts).
+  if (active) active->Reconcile(SaveSystem::LoadAchievementsData());
+  if (!logPlaced) {
+    why(std::string("the records were restored, but \"") + kRoundLogEntry + "\" could not be put in place: " + logError);
+    return RestoreResult::Failed;
   }
   why("");
   return RestoreResult::Restored;

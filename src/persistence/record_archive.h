@@ -18,8 +18,11 @@ struct ArchiveFile {
   std::string bytes;
 };
 
-// Far beyond the five records of any player; a bigger file is refused before it is read.
-inline constexpr std::size_t kMaxRecordArchiveSize = std::size_t{4} << 20;
+// Far beyond the records of any player with a long round log (about 32 bytes a round, so a
+// million rounds); a bigger file is refused before it is read.
+inline constexpr std::size_t kMaxRecordArchiveSize = std::size_t{64} << 20;
+// The round log's entry: in an archive where the game keeps one, and optional on restore.
+inline constexpr const char* kRoundLogEntry = "rounds.sqlite";
 inline constexpr const char* kRecordArchiveName = "tavrindo-records.zip";
 
 // An archive of `files`, stored without compression.

@@ -29,6 +29,22 @@ constexpr int kBusyTimeoutMs = 100;
   "(CASE WHEN " a ".started_utc IS NULL OR " a ".utc_offset_min IS NULL THEN 4 ELSE ((" a \
   ".started_utc + " a ".utc_offset_min * 60) % 86400 + 86400) % 86400 / 21600 END)"
 
+#ifdef __EMSCRIPTEN__
+// In the page the files live in memory, and the browser's storage gets a copy of the folder made
+// between two frames, file by file, from moments that can differ by a frame: a WAL stored from
+// another moment than its database (one just checkpointed, say) would bring back pages that do
+// not belong to it, and the page has no shared memory for a WAL's index anyway. A rollback
+// journal exists only while a write is under way, and a write never spans two frames, so what is
+// stored is always the one whole database file (and, after a crash inside a write, its journal
+// with it, which the next start rolls back). The page's file system has no power to cut and no
+// second process, so WAL's gains are not to be had there.
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
+// The files SQLite keeps beside a database.
+constexpr const char* kSidecars[] = {"-wal", "-journal", "-shm"};
+
 // The schema, one step per version: step i builds version i + 1 from version i.
 const char* const kMigrations[] = {
     // 1: attempts and their rounds.
@@ -295,9 +311,11 @@ void RoundLog::SetAside(const std::string& why) {
     off_ = true;
     return;
   }
-  // Its WAL belongs to it; the shared-memory index is rebuilt from them.
+  // Its WAL or journal belongs to it (a new log must never take one up); the shared-memory index
+  // is rebuilt from them.
   std::error_code ec;
-  if (Exists(path_ + "-wal")) std::filesystem::rename(PathFromUtf8(path_ + "-wal"), PathFromUtf8(*moved + "-wal"), ec);
+  for (const char* side : {"-wal", "-journal"})
+    if (Exists(path_ + side)) std::filesystem::rename(PathFromUtf8(path_ + side), PathFromUtf8(*moved + side), ec);
   std::filesystem::remove(PathFromUtf8(path_ + "-shm"), ec);
   Problem("aside:" + why, path_ + " " + why + "; it is kept as " + *moved + " and a new round log is started");
 }
@@ -351,12 +369,12 @@ void RoundLog::OpenDatabase() {
       }
     }
     std::string mode;
-    rc = ReadText(db_, "PRAGMA journal_mode = WAL", mode);
+    rc = ReadText(db_, (std::string("PRAGMA journal_mode = ") + kJournalMode).c_str(), mode);
     if (Damage(rc)) {
       SetAside("is damaged");
       continue;
     }
-    if (rc != SQLITE_OK || mode != "wal") {
+    if (rc != SQLITE_OK || mode != kJournalMode) {
       Problem("locked", "cannot use " + path_ + " (" + (rc != SQLITE_OK ? sqlite3_errmsg(db_) : "journal mode " + mode) +
                             "); rounds wait in memory");
       Close();
@@ -773,6 +791,37 @@ bool RoundLog::CopyTo(const std::string& path, std::string* error) {
   BindText(vacuum.s, 1, path);
   if (vacuum.Run() != SQLITE_OK) {
     if (error) *error = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+bool RoundLog::Replace(const std::string& bytes, std::string* error) {
+  if (off_) {
+    if (error) *error = "the round log is not written in this run";
+    return false;
+  }
+  Close();
+  if (!PutInPlace(path_, bytes, error)) {
+    EnsureOpen();
+    return false;
+  }
+  return EnsureOpen();
+}
+
+bool RoundLog::PutInPlace(const std::string& path, const std::string& bytes, std::string* error) {
+  // The old database's WAL or journal goes first: laid over the new file, it would damage it.
+  std::error_code ec;
+  for (const char* side : kSidecars) {
+    std::filesystem::remove(PathFromUtf8(path + side), ec);
+    if (ec) {
+      if (error) *error = "cannot remove " + path + side + ": " + ec.message();
+      return false;
+    }
+  }
+  WriteResult written = WriteFileAtomically(path, bytes);
+  if (!written.ok && !written.replaced) {
+    if (error) *error = written.error;
     return false;
   }
   return true;

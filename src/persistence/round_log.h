@@ -11,7 +11,7 @@
 //   daily_runs  one row per daily test run.
 //   unsent_scores  finished attempts the group's score service has not acknowledged yet.
 //
-// Writing: WAL with synchronous=NORMAL. An attempt is one transaction, written after its last
+// Writing: WAL with synchronous=NORMAL (in the page a rollback journal: see kJournalMode). An attempt is one transaction, written after its last
 // round (or when it is left), so a killed process loses at most the attempt being written and a
 // power cut at most the attempts of the last moments (those whose commits were not yet on disk
 // when the WAL was last synced), never the database itself. A write that cannot happen (locked,
@@ -156,6 +156,10 @@ class RoundLog {
   bool Checkpoint();
   // A consistent copy of the database at `path` (VACUUM INTO).
   bool CopyTo(const std::string& path, std::string* error);
+  // Puts the database `bytes` (a file CheckFile passed) in the log's place and goes on with it.
+  bool Replace(const std::string& bytes, std::string* error);
+  // The same for a data directory whose game keeps no log open: `path` becomes `bytes`.
+  static bool PutInPlace(const std::string& path, const std::string& bytes, std::string* error);
 
   const std::string& path() const { return path_; }
 

@@ -1,7 +1,9 @@
 // The records as one ZIP file: what a player downloads holds the five record files in their own
-// bytes, restores them exactly, and every archive that is too large, foreign or damaged is
-// refused with nothing replaced.
+// bytes (and the round log, once it holds anything), restores them exactly, and every archive
+// that is too large, foreign or damaged is refused with nothing replaced.
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "persistence/record_archive.h"
 #include "persistence/record_codec.h"
+#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "support/test_support.h"
 #include "util/span_bounds.h"
@@ -185,6 +188,182 @@ TEST(RecordArchive, HostileSizesAndOffsetsAreRefusedForWhatTheyAre) {
     EXPECT_EQ(detail, c.detail) << c.what;
     EXPECT_EQ(p.Files(), before) << c.what << " replaced something";
   }
+}
+
+// One number out of an SQLite file (or -1 when it cannot be read).
+std::int64_t Query(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::int64_t v = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close_v2(db);
+  return v;
+}
+
+// Runs `sql` on a copy of `bytes` and returns the copy's bytes.
+std::string Changed(const std::string& bytes, const std::string& sql) {
+  testing::TempDir t;
+  const std::string file = (t.path() / "copy.sqlite").string();
+  testing::WriteFile(file, bytes);
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close_v2(db);
+  return testing::ReadFile(file);
+}
+
+LoggedAttempt Attempt(int level, std::int32_t result, std::optional<std::int64_t> historyIndex) {
+  LoggedAttempt a;
+  a.levelId = level;
+  a.startedUtc = 1798000000;
+  a.endedUtc = 1798000030;
+  a.target = 45;
+  a.result = result;
+  a.historyIndex = historyIndex;
+  for (int i = 1; i <= 10; ++i) a.rounds.push_back({i, result, result / 100.0 + 0.004, false, false, std::nullopt});
+  return a;
+}
+
+// The played records of `Played` with a round log open on them, as the game that owns them has.
+struct Logged : Played {
+  RoundLog log{dir.str(), {}};
+  std::string logPath = (dir.path() / RoundLog::kFileName).string();
+  Logged() {
+    RoundLog::SetActive(&log);
+    log.Reconcile(SaveSystem::LoadAchievementsData());
+    EXPECT_TRUE(log.Write(Attempt(1, 25, 0)));
+    EXPECT_TRUE(log.Write(Attempt(1, 31, 1)));
+  }
+  ~Logged() { RoundLog::SetActive(nullptr); }
+  std::int64_t Rounds() { return Query(logPath, "SELECT count(*) FROM rounds"); }
+  std::int64_t Attempts() { return Query(logPath, "SELECT count(*) FROM attempts"); }
+  // Nothing of a download's copy or a restore's check is left in the data directory.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".pack") != std::string::npos || name.find(".restore") != std::string::npos) left.push_back(name);
+    }
+    return left;
+  }
+};
+
+TEST(RecordArchive, TheRoundLogGoesWithTheRecordsAsOneWholeFileAndComesBackWithThem) {
+  Logged p;
+  const std::string zip = PackRecords();
+  ZipRead read = ReadStoredZip(zip);
+  ASSERT_EQ(read.status, ZipRead::Status::Ok) << read.detail;
+  ASSERT_EQ(read.files.size(), 6u);
+  EXPECT_EQ(read.files[5].name, kRoundLogEntry);
+  const std::string& entry = read.files[5].bytes;
+  // A database file of its own, without the WAL the game writes beside it (bytes 18 and 19 of the
+  // header say 1, a rollback journal, where a file that needs its WAL says 2).
+  ASSERT_GT(entry.size(), 100u);
+  EXPECT_EQ(entry.substr(0, 16), std::string("SQLite format 3\0", 16));
+  EXPECT_EQ(entry[18], 1);
+  EXPECT_EQ(entry[19], 1);
+  EXPECT_EQ(p.Leftovers(), std::vector<std::string>{});
+
+  // The player plays on, then restores the download: the log is the download's again, with the
+  // history it goes with.
+  AchievementsData more = SaveSystem::LoadAchievementsData();
+  more.achievementsTexts.push_back(std::string("0:20"));
+  more.achievementsSortingIds.push_back(20);
+  more.levelIds.push_back(2);
+  SaveSystem::SaveAchievementsData(more);
+  ASSERT_TRUE(p.log.Write(Attempt(2, 20, 2)));
+  EXPECT_EQ(p.Rounds(), 30);
+  std::string detail = "unset";
+  EXPECT_EQ(RestoreRecords(zip, &detail), RestoreResult::Restored) << detail;
+  EXPECT_EQ(detail, "");
+  EXPECT_EQ(p.Rounds(), 20);
+  EXPECT_EQ(p.Attempts(), 2);
+  EXPECT_EQ(Query(p.logPath, "SELECT count(*) FROM attempts WHERE left_history = 1"), 0);
+  EXPECT_EQ(p.Leftovers(), std::vector<std::string>{});
+  // The game goes on writing into the restored log.
+  EXPECT_TRUE(p.log.Write(Attempt(3, 40, std::nullopt)));
+  EXPECT_EQ(p.Rounds(), 30);
+}
+
+TEST(RecordArchive, AnArchiveWithoutARoundLogRestoresAndKeepsTheRoundsPlayedHere) {
+  Played p;
+  AchievementsData h = SaveSystem::LoadAchievementsData();
+  h.achievementsTexts[1] = std::string("0:20");
+  h.achievementsSortingIds[1] = 20;
+  h.levelIds[1] = 2;
+  SaveSystem::SaveAchievementsData(h);
+  const std::string older = PackRecords();  // as archives were before the log
+  ASSERT_EQ(ReadStoredZip(older).files.size(), 5u);
+  // A log that has nothing yet goes into no archive either, and gets no file from one.
+  RoundLog fresh(p.dir.str(), {});
+  RoundLog::SetActive(&fresh);
+  EXPECT_EQ(ReadStoredZip(PackRecords()).files.size(), 5u);
+  EXPECT_FALSE(fs::exists(p.dir.path() / RoundLog::kFileName));
+  RoundLog::SetActive(nullptr);
+  Logged logged;  // a second player's records, with their rounds
+  std::string detail;
+  EXPECT_EQ(RestoreRecords(older, &detail), RestoreResult::Restored) << detail;
+  EXPECT_EQ(logged.Rounds(), 20);
+  // The restored history differs in its second entry: the attempt played for it here stays,
+  // marked, and the entry comes in as an attempt without rounds.
+  EXPECT_EQ(logged.Attempts(), 3);
+  EXPECT_EQ(Query(logged.logPath, "SELECT count(*) FROM attempts WHERE left_history = 1"), 1);
+  EXPECT_EQ(Query(logged.logPath, "SELECT count(*) FROM attempts WHERE imported = 1 AND level_id = 2"), 1);
+}
+
+TEST(RecordArchive, ABadRoundLogInTheArchiveReplacesNothingAndSaysWhy) {
+  Logged p;
+  const std::string good = PackRecords();
+  const std::string entry = ReadStoredZip(good).files.back().bytes;
+  auto with = [](const std::string& bytes) {
+    return Edited([&bytes](auto& f) { f.back().bytes = bytes; });
+  };
+  std::string torn = entry;
+  const std::size_t page = 4096;
+  ASSERT_GT(torn.size(), 3 * page);
+  for (std::size_t i = 2 * page + 8; i < 2 * page + 200; ++i) torn[i] = static_cast<char>(0xA5);
+  sqlite3* other = nullptr;
+  testing::TempDir t;
+  const std::string otherPath = (t.path() / "other.sqlite").string();
+  sqlite3_open(otherPath.c_str(), &other);
+  sqlite3_exec(other, "CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB)", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  struct Case {
+    const char* what;
+    std::string zip;
+    RestoreResult expected;
+    const char* detail;
+  } cases[] = {
+      {"not a database", with("These are not the rounds you are looking for."), RestoreResult::Damaged,
+       "\"rounds.sqlite\" cannot be read"},
+      {"an empty file", with(""), RestoreResult::Damaged, "\"rounds.sqlite\" cannot be read"},
+      {"damaged pages", with(torn), RestoreResult::Damaged, "\"rounds.sqlite\" cannot be read"},
+      {"cut short", with(entry.substr(0, entry.size() / 2)), RestoreResult::Damaged, "\"rounds.sqlite\" cannot be read"},
+      {"another program's database", with(testing::ReadFile(otherPath)), RestoreResult::Damaged,
+       "\"rounds.sqlite\" cannot be read"},
+      {"a newer schema", with(Changed(entry, "PRAGMA user_version = 99")), RestoreResult::Damaged, "newer"},
+      {"a table missing", with(Changed(entry, "DROP TABLE daily_runs")), RestoreResult::Damaged,
+       "\"rounds.sqlite\" cannot be read"},
+      {"the log twice", Edited([&entry](auto& f) { f.push_back({kRoundLogEntry, entry}); }),
+       RestoreResult::Foreign, "\"rounds.sqlite\" is in the archive twice"},
+  };
+  // The records change after the download, so a restore would show.
+  ASSERT_TRUE(p.log.Write(Attempt(2, 20, std::nullopt)));
+  SaveSystem::SaveInterstitialData(InterstitialData{2, 3});
+  const std::vector<std::string> before = p.Files();
+  for (const Case& c : cases) {
+    std::string detail;
+    EXPECT_EQ(RestoreRecords(c.zip, &detail), c.expected) << c.what << ": " << detail;
+    EXPECT_NE(detail.find(c.detail), std::string::npos) << c.what << ": " << detail;
+    EXPECT_EQ(p.Files(), before) << c.what << " replaced a record";
+    EXPECT_EQ(p.Rounds(), 30) << c.what << " replaced the round log";
+    EXPECT_EQ(p.Leftovers(), std::vector<std::string>{}) << c.what;
+  }
+  EXPECT_TRUE(p.log.writable());
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ print(" ".join(sorted(i.filename + ":" + str(i.compress_type) for i in z.infolis
   const bad = {
     damaged: [damaged, 'fails its checksum'],
     foreign: [Buffer.from('This is a letter, not a record.'), 'not a ZIP archive'],
-    'too large': [Buffer.alloc(5 * 1024 * 1024, 1), 'larger than'],
+    'too large': [Buffer.alloc(65 * 1024 * 1024, 1), 'larger than'],
     'size near 4 GiB': [hugeSize, '"menu.data" is cut short'],
     'offset near 4 GiB': [hugeOffset, 'the header of "menu.data" lies outside the archive'],
   };
