@@ -1,6 +1,7 @@
 // A page of the web build in headless Chromium, with the few things the tests ask of it: open
 // it with settings in the address, read the game's state the way a script does (expect, print),
 // find an object on the page, and press it with a real mouse or a real finger.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -211,4 +212,32 @@ export function compare(a, b, threshold = 48) {
 export function writePng(png, file) {
   fs.mkdirSync(path.dirname(file), { recursive: true });
   fs.writeFileSync(file, PNG.sync.write(png));
+}
+
+// The settings page's records dialog, opened from the menu.
+export async function openRecords(game) {
+  await game.waitUntil('LevelList shown true');
+  await game.press('SettingsButton');
+  await game.waitUntil('SettingsPage shown true');
+  await game.press('RecordsButton');
+  await game.waitUntil('RecordsModal shown true');
+}
+
+export async function download(game) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrindo-download-'));
+  const cdp = await game.page.createCDPSession();
+  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  await game.press('RecordsModal/Card/DownloadButton');
+  const file = path.join(dir, 'tavrindo-records.zip');
+  for (let i = 0; i < 100 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 100));
+  assert.ok(fs.existsSync(file), 'no tavrindo-records.zip was downloaded');
+  return file;
+}
+
+export async function upload(game, file) {
+  const [chooser] = await Promise.all([
+    game.page.waitForFileChooser({ timeout: 10000 }),
+    game.press('RecordsModal/Card/UploadButton'),
+  ]);
+  await chooser.accept([file]);
 }

@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  GamePage, compare, desktopScreenshot, launch, phone, playLevel1, playLevel2, repo, startServer, webDir,
-  writePng,
+  GamePage, compare, desktopScreenshot, download, launch, openRecords, phone, playLevel1, playLevel2, repo,
+  startServer, upload, webDir, writePng,
 } from './game_page.mjs';
 
 const NOW = '2026-12-23T10:00:00Z';
@@ -226,34 +226,6 @@ test('on a phone: Level2 and the daily test by touch', async () => {
     await context.close();
   }
 });
-
-// The settings page's records dialog, opened from the menu.
-async function openRecords(game) {
-  await game.waitUntil('LevelList shown true');
-  await game.press('SettingsButton');
-  await game.waitUntil('SettingsPage shown true');
-  await game.press('RecordsButton');
-  await game.waitUntil('RecordsModal shown true');
-}
-
-async function download(game) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrindo-download-'));
-  const cdp = await game.page.createCDPSession();
-  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
-  await game.press('RecordsModal/Card/DownloadButton');
-  const file = path.join(dir, 'tavrindo-records.zip');
-  for (let i = 0; i < 100 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 100));
-  assert.ok(fs.existsSync(file), 'no tavrindo-records.zip was downloaded');
-  return file;
-}
-
-async function upload(game, file) {
-  const [chooser] = await Promise.all([
-    game.page.waitForFileChooser({ timeout: 10000 }),
-    game.press('RecordsModal/Card/UploadButton'),
-  ]);
-  await chooser.accept([file]);
-}
 
 test('the records go out as one ZIP and come back from it; a bad file replaces nothing', async () => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrindo-upload-'));
