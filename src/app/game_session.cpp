@@ -158,6 +158,10 @@ bool GameSession::Start(std::string& error, bool roundLog) {
   return true;
 }
 
+void GameSession::TakeOverRoundLog() {
+  if (!roundLog_) roundLog_ = OpenRoundLog(options_, *rt_);
+}
+
 std::istream& GameSession::script() {
   if (options_.script && *options_.script == "-") return std::cin;
   return script_;

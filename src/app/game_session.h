@@ -36,6 +36,10 @@ class GameSession {
   // the player in `error` (exit status 2).
   bool Start(std::string& error, bool roundLog = true);
 
+  // Opens the round log after all, in a page's tab that has taken the records over from the tab
+  // that stored them (Start was told to leave it closed); nothing when it is open.
+  void TakeOverRoundLog();
+
   Runtime& rt() { return *rt_; }
   // The score service's client, when one is configured (--scores-url or the build's default).
   WebClient* web() { return web_.get(); }

@@ -25,7 +25,6 @@
 #include "i18n/page_texts.h"
 #include "platform/web/web_services.h"
 #include "i18n/language.h"
-#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "settings/records_texts.h"
@@ -97,9 +96,6 @@ struct PageGame {
   PageRecords transfer{records};
   PageClipboard clipboard;
   PageUrlOpener urls{platform.log()};
-  // The round log of a tab that took the records over from one that closed (the session opens
-  // it in the tab that stores them from the start).
-  std::unique_ptr<RoundLog> roundLog;
   sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
   PageRest rest;
@@ -148,7 +144,7 @@ void PlayScriptLines(PageGame& g) {
 // the daily test plays on, and reads them when it next needs them).
 void TookOverRecords(PageGame& g) {
   if (g.records.readOnly()) return;  // the records could not be read: the tab stays as it was
-  g.roundLog = OpenRoundLog(g.options, *g.rt);
+  g.session->TakeOverRoundLog();
   EM_ASM({ if (Module.tavBanner) Module.tavBanner(""); });
   int lang = Profile::LanguageOrEnglish();
   g.platform.effects().toast = std::string(recordstext::kNowStored[lang]);

@@ -1,19 +1,5 @@
 #include "persistence/round_stats.h"
 
-#if defined(__EMSCRIPTEN__) && !defined(TAVRINDO_WEB_SQLITE)
-
-// A page built without SQLite keeps no round log, so there is nothing to read.
-namespace tav {
-struct RoundStatsReader::Statements {};
-RoundStatsReader::RoundStatsReader(const std::string&) : missing_(true), error_("this build keeps no round log") {}
-RoundStatsReader::~RoundStatsReader() = default;
-bool RoundStatsReader::Counts(int, LevelCounts&) { return false; }
-bool RoundStatsReader::LastAttempts(int, int, std::optional<std::int64_t>, std::vector<AttemptPoint>&) { return false; }
-bool RoundStatsReader::DailyRuns(std::vector<DailyPoint>&) { return false; }
-}  // namespace tav
-
-#else
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -207,5 +193,3 @@ bool RoundStatsReader::DailyRuns(std::vector<DailyPoint>& out) {
 }
 
 }  // namespace tav
-
-#endif

@@ -65,7 +65,7 @@ test('a level played in the page leaves its rounds in the log, and they are ther
     const log = await pageLog(game);
     assert.ok(log, 'the log is not in the browser after a reload');
     assert.equal(log.check, 'ok');
-    assert.equal(log.version, 2);
+    assert.equal(log.version, 3);
     // A rollback journal, which exists only while a write is under way: the page's storage
     // holds the one database file and nothing beside it.
     assert.equal(log.journal, 'delete');
