@@ -7,9 +7,12 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { GamePage, download, launch, openRecords, playLevel2, startServer, upload } from './game_page.mjs';
+import { GamePage, download, launch, openRecords, playLevel2, repo, startServer, upload } from './game_page.mjs';
 
 let server, base, browser;
+// The schema version the game's round log is at now.
+const schemaVersion = Number(fs.readFileSync(path.join(repo, 'src/persistence/round_log.h'), 'utf8')
+  .match(/kSchemaVersion = (\d+);/)[1]);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrindo-rounds-'));
 
 before(async () => {
@@ -65,7 +68,7 @@ test('a level played in the page leaves its rounds in the log, and they are ther
     const log = await pageLog(game);
     assert.ok(log, 'the log is not in the browser after a reload');
     assert.equal(log.check, 'ok');
-    assert.equal(log.version, 3);
+    assert.equal(log.version, schemaVersion);
     // A rollback journal, which exists only while a write is under way: the page's storage
     // holds the one database file and nothing beside it.
     assert.equal(log.journal, 'delete');
