@@ -44,8 +44,10 @@ test('on a phone the idle menu rests its loop, and a tap, a resize and the page 
   await inFreshContext(async (context) => {
     const game = await GamePage.open(context, base, `seed=3&now=${NOW}`, phone);
     await game.waitUntil('LevelList shown true');
-    // The unlock advert loads a second after the menu opens (a timer wakes the loop for it).
-    await game.page.waitForFunction(() => Module.tavWakes.timer > 0, { timeout: 10000 });
+    // The unlock advert loads a second after the menu opens (a timer wakes the loop for it if
+    // the loop rests before; on a busy machine it may load first). Then the menu rests.
+    for (let i = 0; i < 200 && !game.log.some((l) => l.includes('Loaded Unlock Level Ad')); i++) await sleep(50);
+    assert.ok(game.log.some((l) => l.includes('Loaded Unlock Level Ad')), 'the advert did not load');
     await waitForRest(game);
     const before = await frames(game);
     await sleep(1000);
