@@ -13,6 +13,7 @@
 #include "levelflow/level_script.h"
 #include "levelflow/texts.h"
 #include "common/profile.h"
+#include "ui/widgets.h"
 
 namespace tav {
 
@@ -231,6 +232,7 @@ void GameUI::PrepareEnd(int levelId) {
       break;
   }
   CheckNextBtnInteractable(levelId + 1);
+  ChooseMainEndButton(reached);
   // The attempt that made every level done ends the game: the finale takes the extra line.
   if (completedGame_) OfferEndLine(EndLineKind::Finale, std::string(flowtext::kAllLevelsDone[Profile::LanguageOrEnglish()]));
   LogAttempt(false, average);
@@ -272,6 +274,13 @@ void GameUI::CheckNextBtnInteractable(int nextLevelId) {
   const bool unlocked = Profile::LevelUnlocked(nextLevelId);
   if (nextButton && nextButton->control) nextButton->control->enabled = unlocked;
   Show(nextButtonPanel, !unlocked);
+}
+
+void GameUI::ChooseMainEndButton(bool reached) {
+  const bool nextOpen = nextButton && nextButton->control && nextButton->control->enabled;
+  mainEndButton_ = reached && nextOpen ? nextButton : retryControl;
+  for (Object* b : {nextButton, retryControl})
+    if (b) ui::SetButtonKind(*b, b == mainEndButton_ ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary);
 }
 
 void GameUI::Retry() { rt().LoadScene(rt().activeSceneName()); }
@@ -359,6 +368,7 @@ void GameUI::ListBindings(Bindings& b) const {
   b.Field("retryButton", retryButton);
   b.Field("adManager", adManager);
   b.Field("fail", fail);
+  b.Field("retryControl", retryControl);
   b.Field("endLine", endLine);
   b.Field("endLineText", endLineText);
   b.Field("layOutEndPanel", layOutEndPanel ? &layOutEndPanel : nullptr);

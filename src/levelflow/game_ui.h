@@ -65,6 +65,9 @@ class GameUI : public Component {
   Object* fail = nullptr;
   // The end panel's extra line: a strip under the result with its text, hidden while nothing is
   // offered, and the panel's layout, run again when the strip shows or hides.
+  // The retry control itself (retryButton is its label): it and the next control take turns as
+  // the end panel's main control.
+  Object* retryControl = nullptr;
   Object* endLine = nullptr;
   Object* endLineText = nullptr;
   std::function<void()> layOutEndPanel;
@@ -92,6 +95,9 @@ class GameUI : public Component {
   // A line for the end panel's slot (already in the player's language). It shows unless a line of
   // an earlier kind is there; a line of the same kind replaces the one there. True when it shows.
   bool OfferEndLine(EndLineKind kind, std::string text);
+  // The end panel's main control, filled, which Return presses: Next after a pass that leaves
+  // it open, Retry otherwise; the other is drawn as a secondary one.
+  Object* mainEndButton() const { return mainEndButton_; }
   // The kind of the line the slot shows, if any.
   std::optional<EndLineKind> endLineKind() const { return endLineKind_; }
 
@@ -112,6 +118,8 @@ class GameUI : public Component {
   bool SaveAchievementsData(const std::string& achievementsText, int achievementsSortingId, int levelId);
   bool UnlockNewLevel(int newLevelId);
   void CheckNextBtnInteractable(int nextLevelId);
+  // Makes Next the end panel's main control after a pass that leaves it open, else Retry.
+  void ChooseMainEndButton(bool reached);
   void CheckInterstitialBeforeReturnToMenu();
   void CheckLanguage();
   // The history's string array holds nullable strings, as its file may.
@@ -131,6 +139,7 @@ class GameUI : public Component {
   std::optional<std::int64_t> historyIndex_;
   std::optional<EndLineKind> endLineKind_;
   std::optional<std::int32_t> earlierBest_;  // the level's best before this attempt, from the history
+  Object* mainEndButton_ = nullptr;
   bool completedGame_ = false;  // this attempt's pass made every level done
   Clock* clock_ = nullptr;  // kept for the write when the scene ends
 };

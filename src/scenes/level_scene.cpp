@@ -22,7 +22,8 @@ const std::vector<const Localized*>& SceneTexts() {
 namespace {
 
 // Keys in a level: Escape does what the break control does (and closes the pause dialog again,
-// or leaves from the start and end panels); Return starts from the start panel.
+// or leaves from the start and end panels); Return presses the start panel's start control and
+// the end panel's main control, each as a tap would (once the panel takes presses).
 class LevelKeys : public Component {
  public:
   explicit LevelKeys(GameUI& ui) : ui_(ui) {}
@@ -40,8 +41,11 @@ class LevelKeys : public Component {
       } else {
         ui_.Pause();
       }
-    } else if (in.KeyPressed("Return") && ui_.startPanel->shownSelf() && !ui_.pauseModal->shownSelf()) {
-      ui_.StartLevel();
+    } else if (in.KeyPressed("Return") && !ui_.pauseModal->shownSelf()) {
+      Object* control = ui_.endPanel->shownSelf()     ? ui_.mainEndButton()
+                        : ui_.startPanel->shownSelf() ? ui_.startButton->parent()
+                                                      : nullptr;
+      if (control && rt().Reaches(*control) && control->control->onPress) control->control->onPress();
     }
   }
 
@@ -244,7 +248,8 @@ void StackStartPanel(const StartPanel& p, const std::string& startNote) {
 // End panel: the average, the slot for one extra line (hidden while empty), the rounds that made
 // the average, the verdict, retry, next (under a cover while locked) and menu.
 EndPanel BuildEndPanel(Object& root, int lang, GameUI& gameUI) {
-  Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1360}});
+  // Its veil hides the play area whole: the last round's picture does not peek out around the card.
+  Object& endPanel = ui::Modal(root, "EndPanel", {.card = {kDialogWidth, 1360}, .veilBelowTopBar = true});
   Object& endCard = ui::CardOf(endPanel);
   Object& caption = ui::Label(endCard, "Caption",
                               {.text = std::string(scenetext::kYourResult[lang]), .color = kTextMuted, .box = {820, 60}});
@@ -353,6 +358,7 @@ void BindGameUI(GameUI& gameUI, const TopBar& top, Object& fail, const StartPane
   gameUI.nextButtonPanel = &end.nextCover;
   gameUI.nextButton = &end.next;
   gameUI.retryButton = &ui::LabelOf(end.retry);
+  gameUI.retryControl = &end.retry;
   gameUI.levelAmount = kLevelAmount;
   gameUI.fail = &fail;
   gameUI.endLine = &end.line;

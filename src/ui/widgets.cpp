@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include <utility>
+
 namespace tav::ui {
 
 Object& Fill(Object& parent, std::string name, float inset) {
@@ -37,14 +39,17 @@ Object& Label(Object& parent, std::string name, LabelDef def) {
   return o;
 }
 
+namespace {
+// A button kind's fill and ink.
+std::pair<Color, Color> KindColours(ButtonKind kind) {
+  if (kind == ButtonKind::Secondary || kind == ButtonKind::Icon) return {style::kSecondary, style::kOnSecondary};
+  if (kind == ButtonKind::Danger) return {style::kDanger, style::kOnPrimary};
+  return {style::kPrimary, style::kOnPrimary};
+}
+}  // namespace
+
 Object& Button(Object& parent, std::string name, ButtonDef def) {
-  Color fill = style::kPrimary, ink = style::kOnPrimary;
-  if (def.kind == ButtonKind::Secondary || def.kind == ButtonKind::Icon) {
-    fill = style::kSecondary;
-    ink = style::kOnSecondary;
-  } else if (def.kind == ButtonKind::Danger) {
-    fill = style::kDanger;
-  }
+  const auto [fill, ink] = KindColours(def.kind);
   Object& b = Picture(parent, std::move(name),
                       {.picture = tav::Picture::RoundedRect,
                        .color = fill,
@@ -63,6 +68,12 @@ Object& Button(Object& parent, std::string name, ButtonDef def) {
 }
 
 Object& LabelOf(Object& button) { return *button.FindPath("Label"); }
+
+void SetButtonKind(Object& button, ButtonKind kind) {
+  const auto [fill, ink] = KindColours(kind);
+  if (button.image) button.image->color = fill;
+  if (Object* label = button.FindPath("Label"); label && label->text) label->text->color = ink;
+}
 
 Object& TopBar(Object& parent, std::string name) {
   Object& top = parent.AddChild(std::move(name));
@@ -130,6 +141,10 @@ Object& Modal(Object& parent, std::string name, ModalDef def) {
   m.SetColor(style::kScrim);
   m.catchesPresses = true;
   m.dialog = true;
+  if (def.veilBelowTopBar) {
+    Object& veil = BelowTopBar(m, "Veil");
+    veil.SetColor(style::Blend(style::kBackground, style::kScrim, style::kScrim.a));
+  }
   Card(m, "Card", {.size = def.card});
   return m;
 }

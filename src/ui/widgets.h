@@ -91,6 +91,10 @@ struct CardDef {
 // of `card` layout units.
 struct ModalDef {
   Vec2 card{style::kDialogWidth, 600};
+  // The scrim hides what lies below the top bar whole (a child "Veil" of the colour the scrim
+  // gives the background), rather than dimming it: for a dialog that ends a level, whose last
+  // picture is not to show around the card.
+  bool veilBelowTopBar = false;
 };
 
 // A child that fills its parent (optionally inset by `inset` on every side).
@@ -101,6 +105,9 @@ Object& Label(Object& parent, std::string name, LabelDef def);
 Object& Button(Object& parent, std::string name, ButtonDef def);
 // The text child of a button (what the label fields of the controllers point at).
 Object& LabelOf(Object& button);
+// Draws a button of ui::Button in another kind's colours (a dialog's main control changes with
+// what happened).
+void SetButtonKind(Object& button, ButtonKind kind);
 // The bar across the top of a screen (kTopBarHeight high); its children centre on its middle line.
 // It catches presses, so nothing scrolled under it reacts.
 Object& TopBar(Object& parent, std::string name = "TopBar");

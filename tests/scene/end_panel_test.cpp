@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,18 @@
 #include "levels/visual_levels.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "ui/style.h"
 
 namespace tav {
 namespace {
+
+// A colour as its 8-bit channels, for comparing drawn colours.
+struct Rgb {
+  int r, g, b;
+  explicit Rgb(Color c) : r(static_cast<int>(c.r * 255 + 0.5f)), g(static_cast<int>(c.g * 255 + 0.5f)), b(static_cast<int>(c.b * 255 + 0.5f)) {}
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << c.r << "," << c.g << "," << c.b; }
+};
 
 class EndPanelTest : public ::testing::Test, public testing::SceneWorld {
  protected:
@@ -209,6 +219,76 @@ TEST_F(EndPanelTest, TheSecondTapOfADoubleTapOnTheLastRoundLeavesTheResultOnScre
       TapAtOnce(Find("StartPanel/Card/StartButton"));
       EXPECT_TRUE(Find("StartPanel").shownSelf());
       EXPECT_FALSE(Get<ColorChange>().running);
+    }
+  }
+}
+
+// After a pass that leaves Next open, Next is the filled main control and Retry the secondary
+// one; after a miss, or a pass with no next level, the other way round.
+TEST_F(EndPanelTest, TheMainControlIsNextAfterAPassAndRetryAfterAMiss) {
+  struct Case {
+    const char* name;
+    int levelId;
+    bool reached;
+    MenuData before;
+    const char* main;
+  } cases[] = {
+      {"a pass opens the next level", 1, true, {}, "NextButton"},
+      {"a pass with the next level open already", 1, true, MenuData{{0, 1, 2}, {0, 1}}, "NextButton"},
+      {"a miss", 1, false, {}, "RetryButton"},
+      {"a miss with the next level open from before", 1, false, MenuData{{0, 1, 2}, {0, 1}}, "RetryButton"},
+      {"a pass on the last level, which has no next", 25, true, MenuData{{0, 25}, {}}, "RetryButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveSystem::SaveMenuData(c.before);
+    Settings(5, false);
+    Open("Level2");
+    Frames(1);
+    GameUI& g = Get<GameUI>();
+    g.achievementToReach = 45;
+    g.attempt = Attempt(std::vector<std::int32_t>(5, c.reached ? 40 : 50));
+    g.PrepareEnd(c.levelId);
+    Frames(1);
+    const std::string main = c.main;
+    const std::string other = main == "NextButton" ? "RetryButton" : "NextButton";
+    Object& mainButton = Find("EndPanel/Card/" + main);
+    EXPECT_EQ(g.mainEndButton(), &mainButton);
+    EXPECT_EQ(Rgb(mainButton.image->color), Rgb(style::kPrimary));
+    EXPECT_EQ(Rgb(Find("EndPanel/Card/" + main + "/Label").text->color), Rgb(style::kOnPrimary));
+    EXPECT_EQ(Rgb(Find("EndPanel/Card/" + other).image->color), Rgb(style::kSecondary));
+    EXPECT_EQ(Rgb(Find("EndPanel/Card/" + other + "/Label").text->color), Rgb(style::kOnSecondary));
+  }
+}
+
+// Return on the end panel presses its main control, as a tap would: not in the panel's first
+// half second, then once. Escape still leaves for the menu.
+TEST_F(EndPanelTest, ReturnPressesTheMainControlOnceThePanelTakesPresses) {
+  for (bool reached : {false, true}) {
+    SCOPED_TRACE(reached ? "passed: Next" : "missed: Retry");
+    SaveSystem::SaveMenuData({});
+    GameUI& g = EndAttempt(reached);
+    ASSERT_TRUE(Find("EndPanel").shownSelf());
+    // Keys wait their quarter second after a dialog, the panel's controls half a second.
+    for (int i = 0; i < static_cast<int>(0.45f / kDt); ++i) Key("Return");
+    EXPECT_EQ(rt.activeSceneName(), "Level2");
+    EXPECT_TRUE(Find("EndPanel").shownSelf());
+    (void)g;
+    Frames(6);
+    Key("Return");
+    rt.Step(kDt);
+    if (reached) {
+      EXPECT_EQ(rt.activeSceneName(), rt.IsBuilt("Level3") ? "Level3" : "Level2");
+    } else {
+      EXPECT_EQ(rt.activeSceneName(), "Level2");
+      EXPECT_TRUE(Find("StartPanel").shownSelf()) << "a new attempt";
+      EXPECT_FALSE(Find("EndPanel").shownSelf());
+      // Return on the new start panel waits as well, then starts the round.
+      Key("Return");
+      EXPECT_TRUE(Find("StartPanel").shownSelf());
+      Frames(static_cast<int>(0.5f / kDt));
+      Key("Return");
+      EXPECT_FALSE(Find("StartPanel").shownSelf());
     }
   }
 }

@@ -137,8 +137,8 @@ TEST_F(PressMoments, ARoundStartedByATapCountsAsOneStartedByTheKey) {
   for (bool byKey : {false, true}) {
     SCOPED_TRACE(byKey ? "Return" : "tap on Start");
     Maths& l = Load<Maths>("Level14");
-    // Keys wait a moment after the start panel shows.
-    RealFrames(static_cast<int>(Runtime::kKeyHoldAfterDialog / kDt) + 2);
+    // Its keys, as its taps, wait a moment after the start panel shows.
+    RealFrames(static_cast<int>(Runtime::kPressHoldAfterDialog / kDt) + 2);
     if (byKey) {
       KeyAt("Return", 0.004);
     } else {
