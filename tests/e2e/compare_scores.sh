@@ -22,8 +22,9 @@ start_server() {
   "$TAVRINDO_SERVER" --db "$dir/scores.sqlite" --port "$1" > "$dir/server.out" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$dir/server.out")
-    [ -n "$port" ] && return 0
+    # The whole line, and a service that answers there (a line half written names another port).
+    port=$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
+    [ -n "$port" ] && curl -sf "http://127.0.0.1:$port/v1/health" >/dev/null && return 0
     sleep 0.1
   done
   fail "the server did not start: $(cat "$dir/server.out")"
