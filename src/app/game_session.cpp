@@ -100,7 +100,6 @@ std::unique_ptr<TimeZone> MakeTimeZone(const Options& options) {
   return std::make_unique<SystemTimeZone>();
 }
 
-
 }  // namespace
 
 GameSession::GameSession(const Options& options, Services services, OfflineAdSdk& ads, std::ostream& out,

@@ -48,8 +48,6 @@ class Game : public Component {
   void EndGame();
   void NewObstacleSpawned(Object* obstacle);
 
-  // Started and not yet ended (a break does not end it).
-  bool runInProgress() const { return runInProgress_; }
   // Which of `count` ways the next spike of a lane comes: from the run's course while the player
   // compares, else from the engine's random source.
   int CourseDraw(int count);

@@ -28,7 +28,6 @@ std::uint32_t Generator::NextU32() {
   return static_cast<std::uint32_t>(result >> 32);
 }
 
-double Generator::NextDouble() { return NextU32() * (1.0 / 4294967296.0); }
 
 int Generator::Next(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

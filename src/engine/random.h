@@ -15,7 +15,6 @@ class Generator {
   explicit Generator(std::uint32_t seed);
   explicit Generator(SeedSource& seeds) : Generator(seeds.NextSeed()) {}
   std::uint32_t NextU32();
-  double NextDouble();                               // [0, 1)
   int Between(int minInclusive, int maxInclusive);   // both ends included
   int Next(int minInclusive, int maxExclusive);      // max excluded (an empty range gives min)
 

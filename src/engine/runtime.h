@@ -142,7 +142,6 @@ class Scene {
  private:
   friend class Object;
   void Attach(Object& owner, std::unique_ptr<Component> c);
-  void Adopt(Object& o);
   Runtime& rt_;
   std::string name_;
   int buildIndex_;
@@ -229,7 +228,6 @@ class Runtime {
   // The back-end calls this when it leaves time out of the frames (the window was hidden or
   // minimised); a round that saw it is marked interrupted.
   void NoteTimeLeftOut() { ++timeLeftOut_; }
-  std::uint64_t timeLeftOutCount() const { return timeLeftOut_; }
   // Time left out and stalls so far: a round that saw either one is marked interrupted.
   std::uint64_t interruptionCount() const { return timeLeftOut_ + stalls_; }
   double gameTime() const { return gameTime_; }
@@ -244,7 +242,6 @@ class Runtime {
 
   // Pointer handling, exposed for the back-ends' hit tests and the runner.
   Object* HitTest(Vec2 canvasPoint);
-  Object* captured() const { return captured_; }
   // Whether a tap on the control's centre would press it: shown, enabled, topmost there and not
   // on a dialog that has only just shown (PressHeld).
   bool Reaches(const Object& control);

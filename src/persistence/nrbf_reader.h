@@ -59,7 +59,6 @@ struct Value {
 
   bool isNull() const { return kind == Kind::Null; }
   bool isReference() const { return kind == Kind::Reference; }
-  bool isPrimitive(PrimitiveType t) const { return kind == Kind::Primitive && primitive == t; }
   std::int32_t asInt32() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
 };
 
@@ -129,6 +128,5 @@ ReadResult ReadMessage(std::string_view bytes);
 // True when `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
-const char* PrimitiveTypeName(PrimitiveType t);
 
 }  // namespace tav::nrbf

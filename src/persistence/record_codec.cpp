@@ -61,7 +61,8 @@ std::size_t ListCapacity(std::size_t size) {
 }
 
 std::int32_t ListVersion(std::size_t size) {
-  return static_cast<std::int32_t>(std::min<std::size_t>(size, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
+  return static_cast<std::int32_t>(
+      std::min<std::size_t>(size, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
 }
 
 std::int32_t Length(std::size_t n) {
@@ -195,7 +196,7 @@ std::string Encode(const R& d) {
       NullableStringMember(w, v, nextId);
     } else {
       using Kind = LaterObject::Kind;
-      const Kind kind = f.form == FieldForm::Int32List ? Kind::List
+      const Kind kind = f.form == FieldForm::Int32List    ? Kind::List
                         : f.form == FieldForm::Int32Array ? Kind::Int32Array
                                                           : Kind::StringArray;
       later.push_back({kind, nextId, &v});
@@ -233,8 +234,7 @@ constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[Sys
 
 class RecordView {
  public:
-  RecordView(const nrbf::Message& m, const nrbf::Object& obj)
-      : m_(m), obj_(obj), info_(m.classes[obj.classInfo]) {
+  RecordView(const nrbf::Message& m, const nrbf::Object& obj) : m_(m), obj_(obj), info_(m.classes[obj.classInfo]) {
     // Text repeated through references may not blow up beyond a fair multiple of the file.
     textBudget_ = 4 * m.inputSize + (1u << 20);
   }
@@ -324,8 +324,8 @@ class RecordView {
     std::size_t n = a.primitives.size();
     if (size) {
       if (*size < 0 || static_cast<std::size_t>(*size) > n) {
-        throw Bad{"list " + Quoted(name) + " has _size " + std::to_string(*size) + ", outside 0.." +
-                  std::to_string(n) + " (its _items length)"};
+        throw Bad{"list " + Quoted(name) + " has _size " + std::to_string(*size) + ", outside 0.." + std::to_string(n) +
+                  " (its _items length)"};
       }
       n = static_cast<std::size_t>(*size);
     }
@@ -338,7 +338,8 @@ class RecordView {
     if (v.isNull()) return std::nullopt;
     if (!v.isReference()) throw Bad{"member " + Quoted(name) + " holds a value where a string belongs"};
     const nrbf::Object& s = Target(v, name);
-    if (s.kind != nrbf::Object::Kind::String) throw Bad{"member " + Quoted(name) + " refers to an object that is no string"};
+    if (s.kind != nrbf::Object::Kind::String)
+      throw Bad{"member " + Quoted(name) + " refers to an object that is no string"};
     if (s.text.size() > textBudget_) throw Bad{"member " + Quoted(name) + " repeats more text than the file can hold"};
     textBudget_ -= s.text.size();
     return std::string(s.text);
@@ -413,8 +414,9 @@ class HistoryReader {
     std::string_view text;
     if (!Byte(12) || !Int32(library) || !String(text)) return std::nullopt;
     if (!Byte(5) || !Int(1) || !Literal(RecordClassName<AchievementsData>()) || !Int(3) ||
-        !Literal(std::get<0>(kHistory).name) || !Literal(std::get<1>(kHistory).name) || !Literal(std::get<2>(kHistory).name) ||
-        !Byte(6) || !Byte(7) || !Byte(7) || !Byte(8) || !Byte(8) || !Int(library))
+        !Literal(std::get<0>(kHistory).name) || !Literal(std::get<1>(kHistory).name) ||
+        !Literal(std::get<2>(kHistory).name) || !Byte(6) || !Byte(7) || !Byte(7) || !Byte(8) || !Byte(8) ||
+        !Int(library))
       return std::nullopt;
     std::int32_t ids[3];
     for (std::int32_t& id : ids)

@@ -23,8 +23,8 @@ inline constexpr std::string_view kInt32ListClassName =
     "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
     "PublicKeyToken=b77a5c561934e089]]";
 
-using AnyRecord =
-    std::variant<SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData, PreferenceData>;
+using AnyRecord = std::variant<SettingData, MenuData, AchievementsData, InterstitialData, DailyReactionPlatformerData,
+                               PreferenceData>;
 
 template <class T>
 struct Decoded {
@@ -42,7 +42,8 @@ template <class Fn>
 constexpr void ForEachRecordType(Fn&& fn) {
   [&fn]<std::size_t... I>(std::index_sequence<I...>) {
     (fn(static_cast<std::variant_alternative_t<I, AnyRecord>*>(nullptr)), ...);
-  }(std::make_index_sequence<std::variant_size_v<AnyRecord>>{});
+  }
+  (std::make_index_sequence<std::variant_size_v<AnyRecord>>{});
 }
 std::string_view RecordClassName(const AnyRecord& record);
 

@@ -52,9 +52,9 @@ template <>
 struct RecordDescription<SettingData> {
   static constexpr std::string_view className = "SettingData";
   static constexpr bool fieldsMayBeMissing = false;
-  static constexpr auto fields = std::tuple{Field("repeatTraining", &SettingData::repeatTraining),
-                                            Field("countdown", &SettingData::countdown),
-                                            Field("language", &SettingData::language)};
+  static constexpr auto fields =
+      std::tuple{Field("repeatTraining", &SettingData::repeatTraining), Field("countdown", &SettingData::countdown),
+                 Field("language", &SettingData::language)};
 };
 
 template <>
@@ -78,9 +78,9 @@ template <>
 struct RecordDescription<InterstitialData> {
   static constexpr std::string_view className = "InterstitialData";
   static constexpr bool fieldsMayBeMissing = false;
-  static constexpr auto fields =
-      std::tuple{Field("adFrequency", &InterstitialData::adFrequency),
-                 Field("menuVisitsFromGameSinceLastInterstitial", &InterstitialData::menuVisitsFromGameSinceLastInterstitial)};
+  static constexpr auto fields = std::tuple{
+      Field("adFrequency", &InterstitialData::adFrequency),
+      Field("menuVisitsFromGameSinceLastInterstitial", &InterstitialData::menuVisitsFromGameSinceLastInterstitial)};
 };
 
 template <>
@@ -98,11 +98,14 @@ template <>
 struct RecordDescription<PreferenceData> {
   static constexpr std::string_view className = "PreferenceData";
   static constexpr bool fieldsMayBeMissing = true;
-  static constexpr auto fields = std::tuple{
-      Field("colourAssist", &PreferenceData::colourAssist),   Field("reducedMotion", &PreferenceData::reducedMotion),
-      Field("largeText", &PreferenceData::largeText),         Field("effectsVolume", &PreferenceData::effectsVolume),
-      Field("effectsMuted", &PreferenceData::effectsMuted),   Field("vibration", &PreferenceData::vibration),
-      Field("compareWithOthers", &PreferenceData::compareWithOthers), Field("installId", &PreferenceData::installId)};
+  static constexpr auto fields = std::tuple{Field("colourAssist", &PreferenceData::colourAssist),
+                                            Field("reducedMotion", &PreferenceData::reducedMotion),
+                                            Field("largeText", &PreferenceData::largeText),
+                                            Field("effectsVolume", &PreferenceData::effectsVolume),
+                                            Field("effectsMuted", &PreferenceData::effectsMuted),
+                                            Field("vibration", &PreferenceData::vibration),
+                                            Field("compareWithOthers", &PreferenceData::compareWithOthers),
+                                            Field("installId", &PreferenceData::installId)};
 };
 
 // Calls `fn(field)` for each of Record's fields in file order.

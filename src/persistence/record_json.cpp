@@ -75,7 +75,8 @@ class Fields {
     if (!v.is_array()) throw Bad{std::string("\"") + key + "\" must be an array of integers"};
     std::vector<std::int32_t> out;
     out.reserve(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(IntOf(v[i], std::string("\"") + key + "\"[" + std::to_string(i) + "]"));
+    for (std::size_t i = 0; i < v.size(); ++i)
+      out.push_back(IntOf(v[i], std::string("\"") + key + "\"[" + std::to_string(i) + "]"));
     return out;
   }
   std::vector<NullableString> Texts(const std::string& key) const {
@@ -83,7 +84,8 @@ class Fields {
     if (!v.is_array()) throw Bad{std::string("\"") + key + "\" must be an array of strings or nulls"};
     std::vector<NullableString> out;
     out.reserve(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(TextOf(v[i], std::string("\"") + key + "\"[" + std::to_string(i) + "]"));
+    for (std::size_t i = 0; i < v.size(); ++i)
+      out.push_back(TextOf(v[i], std::string("\"") + key + "\"[" + std::to_string(i) + "]"));
     return out;
   }
 

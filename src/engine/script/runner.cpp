@@ -176,7 +176,9 @@ Object* FindScriptObject(Runtime& rt, const std::string& path, std::string& erro
   return nullptr;
 }
 
-Object* ScriptRunner::Resolve(const std::string& path, std::string& error) { return FindScriptObject(rt_, path, error); }
+Object* ScriptRunner::Resolve(const std::string& path, std::string& error) {
+  return FindScriptObject(rt_, path, error);
+}
 
 namespace {
 // The properties `expect` and `wait-until` read, in the order the messages list them.
@@ -361,7 +363,8 @@ struct ScriptCommands {
   static bool Frames(ScriptRunner&, ScriptCommand& c, std::string& error) {
     if (!Count(c, error)) return false;
     if (c.number != std::floor(c.number)) error = "frames needs a whole number";
-    else if (c.number > kMaxFrames) error = "frames " + Clipped(c.args[0]) + " is more than " + Limit(kMaxFrames) + " frames";
+    else if (c.number > kMaxFrames)
+      error = "frames " + Clipped(c.args[0]) + " is more than " + Limit(kMaxFrames) + " frames";
     return error.empty();
   }
   static int RunFrames(ScriptRunner& r, const ScriptCommand& c) {
@@ -372,7 +375,8 @@ struct ScriptCommands {
     if (!Count(c, error)) return false;
     if (c.number > kMaxSeconds) error = "wait " + Clipped(c.args[0]) + " is longer than " + Limit(kMaxSeconds) + " s";
     else if (c.number / c.step > kMaxFrames)
-      error = "wait " + Clipped(c.args[0]) + " in steps of " + Num(c.step) + " s is more than " + Limit(kMaxFrames) + " frames";
+      error = "wait " + Clipped(c.args[0]) + " in steps of " + Num(c.step) + " s is more than " + Limit(kMaxFrames) +
+              " frames";
     return error.empty();
   }
   static int RunWait(ScriptRunner& r, const ScriptCommand& c) {
@@ -384,7 +388,8 @@ struct ScriptCommands {
   static bool WaitUntil(ScriptRunner&, ScriptCommand& c, std::string& error) {
     c.number = 30;  // seconds
     if (c.args.size() > 3 && (!ToFloat(c.args[3], c.number) || c.number < 0)) error = "TIMEOUT must be seconds";
-    else if (c.number > kMaxSeconds) error = "TIMEOUT " + Clipped(c.args[3]) + " is longer than " + Limit(kMaxSeconds) + " s";
+    else if (c.number > kMaxSeconds)
+      error = "TIMEOUT " + Clipped(c.args[3]) + " is longer than " + Limit(kMaxSeconds) + " s";
     else ScriptRunner::KnownProperty(c.args[1], error);
     return error.empty();
   }
@@ -398,8 +403,8 @@ struct ScriptCommands {
       if (o && r.Matches(*o, prop, value, actual, error)) return 0;
       if (o && !error.empty()) return r.Fail(2, error);
       if (r.rt_.gameTime() >= end)
-        return r.Fail(1, "timed out after " + Num(c.number) + " s waiting for " + Clipped(path) + " " + Clipped(prop) + " " +
-                             Quote(Clipped(value)) + (o ? " (it is " + Quote(actual) + ")" : " (" + error + ")"));
+        return r.Fail(1, "timed out after " + Num(c.number) + " s waiting for " + Clipped(path) + " " + Clipped(prop) +
+                             " " + Quote(Clipped(value)) + (o ? " (it is " + Quote(actual) + ")" : " (" + error + ")"));
       r.host_.StepFrame(kDefaultDt);
     }
   }
@@ -414,7 +419,9 @@ struct ScriptCommands {
     Object* o = r.FindByLabel(c.args[0], error);
     return o ? r.Press(*o) : r.Fail(2, error);
   }
-  static bool TapAt(ScriptRunner&, ScriptCommand& c, std::string& error) { return ReadPoint(c.args[0], c.args[1], c.at, error); }
+  static bool TapAt(ScriptRunner&, ScriptCommand& c, std::string& error) {
+    return ReadPoint(c.args[0], c.args[1], c.at, error);
+  }
   static int RunTapAt(ScriptRunner& r, const ScriptCommand& c) { return r.TapAt(c.at); }
   static bool Touch(ScriptRunner&, ScriptCommand& c, std::string& error) {
     if (!ReadPoint(c.args[1], c.args[2], c.at, error)) return false;
@@ -492,8 +499,8 @@ struct ScriptCommands {
     if (!o) return r.Fail(1, error);
     if (r.Matches(*o, c.args[1], c.value, actual, error)) return 0;
     if (!error.empty()) return r.Fail(2, error);
-    return r.Fail(1, "expected " + Clipped(c.args[0]) + " " + Clipped(c.args[1]) + " " + Quote(Clipped(c.value)) + ", it is " +
-                         Quote(actual));
+    return r.Fail(1, "expected " + Clipped(c.args[0]) + " " + Clipped(c.args[1]) + " " + Quote(Clipped(c.value)) +
+                         ", it is " + Quote(actual));
   }
   // With a name it is an expectation: the scene on screen is that one.
   static int RunScene(ScriptRunner& r, const ScriptCommand& c) {
@@ -541,7 +548,8 @@ struct ScriptCommands {
       return 0;
     }
     if (clock->NowUtc() > kLastMoment - c.advance)
-      return r.Fail(2, "clock advance " + Clipped(c.args[1]) + " goes past the last moment the clock can show, 31.12.9999 23:59:59");
+      return r.Fail(2, "clock advance " + Clipped(c.args[1]) +
+                           " goes past the last moment the clock can show, 31.12.9999 23:59:59");
     clock->Advance(c.advance);
     return 0;
   }

@@ -19,7 +19,7 @@ class ManualClock;
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
-  virtual void StepFrame(float dt) = 0;  // one whole frame, drawn if there is a window
+  virtual void StepFrame(float dt) = 0;    // one whole frame, drawn if there is a window
   virtual ManualClock* manualClock() = 0;  // null when the clock is real
   virtual bool Screenshot(const std::string& file, std::string& error) {
     (void)file;

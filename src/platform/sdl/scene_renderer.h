@@ -55,7 +55,6 @@ class SceneRenderer final : private Occlusion {
   // How many text textures were rendered since the start (tests check that a frame reuses them).
   long texturesRendered() const { return texturesRendered_; }
   std::size_t cachedTexts() const { return cache_.size(); }
-  long spritesRendered() const { return sprites_.rendered(); }
   void ClearCache();
 
  private:

@@ -142,7 +142,6 @@ class SdlPlatform {
   // A window point (mouse coordinates) on the canvas, y up.
   Vec2 WindowToCanvas(Vec2 windowPoint) const;
 
-  bool quitRequested() const { return quit_; }
   std::string rendererName() const;
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }

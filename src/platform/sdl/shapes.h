@@ -38,7 +38,6 @@ class Mesh {
   void Flush(SDL_Renderer* renderer);
   // Draws and keeps the mesh.
   void Render(SDL_Renderer* renderer) const;
-  std::size_t vertexCount() const { return vertices_.size(); }
 
  private:
   int Add(Vec2 p, SDL_Color c);

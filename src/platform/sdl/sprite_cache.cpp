@@ -239,7 +239,6 @@ SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_C
   SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
   s.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   bytes_ += s.bytes;
-  ++rendered_;
   return &(sprites_[key] = s);
 }
 

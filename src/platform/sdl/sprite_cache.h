@@ -56,7 +56,6 @@ class SpriteCache {
   void EndFrame();
   void Clear();
   std::size_t size() const { return sprites_.size(); }
-  long rendered() const { return rendered_; }
 
  private:
   struct Key {
@@ -96,7 +95,6 @@ class SpriteCache {
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::unordered_map<Key, long, KeyHash> seen_;  // pictures drawn once so far, and when
   long frame_ = 0;
-  long rendered_ = 0;
   std::size_t bytes_ = 0;
 };
 
