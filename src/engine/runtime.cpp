@@ -457,6 +457,9 @@ std::optional<double> Runtime::frameNeededWithin() const {
   // A scene that times reactions runs on every frame; so does work waiting for the next one.
   if (hasPending_ || !routines_.empty() || (scene_ && scene_->realTimeFrames)) return 0.0;
   if (sinceDialog_ < kKeyHoldAfterDialog) return 0.0;
+  // A dialog's controls count frames before they take presses.
+  for (const auto& [dialog, age] : shownDialogs_)
+    if (age < kPressHoldAfterDialog) return 0.0;
   {
     std::lock_guard<std::mutex> lock(postedMutex_);
     if (!posted_.empty()) return 0.0;

@@ -28,6 +28,14 @@ TEST_F(PhoneRules, BackLeavesOnlyFromTheBareMenu) {
   Key("Escape");
   EXPECT_FALSE(Shown("SettingsPage"));
   EXPECT_FALSE(BackStaysInGame(rt));
+  // A dialog that has just shown counts frames before its controls take presses.
+  PressAndRelease("LevelBtn2");
+  ASSERT_TRUE(Find("AdvertiseModal").shownSelf());
+  Frames(static_cast<int>(Runtime::kKeyHoldAfterDialog / kDt) + 2);
+  EXPECT_EQ(rt.frameNeededWithin().value_or(-1), 0.0);
+  Frames(static_cast<int>(Runtime::kPressHoldAfterDialog / kDt) + 2);
+  EXPECT_FALSE(rt.frameNeededWithin().has_value());
+  Key("Escape");
   // A locked level's dialog on the menu keeps back in the game too.
   PressAndRelease("LevelBtn2");
   EXPECT_TRUE(Find("AdvertiseModal").shownSelf());
@@ -81,7 +89,7 @@ TEST_F(PhoneDaily, TheTimeLeftAsksForTheFrameOfItsNextMinuteAndARunForEvery) {
   EXPECT_TRUE(TickOnTap(rt)) << "the start dialog times nothing";
   PressAndRelease("StartModal/Card/StartButton");
   ASSERT_TRUE(Find("TimeTillChargingModal").shownSelf());
-  AfterDialog();  // keys are held back for a moment after a dialog shows: frames meanwhile
+  Frames(static_cast<int>(Runtime::kPressHoldAfterDialog / kDt) + 2);  // a dialog just shown counts frames
   // Eight hours, 59 minutes and 40 seconds left: the text turns to "8h 58m" in 41 seconds.
   ASSERT_TRUE(rt.frameNeededWithin().has_value());
   EXPECT_EQ(*rt.frameNeededWithin(), 41.0);
@@ -89,7 +97,7 @@ TEST_F(PhoneDaily, TheTimeLeftAsksForTheFrameOfItsNextMinuteAndARunForEvery) {
   EXPECT_TRUE(TickOnTap(rt));
   PressAndRelease("TimeTillChargingModal/Card/BackButton");
   ASSERT_TRUE(Find("StartModal").shownSelf());
-  AfterDialog();
+  Frames(static_cast<int>(Runtime::kPressHoldAfterDialog / kDt) + 2);
   EXPECT_FALSE(rt.frameNeededWithin().has_value());
 }
 
