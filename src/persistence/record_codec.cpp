@@ -73,7 +73,7 @@ std::int32_t Length(std::size_t n) {
 }
 
 // The member of a class description that a field's form is.
-nrbf::MemberSpec Spec(std::string_view name, FieldForm form) {
+nrbf::MemberSpec MemberOf(std::string_view name, FieldForm form) {
   switch (form) {
     case FieldForm::Int32: return {name, BinaryType::Primitive, PrimitiveType::Int32};
     case FieldForm::Bool: return {name, BinaryType::Primitive, PrimitiveType::Boolean};
@@ -181,7 +181,7 @@ template <class R>
 std::string Encode(const R& d) {
   nrbf::Writer w = StartMessage(MessageBytes(d));
   std::vector<nrbf::MemberSpec> members;
-  ForEachField<R>([&](const auto& f) { members.push_back(Spec(f.name, f.form)); });
+  ForEachField<R>([&](const auto& f) { members.push_back(MemberOf(f.name, f.form)); });
   w.ClassHeader(kRootId, RecordDescription<R>::className, members, kLibraryId);
   std::int32_t nextId = 3;
   std::vector<LaterObject> later;
