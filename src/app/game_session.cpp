@@ -59,6 +59,7 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
     }
     Profile::SetLanguage(*options.lang);
   }
+  rt.services().reducedMotion = Profile::Preferences().reducedMotion;
   return true;
 }
 

@@ -82,6 +82,9 @@ struct Services {
   TimeZone* timeZone = nullptr;   // unset: UTC
   // The platform has a keyboard (a desktop): screens may tell the keys that play them.
   bool keyboard = false;
+  // The player asked for less motion: the back-end neither fades between scenes nor shakes the
+  // screen (a level that needs a stand-in for a stimulus gives a still one itself).
+  bool reducedMotion = false;
   RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
   WebClient* web = nullptr;           // set only when a score service is configured
 };

@@ -105,6 +105,33 @@ constexpr Localized kNoVibrationDevice{"Vibration.noDevice",
      "Nenhum dispositivo de vibração foi encontrado, então a tela treme no lugar."},
     Same({kUs})};
 
+// The same with less motion: the level's border flashes in place of a shake.
+constexpr Localized kNoSoundDeviceStill{"Sound.noDeviceStill",
+    {"No sound device was found, so the border flashes instead.",
+     "No sound device was found, so the border flashes instead.",
+     "No se ha encontrado ningún dispositivo de sonido, así que el borde destella en su lugar.",
+     "Aucun appareil audio n'a été trouvé, le bord clignote donc à la place.",
+     "Es wurde kein Audiogerät gefunden, deshalb blitzt stattdessen der Rand auf.",
+     "Der blev ikke fundet nogen lydenhed, så kanten blinker i stedet.",
+     "Er is geen geluidsapparaat gevonden, dus de rand flitst in plaats daarvan.",
+     "Nie znaleziono urządzenia dźwiękowego, więc zamiast tego błyska ramka.",
+     "Não foi encontrado nenhum dispositivo de som, por isso a borda pisca em vez disso.",
+     "Nenhum dispositivo de som foi encontrado, então a borda pisca no lugar."},
+    Same({kUs})};
+
+constexpr Localized kNoVibrationDeviceStill{"Vibration.noDeviceStill",
+    {"No vibration device was found, so the border flashes instead.",
+     "No vibration device was found, so the border flashes instead.",
+     "No se ha encontrado ningún dispositivo de vibración, así que el borde destella en su lugar.",
+     "Aucun appareil de vibration n'a été trouvé, le bord clignote donc à la place.",
+     "Es wurde kein Vibrationsgerät gefunden, deshalb blitzt stattdessen der Rand auf.",
+     "Der blev ikke fundet nogen vibrationsenhed, så kanten blinker i stedet.",
+     "Er is geen trilapparaat gevonden, dus de rand flitst in plaats daarvan.",
+     "Nie znaleziono urządzenia wibracyjnego, więc zamiast tego błyska ramka.",
+     "Não foi encontrado nenhum dispositivo de vibração, por isso a borda pisca em vez disso.",
+     "Nenhum dispositivo de vibração foi encontrado, então a borda pisca no lugar."},
+    Same({kUs})};
+
 std::string TwoDigits(int v) {
   std::string s = std::to_string(v);
   while (s.size() < 2) s = "0" + s;
@@ -115,6 +142,8 @@ std::string TwoDigits(int v) {
 
 const Localized& NoSoundDeviceNote() { return kNoSoundDevice; }
 const Localized& NoVibrationDeviceNote() { return kNoVibrationDevice; }
+const Localized& NoSoundDeviceStillNote() { return kNoSoundDeviceStill; }
+const Localized& NoVibrationDeviceStillNote() { return kNoVibrationDeviceStill; }
 const Localized& StopwatchButtonLabel() { return kStopwatchButton; }
 
 constexpr Localized kStopwatchEarly{"Stopwatch.early",
@@ -129,7 +158,7 @@ const std::vector<const Localized*>& SensoryLevelTexts() {
   static const std::vector<const Localized*> all = {
       &kSoundDescription, &kVibrationDescription, &kSwipeDescription, &kSwipeUp,          &kSwipeRight,
       &kSwipeDown,        &kSwipeLeft,            &kStopwatchDescription, &kStopwatchButton, &kNoSoundDevice,
-      &kNoVibrationDevice, &kStopwatchEarly, &kStopwatchLate};
+      &kNoVibrationDevice, &kNoSoundDeviceStill, &kNoVibrationDeviceStill, &kStopwatchEarly, &kStopwatchLate};
   return all;
 }
 
@@ -138,6 +167,7 @@ const std::vector<const Localized*>& SensoryLevelTexts() {
 void StimulusLevel::StartNewLevel() {
   BeginRound();
   made() = false;
+  if (flash) flash->SetShown(false);
   Generator random(*rt().services().seeds);
   switchTime = static_cast<float>(random.Between(200, 399)) / 100.0f;
 }
@@ -152,6 +182,14 @@ void StimulusLevel::Update(float dt) {
   }
 }
 
+void StimulusLevel::StandIn() {
+  if (reducedMotion && flash) {
+    flash->SetShown(true);
+    return;
+  }
+  if (Vibrator* v = rt().services().vibration) v->ShakeScreen();
+}
+
 void StimulusLevel::ButtonClick() {
   if (!Accepting()) return;
   Answer(made(), {.pressed = tapField, .early = true});  // a tap before the stimulus is a fail
@@ -162,15 +200,19 @@ Sound::Sound() : StimulusLevel(kLevelId, kSoundDescription) {}
 void Sound::Stimulate() {
   if (Object* o = rt().FindObject("AudioManager"))
     if (AudioManager* audio = rt().activeScene()->Get<AudioManager>(*o)) audio->Play(kEffect);
-  // Where nothing can be heard, the player still gets a stimulus: the screen shakes.
+  // Where nothing can be heard, the player still gets a stimulus they can see.
   Services& s = rt().services();
-  if (s.audio && !s.audio->HasSoundDevice() && s.vibration) s.vibration->ShakeScreen();
+  if (s.audio && !s.audio->HasSoundDevice()) StandIn();
 }
 
 Vibration::Vibration() : StimulusLevel(kLevelId, kVibrationDescription) {}
 
 void Vibration::Stimulate() {
-  if (rt().services().vibration) rt().services().vibration->Vibrate();
+  Vibrator* v = rt().services().vibration;
+  // Without a device to feel, the platform shakes the screen; with less motion the border
+  // flashes instead.
+  if (v && !v->HasVibrationDevice() && reducedMotion) StandIn();
+  else if (v) v->Vibrate();
 }
 
 // ---- Swipe ----

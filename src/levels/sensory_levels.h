@@ -19,6 +19,10 @@ class StimulusLevel : public TimedLevel {
  public:
   float switchTime = 0;  // seconds from the start of the round to the stimulus
   Object* tapField = nullptr;  // set in the scene: the field a tap goes to
+  // Set in the scene: the bold border shown at the stimulus in place of a shake of the screen,
+  // when the player asked for less motion and the stimulus itself cannot reach them.
+  Object* flash = nullptr;
+  bool reducedMotion = false;
 
   void StartNewLevel() override;
   void Update(float dt) override;
@@ -26,6 +30,7 @@ class StimulusLevel : public TimedLevel {
   void ListBindings(Bindings& b) const override {
     TimedLevel::ListBindings(b);
     b.Field("tapField", tapField);
+    b.Field("flash", flash);
   }
 
  protected:
@@ -33,6 +38,9 @@ class StimulusLevel : public TimedLevel {
   // The round's "made" flag (the stimulus has been given).
   virtual bool& made() = 0;
   virtual void Stimulate() = 0;
+  // What the player sees in place of a stimulus they cannot hear or feel: the screen shakes, or
+  // with less motion the border flashes (from this frame until the round ends).
+  void StandIn();
 };
 
 class Sound : public StimulusLevel {
@@ -128,6 +136,9 @@ class Stopwatch : public TimedLevel {
 // The start panel's line where the stimulus cannot reach the player.
 const Localized& NoSoundDeviceNote();
 const Localized& NoVibrationDeviceNote();
+// The same where the player asked for less motion: the border flashes.
+const Localized& NoSoundDeviceStillNote();
+const Localized& NoVibrationDeviceStillNote();
 // The label of the stopwatch's button.
 const Localized& StopwatchButtonLabel();
 // The words beside a stopwatch round's result.

@@ -1,5 +1,6 @@
 // "Level5" (Sound), "Level7" (Vibration), "Level13" (Swipe) and "Level21" (Stopwatch).
 #include "common/audio_manager.h"
+#include "common/profile.h"
 #include "levels/sensory_levels.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
@@ -11,8 +12,16 @@ namespace {
 
 // The tap target of the sound and vibration levels: the whole play area, a calm card that never
 // changes (the stimulus is not to be seen), with an emblem of what to wait for.
-template <class L>
-Object& TapField(Object& play, L& level) {
+// Behind it, a bold border that the level shows at the stimulus where a shake would stand in for
+// it and the player asked for less motion.
+Object& TapField(Object& play, StimulusLevel& level) {
+  constexpr float kBorder = 28;
+  Object& flash = ui::Picture(play, "StimulusFlash",
+                              {.picture = Picture::RoundedRect, .color = style::kPrimary, .size = {960 + 2 * kBorder, 1560 + 2 * kBorder}});
+  flash.image->cornerRadius = 2 * style::kRadius + kBorder;
+  flash.SetShown(false);
+  level.flash = &flash;
+  level.reducedMotion = Profile::Preferences().reducedMotion;
   return ui::TapTarget(play, "TapField",
                        {.size = {960, 1560}, .radius = 2 * style::kRadius, .onPress = [&level] { level.ButtonClick(); }});
 }
@@ -67,7 +76,9 @@ static void BuildLevel5(Scene& scene) {
     AudioManager& audio = s.Add<AudioManager>(registry);
     audio.sounds = {{.name = Sound::kEffect, .clip = "ping", .volume = 1, .pitch = 1}};
     Audio* device = s.rt().services().audio;
-    if (!device || !device->HasSoundDevice()) parts.startNote = std::string(NoSoundDeviceNote()[parts.language]);
+    const bool still = Profile::Preferences().reducedMotion;
+    if (!device || !device->HasSoundDevice())
+      parts.startNote = std::string((still ? NoSoundDeviceStillNote() : NoSoundDeviceNote())[parts.language]);
 
     Sound& level = s.Add<Sound>(*parts.play);
     level.tapField = &TapField(*parts.play, level);
@@ -79,8 +90,9 @@ static void BuildLevel5(Scene& scene) {
 static void BuildLevel7(Scene& scene) {
   BuildLevelScene(scene, Vibration::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Vibrator* device = s.rt().services().vibration;
+    const bool still = Profile::Preferences().reducedMotion;
     if (!device || !device->HasVibrationDevice())
-      parts.startNote = std::string(NoVibrationDeviceNote()[parts.language]);
+      parts.startNote = std::string((still ? NoVibrationDeviceStillNote() : NoVibrationDeviceNote())[parts.language]);
 
     Vibration& level = s.Add<Vibration>(*parts.play);
     level.tapField = &TapField(*parts.play, level);

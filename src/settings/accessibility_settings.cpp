@@ -68,6 +68,7 @@ void AccessibilitySettings::ToggleReducedMotion() {
   PreferenceData prefs = Profile::Preferences();
   prefs.reducedMotion = !prefs.reducedMotion;
   Profile::SavePreferences(prefs);
+  rt().services().reducedMotion = prefs.reducedMotion;
   Refresh();
 }
 

@@ -479,6 +479,29 @@ TEST(SdlDrawing, ANewSceneFadesInWithoutHoldingTheGameBack) {
   EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 255, 255}));
 }
 
+// With less motion the next scene is there in its first frame, and a shake leaves the picture
+// where it is.
+TEST(SdlDrawing, WithReducedMotionNoFadeAndNoShake) {
+  OffscreenGame game;
+  ASSERT_TRUE(game.ok) << game.error;
+  game.rt->services().reducedMotion = true;
+  game.rt->SetBuildList({"A", "B"});
+  game.rt->RegisterScene("A", [](Scene& s) { WhiteBackground(s); });
+  game.rt->RegisterScene("B", [](Scene& s) { ColouredBox(WhiteBackground(s), "Bar", {40, 1920}, {0, 0}, {1, 0, 0, 1}); });
+  game.rt->LoadScene("A");
+  game.Frame();
+  game.rt->LoadScene("B");
+  game.Frame();
+  ASSERT_EQ(game.rt->activeSceneName(), "B");
+  EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 0, 0})) << "no veil over the new scene";
+  EXPECT_EQ(game.CanvasPixel({100, 960}), (Rgb{255, 255, 255}));
+  game.platform.services().vibration->ShakeScreen();
+  for (int i = 0; i < 10; ++i) {
+    game.Frame(1.0f / 120);
+    EXPECT_EQ(game.CanvasPixel({540, 960}), (Rgb{255, 0, 0})) << "frame " << i;
+  }
+}
+
 TEST(SdlDrawing, TheWindowIconIsARoundedSquareWithAStopwatch) {
   SDL_Surface* icon = sdl::MakeWindowIcon();
   ASSERT_NE(icon, nullptr);

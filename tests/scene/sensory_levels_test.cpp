@@ -174,6 +174,41 @@ TEST_F(SensoryLevels, WithoutADeviceTheStartPanelSaysTheScreenShakesInstead) {
             "No se ha encontrado ningún dispositivo de vibración, así que la pantalla tiembla en su lugar.");
 }
 
+// With less motion and no device, the stand-in is still: the border shows at the stimulus frame
+// itself, nothing shakes, and the start panel says so; the next round starts without it.
+TEST_F(SensoryLevels, WithReducedMotionTheBorderFlashesInsteadOfAShake) {
+  PreferenceData prefs;
+  prefs.reducedMotion = true;
+  SaveSystem::SavePreferenceData(prefs);
+  platform.recorder.soundDevice = false;
+  platform.recorder.vibrationDevice = false;
+  StoreLanguage("de");
+  for (const char* scene : {"Level5", "Level7"}) {
+    SCOPED_TRACE(scene);
+    StimulusLevel& level = Load<StimulusLevel>(scene);
+    const bool sound = std::string(scene) == "Level5";
+    EXPECT_EQ(TextOf("StartPanel/Card/StartNote/Text"),
+              sound ? "Es wurde kein Audiogerät gefunden, deshalb blitzt stattdessen der Rand auf."
+                    : "Es wurde kein Vibrationsgerät gefunden, deshalb blitzt stattdessen der Rand auf.");
+    Object& flash = Find("StimulusFlash");
+    StartRound(level);
+    auto made = [&] { return sound ? static_cast<Sound&>(level).madeSound : static_cast<tav::Vibration&>(level).madeVibration; };
+    for (int i = 0; i < 400 && !made(); ++i) {
+      EXPECT_FALSE(flash.ShownInHierarchy()) << "before the stimulus";
+      rt.Step(kDt);
+    }
+    ASSERT_TRUE(made());
+    EXPECT_TRUE(flash.ShownInHierarchy()) << "in the stimulus frame";
+    EXPECT_EQ(Calls("shake"), 0);
+    EXPECT_EQ(Calls("vibrate"), 0) << "the platform would shake for a vibration it cannot give";
+    // A hit ends the round; the next one starts with the border gone.
+    level.ButtonClick();
+    for (int i = 0; i < 400 && !(level.running && level.time == 0.0f); ++i) rt.Step(0.05f);
+    ASSERT_TRUE(level.running);
+    EXPECT_FALSE(flash.ShownInHierarchy());
+  }
+}
+
 // ---- Swipe ----
 
 class SwipeTest : public SensoryLevels {

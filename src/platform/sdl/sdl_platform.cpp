@@ -430,7 +430,7 @@ void SdlPlatform::AdvanceEffects(Runtime& rt, float dt) {
   effects_.Advance(dt);
   if (rt.sceneGeneration() != lastGeneration_) {
     // The first scene comes without a fade; every later change fades in.
-    if (lastGeneration_ != 0) fade_ = 1;
+    if (lastGeneration_ != 0 && !rt.services().reducedMotion) fade_ = 1;
     lastGeneration_ = rt.sceneGeneration();
   } else {
     fade_ = std::max(0.0f, fade_ - dt / kFadeSeconds);
@@ -442,7 +442,7 @@ void SdlPlatform::BuildFrame(Runtime& rt) {
   Letterbox lb = letterbox();
   sceneRenderer_->Begin(lb, BackdropOf(rt.activeScene()), kCanvasFill);
   Vec2 shake{0, 0};
-  if (effects_.shakeTime > 0) {
+  if (effects_.shakeTime > 0 && !rt.services().reducedMotion) {
     float f = effects_.shakeTime / kShakeSeconds;
     shake.x = std::sin(effects_.shakeTime * 2 * 3.14159265f * 28) * 16 * lb.scale * 2 * f;
   }
