@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/profile.h"
+
 namespace tav {
 
 AudioManager::~AudioManager() {
@@ -13,10 +15,13 @@ AudioManager::~AudioManager() {
 void AudioManager::Start() {
   audio_ = rt().services().audio;
   if (!audio_) return;
+  // The player's volume for sound effects, read once as the scene starts.
+  const PreferenceData prefs = Profile::Preferences();
+  const float effects = prefs.effectsMuted ? 0.0f : static_cast<float>(std::clamp(prefs.effectsVolume, 0, 100)) / 100.0f;
   for (SoundEffect& s : sounds) {
     s.source = audio_->CreateChannel();
     audio_->SetClip(s.source, s.clip);
-    audio_->SetVolume(s.source, std::clamp(s.volume, 0.0f, 1.0f));
+    audio_->SetVolume(s.source, std::clamp(s.volume, 0.0f, 1.0f) * effects);
     audio_->SetPitch(s.source, std::clamp(s.pitch, 0.1f, 3.0f));
     audio_->SetLoop(s.source, false);
   }

@@ -132,6 +132,59 @@ constexpr Localized kNoVibrationDeviceStill{"Vibration.noDeviceStill",
      "Nenhum dispositivo de vibração foi encontrado, então a borda pisca no lugar."},
     Same({kUs})};
 
+// A player who turned the sound effects or vibration off gets the stand-in too.
+constexpr Localized kSoundOff{"Sound.off",
+    {"Sound effects are off, so the screen shakes instead.",
+     "Sound effects are off, so the screen shakes instead.",
+     "Los efectos de sonido están desactivados, así que la pantalla tiembla en su lugar.",
+     "Les effets sonores sont coupés, l'écran tremble donc à la place.",
+     "Die Soundeffekte sind aus, deshalb wackelt stattdessen der Bildschirm.",
+     "Lydeffekterne er slået fra, så skærmen ryster i stedet.",
+     "Geluidseffecten staan uit, dus het scherm schudt in plaats daarvan.",
+     "Efekty dźwiękowe są wyłączone, więc zamiast tego ekran się trzęsie.",
+     "Os efeitos sonoros estão desligados, por isso o ecrã treme em vez disso.",
+     "Os efeitos sonoros estão desligados, então a tela treme no lugar."},
+    Same({kUs})};
+
+constexpr Localized kSoundOffStill{"Sound.offStill",
+    {"Sound effects are off, so the border flashes instead.",
+     "Sound effects are off, so the border flashes instead.",
+     "Los efectos de sonido están desactivados, así que el borde destella en su lugar.",
+     "Les effets sonores sont coupés, le bord clignote donc à la place.",
+     "Die Soundeffekte sind aus, deshalb blitzt stattdessen der Rand auf.",
+     "Lydeffekterne er slået fra, så kanten blinker i stedet.",
+     "Geluidseffecten staan uit, dus de rand flitst in plaats daarvan.",
+     "Efekty dźwiękowe są wyłączone, więc zamiast tego błyska ramka.",
+     "Os efeitos sonoros estão desligados, por isso a borda pisca em vez disso.",
+     "Os efeitos sonoros estão desligados, então a borda pisca no lugar."},
+    Same({kUs})};
+
+constexpr Localized kVibrationOff{"Vibration.off",
+    {"Vibration is off, so the screen shakes instead.",
+     "Vibration is off, so the screen shakes instead.",
+     "La vibración está desactivada, así que la pantalla tiembla en su lugar.",
+     "La vibration est coupée, l'écran tremble donc à la place.",
+     "Die Vibration ist aus, deshalb wackelt stattdessen der Bildschirm.",
+     "Vibration er slået fra, så skærmen ryster i stedet.",
+     "Trillen staat uit, dus het scherm schudt in plaats daarvan.",
+     "Wibracje są wyłączone, więc zamiast tego ekran się trzęsie.",
+     "A vibração está desligada, por isso o ecrã treme em vez disso.",
+     "A vibração está desligada, então a tela treme no lugar."},
+    Same({kUs})};
+
+constexpr Localized kVibrationOffStill{"Vibration.offStill",
+    {"Vibration is off, so the border flashes instead.",
+     "Vibration is off, so the border flashes instead.",
+     "La vibración está desactivada, así que el borde destella en su lugar.",
+     "La vibration est coupée, le bord clignote donc à la place.",
+     "Die Vibration ist aus, deshalb blitzt stattdessen der Rand auf.",
+     "Vibration er slået fra, så kanten blinker i stedet.",
+     "Trillen staat uit, dus de rand flitst in plaats daarvan.",
+     "Wibracje są wyłączone, więc zamiast tego błyska ramka.",
+     "A vibração está desligada, por isso a borda pisca em vez disso.",
+     "A vibração está desligada, então a borda pisca no lugar."},
+    Same({kUs})};
+
 std::string TwoDigits(int v) {
   std::string s = std::to_string(v);
   while (s.size() < 2) s = "0" + s;
@@ -144,6 +197,8 @@ const Localized& NoSoundDeviceNote() { return kNoSoundDevice; }
 const Localized& NoVibrationDeviceNote() { return kNoVibrationDevice; }
 const Localized& NoSoundDeviceStillNote() { return kNoSoundDeviceStill; }
 const Localized& NoVibrationDeviceStillNote() { return kNoVibrationDeviceStill; }
+const Localized& SoundOffNote(bool still) { return still ? kSoundOffStill : kSoundOff; }
+const Localized& VibrationOffNote(bool still) { return still ? kVibrationOffStill : kVibrationOff; }
 const Localized& StopwatchButtonLabel() { return kStopwatchButton; }
 
 constexpr Localized kStopwatchEarly{"Stopwatch.early",
@@ -158,7 +213,8 @@ const std::vector<const Localized*>& SensoryLevelTexts() {
   static const std::vector<const Localized*> all = {
       &kSoundDescription, &kVibrationDescription, &kSwipeDescription, &kSwipeUp,          &kSwipeRight,
       &kSwipeDown,        &kSwipeLeft,            &kStopwatchDescription, &kStopwatchButton, &kNoSoundDevice,
-      &kNoVibrationDevice, &kNoSoundDeviceStill, &kNoVibrationDeviceStill, &kStopwatchEarly, &kStopwatchLate};
+      &kNoVibrationDevice, &kNoSoundDeviceStill, &kNoVibrationDeviceStill,
+      &kSoundOff, &kSoundOffStill, &kVibrationOff, &kVibrationOffStill, &kStopwatchEarly, &kStopwatchLate};
   return all;
 }
 
@@ -202,7 +258,7 @@ void Sound::Stimulate() {
     if (AudioManager* audio = rt().activeScene()->Get<AudioManager>(*o)) audio->Play(kEffect);
   // Where nothing can be heard, the player still gets a stimulus they can see.
   Services& s = rt().services();
-  if (s.audio && !s.audio->HasSoundDevice()) StandIn();
+  if ((s.audio && !s.audio->HasSoundDevice()) || off) StandIn();
 }
 
 Vibration::Vibration() : StimulusLevel(kLevelId, kVibrationDescription) {}
@@ -211,7 +267,7 @@ void Vibration::Stimulate() {
   Vibrator* v = rt().services().vibration;
   // Without a device to feel, the platform shakes the screen; with less motion the border
   // flashes instead.
-  if (v && !v->HasVibrationDevice() && reducedMotion) StandIn();
+  if (off || (v && !v->HasVibrationDevice() && reducedMotion)) StandIn();
   else if (v) v->Vibrate();
 }
 

@@ -23,6 +23,9 @@ class StimulusLevel : public TimedLevel {
   // when the player asked for less motion and the stimulus itself cannot reach them.
   Object* flash = nullptr;
   bool reducedMotion = false;
+  // Set in the scene: the player turned this level's stimulus off (sound effects muted or at
+  // 0 %, vibration off), so the stand-in takes its place.
+  bool off = false;
 
   void StartNewLevel() override;
   void Update(float dt) override;
@@ -139,6 +142,10 @@ const Localized& NoVibrationDeviceNote();
 // The same where the player asked for less motion: the border flashes.
 const Localized& NoSoundDeviceStillNote();
 const Localized& NoVibrationDeviceStillNote();
+// The player turned the sound effects (muted or at 0 %) or vibration off: the stand-in, shaken
+// or `still`.
+const Localized& SoundOffNote(bool still);
+const Localized& VibrationOffNote(bool still);
 // The label of the stopwatch's button.
 const Localized& StopwatchButtonLabel();
 // The words beside a stopwatch round's result.

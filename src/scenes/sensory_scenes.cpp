@@ -76,12 +76,17 @@ static void BuildLevel5(Scene& scene) {
     AudioManager& audio = s.Add<AudioManager>(registry);
     audio.sounds = {{.name = Sound::kEffect, .clip = "ping", .volume = 1, .pitch = 1}};
     Audio* device = s.rt().services().audio;
-    const bool still = Profile::Preferences().reducedMotion;
+    const PreferenceData prefs = Profile::Preferences();
+    const bool still = prefs.reducedMotion;
+    const bool off = prefs.effectsMuted || prefs.effectsVolume == 0;
     if (!device || !device->HasSoundDevice())
       parts.startNote = std::string((still ? NoSoundDeviceStillNote() : NoSoundDeviceNote())[parts.language]);
+    else if (off)
+      parts.startNote = std::string(SoundOffNote(still)[parts.language]);
 
     Sound& level = s.Add<Sound>(*parts.play);
     level.tapField = &TapField(*parts.play, level);
+    level.off = off;
     SoundEmblem(*level.tapField);
     return level;
   });
@@ -90,12 +95,16 @@ static void BuildLevel5(Scene& scene) {
 static void BuildLevel7(Scene& scene) {
   BuildLevelScene(scene, Vibration::kLevelId, [](Scene& s, LevelSceneParts& parts) -> LevelScript& {
     Vibrator* device = s.rt().services().vibration;
-    const bool still = Profile::Preferences().reducedMotion;
+    const PreferenceData prefs = Profile::Preferences();
+    const bool still = prefs.reducedMotion;
     if (!device || !device->HasVibrationDevice())
       parts.startNote = std::string((still ? NoVibrationDeviceStillNote() : NoVibrationDeviceNote())[parts.language]);
+    else if (!prefs.vibration)
+      parts.startNote = std::string(VibrationOffNote(still)[parts.language]);
 
     Vibration& level = s.Add<Vibration>(*parts.play);
     level.tapField = &TapField(*parts.play, level);
+    level.off = !prefs.vibration;
     VibrationEmblem(*level.tapField);
     return level;
   });

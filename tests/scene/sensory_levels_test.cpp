@@ -209,6 +209,58 @@ TEST_F(SensoryLevels, WithReducedMotionTheBorderFlashesInsteadOfAShake) {
   }
 }
 
+// The sound effects' volume from the accessibility page reaches the level's channel; a mute or
+// 0 % (and vibration turned off) makes the level say so and give its stand-in, as without the
+// device.
+TEST_F(SensoryLevels, TheEffectsVolumeAndSwitchesReachTheStimulus) {
+  auto has = [this](const std::string& c) {
+    const auto& calls = platform.recorder.calls;
+    return std::find(calls.begin(), calls.end(), c) != calls.end();
+  };
+  PreferenceData prefs;
+  prefs.effectsVolume = 40;
+  SaveSystem::SavePreferenceData(prefs);
+  Load<Sound>("Level5");
+  const int ch = Get<AudioManager>().sounds[0].source;
+  EXPECT_TRUE(has("audio.volume " + std::to_string(ch) + " " + std::to_string(0.4f)));
+  EXPECT_EQ(FindOrNull("StartPanel/Card/StartNote"), nullptr) << "the sound still plays: nothing to say";
+
+  struct Case {
+    bool muted;
+    int volume;
+    bool vibration;
+  };
+  for (Case c : {Case{true, 80, false}, Case{false, 0, false}}) {
+    SCOPED_TRACE(c.volume);
+    prefs = PreferenceData{};
+    prefs.effectsMuted = c.muted;
+    prefs.effectsVolume = c.volume;
+    prefs.vibration = c.vibration;
+    SaveSystem::SavePreferenceData(prefs);
+    platform.recorder.calls.clear();
+    Sound& sound = Load<Sound>("Level5");
+    EXPECT_EQ(TextOf("StartPanel/Card/StartNote/Text"), "Sound effects are off, so the screen shakes instead.");
+    const int channel = Get<AudioManager>().sounds[0].source;
+    EXPECT_TRUE(has("audio.volume " + std::to_string(channel) + " " + std::to_string(0.0f)));
+    StartRound(sound);
+    for (int i = 0; i < 400 && !sound.madeSound; ++i) rt.Step(kDt);
+    EXPECT_EQ(Calls("shake"), 1);
+
+    platform.recorder.calls.clear();
+    tav::Vibration& vibration = Load<tav::Vibration>("Level7");
+    EXPECT_EQ(TextOf("StartPanel/Card/StartNote/Text"), "Vibration is off, so the screen shakes instead.");
+    StartRound(vibration);
+    for (int i = 0; i < 400 && !vibration.madeVibration; ++i) rt.Step(kDt);
+    EXPECT_EQ(Calls("vibrate"), 0) << "nothing buzzes";
+    EXPECT_EQ(Calls("shake"), 1);
+  }
+  // With less motion too, the border flashes.
+  prefs.reducedMotion = true;
+  SaveSystem::SavePreferenceData(prefs);
+  Load<tav::Vibration>("Level7");
+  EXPECT_EQ(TextOf("StartPanel/Card/StartNote/Text"), "Vibration is off, so the border flashes instead.");
+}
+
 // ---- Swipe ----
 
 class SwipeTest : public SensoryLevels {
