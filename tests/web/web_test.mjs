@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  GamePage, compare, desktopScreenshot, download, launch, openRecords, phone, playLevel1, playLevel2, repo,
+  GamePage, compare, desktopScreenshot, desktopWindow, download, launch, openRecords, phone, playLevel1, playLevel2, repo,
   startServer, upload, webDir, writePng,
 } from './game_page.mjs';
 
@@ -100,15 +100,24 @@ test('the level list scrolls by End and Home from the keyboard', async () => {
     const game = await GamePage.open(context, base, 'seed=4');
     await game.waitUntil('LevelList shown true');
     await game.page.focus('#canvas');
+    const top = await game.where('LevelBtn1');
+    // A key is taken in the page's next frame: wait until the list stands where the key put it.
+    const settled = async (objectPath, holds) => {
+      for (let i = 0; i < 100; i++) {
+        if (holds(await game.where(objectPath))) return;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      throw new Error(`${objectPath} never came into place`);
+    };
     await game.page.keyboard.press('End');
-    await new Promise((r) => setTimeout(r, 300));
+    await settled('LevelBtn26', (at) => at.y > 0 && at.y < desktopWindow.height - 40);
     await game.press('LevelBtn26');
     await game.waitUntil('AdvertiseModal shown true');
     assert.match(await game.textOf('AdvertiseModal/Card/LevelName'), /^26\. /);
     await game.press('AdvertiseModal/Card/CancelButton');
     await game.waitUntil('AdvertiseModal shown false');
     await game.page.keyboard.press('Home');
-    await new Promise((r) => setTimeout(r, 300));
+    await settled('LevelBtn1', (at) => Math.abs(at.y - top.y) < 0.5);
     await game.press('LevelBtn1');
     await game.waitUntil('StartPanel shown true');
     assert.equal((await game.check('scene')).text.trim(), 'Level1');
