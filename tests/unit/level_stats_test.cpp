@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <tuple>
@@ -276,9 +278,11 @@ TEST(RoundStats, NoLogAnOldLogAndAHandEditAreReadSafely) {
   testing::TempDir other;
   fs::create_directory(other.path() / "rounds.sqlite");
   EXPECT_FALSE(RoundStatsReader(other.str() + "/rounds.sqlite").available());
+#ifndef _WIN32  // Windows has no FIFOs where a file belongs
   testing::TempDir fifo;
   ASSERT_EQ(mkfifo((fifo.str() + "/rounds.sqlite").c_str(), 0600), 0);
   EXPECT_FALSE(RoundStatsReader(fifo.str() + "/rounds.sqlite").available());
+#endif
 }
 
 }  // namespace
