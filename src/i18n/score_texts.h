@@ -104,17 +104,11 @@ inline std::string Place(int rank, int lang) {
   return Grouped(rank, lang) + suffix;
 }
 
-inline std::string Fill(std::string_view text, std::string_view key, const std::string& value) {
-  std::string s(text);
-  if (std::size_t at = s.find(key); at != std::string::npos) s.replace(at, key.size(), value);
-  return s;
-}
-
 inline std::string FasterThanLine(int percent, int players, int lang) {
-  return Fill(Fill(kFasterThan[lang], "{p}", Grouped(percent, lang)), "{n}", Grouped(players, lang));
+  return FillIn(FillIn(kFasterThan[lang], "{p}", Grouped(percent, lang)), "{n}", Grouped(players, lang));
 }
 inline std::string RankLine(int rank, int players, int lang) {
-  return Fill(Fill(kRankToday[lang], "{r}", Place(rank, lang)), "{n}", Grouped(players, lang));
+  return FillIn(FillIn(kRankToday[lang], "{r}", Place(rank, lang)), "{n}", Grouped(players, lang));
 }
 
 }  // namespace tav::scoretext

@@ -41,10 +41,10 @@ void CompareSettings::Refresh() {
   const PreferenceData prefs = Profile::Preferences();
   if (checkBox && checkBox->image) checkBox->image->picture = prefs.compareWithOthers ? Picture::CheckMark : Picture::CheckBox;
   if (switchText) switchText->SetText(std::string(scoretext::kCompareSwitch[lang]));
-  if (sentence) sentence->SetText(scoretext::Fill(scoretext::kWhatIsSent[lang], "{host}", service ? service->host() : ""));
+  if (sentence) sentence->SetText(FillIn(scoretext::kWhatIsSent[lang], "{host}", service ? service->host() : ""));
   // The id is shown once there is one (comparing made it); none is made just by looking.
   const std::string id = prefs.installId && Profile::IsInstallId(*prefs.installId) ? *prefs.installId : "—";
-  if (idText) idText->SetText(scoretext::Fill(scoretext::kInstallId[lang], "{id}", id));
+  if (idText) idText->SetText(FillIn(scoretext::kInstallId[lang], "{id}", id));
   if (newIdText) newIdText->SetText(std::string(scoretext::kNewId[lang]));
   if (deleteText) deleteText->SetText(std::string(scoretext::kDelete[lang]));
 }
@@ -57,7 +57,7 @@ void CompareSettings::Toggle() {
     Profile::InstallId();  // made on this device the first time
     // Turning it on says what goes where, in one sentence.
     if (Notice* notice = rt().services().notice)
-      notice->Show(scoretext::Fill(scoretext::kWhatIsSent[PageLanguage(settings)], "{host}", service ? service->host() : ""));
+      notice->Show(FillIn(scoretext::kWhatIsSent[PageLanguage(settings)], "{host}", service ? service->host() : ""));
     if (service) service->SendWaiting();
   }
   Refresh();
