@@ -164,16 +164,15 @@ done
 [ "$(as_player tavrindo-save --version)" = "tavrindo-save $version" ] || fail "tavrindo-save --version is not $version"
 
 # The first level played to its end by the player, into the data folder the game picks itself:
-# five rounds after the countdown, as a fresh install plays them, each answered as the whole-game
-# test answers Level1.
-# shellcheck source=tests/e2e/support/level_scripts.sh
-. tests/e2e/support/level_scripts.sh
+# five rounds after the countdown, as a fresh install plays them, each the sixteen numbers in
+# order.
 level1_script() {
   echo "load Level1"
   echo "tap StartButton"
   for round in 1 2 3 4 5; do
     echo "wait-until Countdown shown false 10"
-    rounds_1 "$round"
+    echo 'expect Play/Grid/Number1 shown true'
+    for n in $(seq 1 16); do echo "tap Play/Grid/Number$n"; done
   done
   echo "expect EndPanel shown true"
   echo "expect AchievementInfo text \"$1\""

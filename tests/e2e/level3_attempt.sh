@@ -1,11 +1,12 @@
 #!/bin/sh
 # A new player's attempt at "Level3", played by the real executable headless with a fixed seed.
-# A script cannot read the numbers and choose, so a first run looks: it waits out the longest
-# wait of every round and writes down the two numbers (the draws do not depend on the answers).
-# The attempt itself then taps the larger number of each round a little after it appears; it
-# must reach the target, unlock "Level4" and leave one history entry.
+# A script cannot read the numbers and choose, so the level solver (tools/solve) writes the
+# rounds: it plays the attempt inside itself, waits out the longest wait of each round (5.99 s)
+# and reads the two numbers (the draws do not depend on the answers). The attempt then taps the
+# larger number of each round 18 frames after it appears; it must reach the target, unlock
+# "Level4" and leave one history entry.
 set -eu
-: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}"
+: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}" "${TAVRINDO_SOLVE:?}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -15,41 +16,18 @@ run() {
     echo "the run did not play through:"; cat "$dir/err"; exit 1; }
 }
 
-# The look: the longest wait is 5.99 s, so after 6 s the numbers of the round are up.
-mkdir "$dir/look"
-{
-  echo 'tap StartPanel/Card/StartButton'
-  for r in 1 2 3 4 5; do
-    echo 'wait-until Countdown shown true 5'
-    echo 'wait-until Countdown shown false 5'
-    echo 'wait 6'
-    echo 'print Play/LeftNumber/Number1'
-    echo 'print Play/RightNumber/Number2'
-    echo 'tap Play/LeftNumber'
-  done
-  echo 'wait-until EndPanel shown true 5'
-} | run "$dir/look" >"$dir/look.out"
-numbers=$(sed -n 's/^Play\/[A-Za-z]*\/Number[12] .*text="\([0-9]*\)".*/\1/p' "$dir/look.out" | tr '\n' ' ')
-set -- $numbers
-[ $# -eq 10 ] || fail "the look found $# numbers, not ten: $(cat "$dir/look.out")"
+"$TAVRINDO_SOLVE" attempt Level3 --seed 7 --rounds 5 >"$dir/rounds" 2>"$dir/solve.err" ||
+  fail "no answers: $(cat "$dir/solve.err")"
+# Each round waits for its left number, checks the right one, and taps one of the two.
+[ "$(grep -c '^wait-until Play/LeftNumber/Number1 text "[0-9]*" 7$' "$dir/rounds")" -eq 5 ] &&
+  [ "$(grep -c '^expect Play/RightNumber/Number2 text "[0-9]*"$' "$dir/rounds")" -eq 5 ] &&
+  [ "$(grep -Ec '^tap Play/(Left|Right)Number$' "$dir/rounds")" -eq 5 ] || fail "not five rounds: $(cat "$dir/rounds")"
 
-# The attempt: the larger number of each round, 0.3 s after it appears.
 mkdir "$dir/play"
 {
   echo 'expect StartPanel shown true'
   echo 'tap StartPanel/Card/StartButton'
-  while [ $# -gt 0 ]; do
-    left=$1 right=$2
-    shift 2
-    [ "$left" -ne "$right" ] || fail "a round showed $left twice"
-    if [ "$left" -gt "$right" ]; then side=LeftNumber; else side=RightNumber; fi
-    echo 'wait-until Countdown shown true 5'
-    echo 'wait-until Countdown shown false 5'
-    echo "wait-until Play/LeftNumber/Number1 text \"$left\" 7"
-    echo "expect Play/RightNumber/Number2 text \"$right\""
-    echo 'frames 18'
-    echo "tap Play/$side"
-  done
+  cat "$dir/rounds"
   echo 'wait-until EndPanel shown true 5'
   echo 'print EndPanel/Card/EndPanelInfoText'
   echo 'expect EndPanel/Card/AchievementInfo text "A new level was unlocked!"'

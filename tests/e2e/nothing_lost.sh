@@ -7,13 +7,14 @@ set -eu
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 settings='{"class":"SettingData","repeatTraining":3,"countdown":false,"language":"en"}'
-# One attempt at level 1 with three rounds and no countdown; the lines of its rounds are the
-# whole-game test's.
-. "$(dirname "$0")/support/level_scripts.sh"
+# One attempt at level 1 with three rounds and no countdown, each the sixteen numbers in order.
 attempt() {
   echo "load Level1"
   echo "tap StartButton"
-  for r in 1 2 3; do rounds_1 "$r"; done
+  for r in 1 2 3; do
+    echo 'expect Play/Grid/Number1 shown true'
+    for n in $(seq 1 16); do echo "tap Play/Grid/Number$n"; done
+  done
   echo "wait-until EndPanel shown true 10"
 }
 attempt > "$dir/attempt.script"

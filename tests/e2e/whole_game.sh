@@ -6,9 +6,10 @@
 # never becomes enabled.
 #
 # Each level's lines are a plain script file (LEVEL.script: from its start panel to the next
-# level's), written here once and then only replayed: the whole game is START.script followed by
-# the 26 level files, one script for the game's --script, so another build can play the same
-# files. WHOLE_GAME_SCRIPTS=DIR keeps them there.
+# level's), written once by the level solver (tools/solve: it plays the game headless inside
+# itself and reads each round off the screen before it answers) and then only replayed here: the
+# whole game is START.script followed by the 26 level files, one script for the game's --script
+# (GAME.script), so another build can play the same files. WHOLE_GAME_SCRIPTS=DIR keeps them there.
 #
 # The shell can read the records only between runs, so the game is played twice. First level by
 # level: a run per level on one data directory, the first from the menu, each later one opening
@@ -18,18 +19,15 @@
 # levels by their Next controls, which must end with the very same records, headless and in the
 # window. With a fixed seed the draws start afresh with every scene, so a level plays the same
 # rounds either way.
-#
-# A script cannot read the screen and choose, so a level whose answers depend on what its rounds
-# show is looked at first (tests/e2e/support/level_scripts.sh): a run on a copy of the records the
-# level starts with plays the rounds known so far and prints the next one.
 set -eu
-: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}"
+: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}" "${TAVRINDO_SOLVE:?}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 seed=7
-. "$(dirname "$0")/support/level_scripts.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
+# A result text ("1:05") as hundredths (105).
+hundredths() { awk -F: '{ print $1 * 100 + $2 }'; }
 
 # run DATA [SCENE]: the script on standard input, played on the data directory DATA as it is,
 # from the menu or from SCENE; what it printed goes to DATA.out.
@@ -58,56 +56,15 @@ next_scene() { printf '%s\n' "$levels" | awk -v s="$1" 'found { print; exit } $0
 
 scripts=${WHOLE_GAME_SCRIPTS:-$dir/scripts}
 mkdir -p "$scripts"
-cat >"$scripts/START.script" <<'SCRIPT'
-# A fresh install: the menu with only the first level open; three rounds an attempt and no
-# countdown on the settings page; then the first level from the menu.
-scene Menu
-expect LevelList/Content/LevelBtn1/Panel shown false
-expect LevelList/Content/LevelBtn2/Panel shown true
-tap TopBar/SettingsButton
-expect SettingsPage/SettingsList/Content/RepetitionsCard/Repetitions text 5
-tap SettingsPage/SettingsList/Content/RepetitionsCard/RepetitionsMinusButton
-tap SettingsPage/SettingsList/Content/RepetitionsCard/RepetitionsMinusButton
-expect SettingsPage/SettingsList/Content/RepetitionsCard/Repetitions text 3
-tap SettingsPage/SettingsList/Content/CountdownCard/CountdownButton
-tap SettingsPage/SettingsTopBar/SettingsBackButton
-expect SettingsPage shown false
-tap LevelList/Content/LevelBtn1
-frames 1
-scene Level1
-SCRIPT
-
-# A level's file: its head, its rounds, its tail.
-level_head() {  # $1 the level
-  echo "# $1: an attempt of three rounds that reaches the target, then its end panel's Next."
-  echo 'expect StartPanel shown true'
-  echo 'tap StartPanel/Card/StartButton'
-}
-
-level_tail() {  # $1 the level, $2 the scene after it ("" after the last level)
-  echo 'wait-until EndPanel shown true 30'
-  echo 'print EndPanel/Card/EndPanelInfoText'
-  if [ -n "$2" ]; then
-    echo 'expect EndPanel/Card/AchievementInfo text "A new level was unlocked!"'
-    echo 'expect EndPanel/Card/NextButton enabled true'
-    echo 'expect EndPanel/Card/NextButtonPanel shown false'
-    echo 'tap EndPanel/Card/NextButton'
-    echo 'frames 1'
-    echo "scene $2"
-  else
-    # The last level: nothing to unlock, and its Next control stays locked (a tap would stop
-    # the script).
-    echo 'expect EndPanel/Card/AchievementInfo text "You have completed the level!"'
-    echo 'expect EndPanel/Card/NextButton enabled false'
-    echo 'expect EndPanel/Card/NextButtonPanel shown true'
-    echo 'frames 30'
-    echo 'expect EndPanel/Card/NextButton enabled false'
-    echo "scene $1"
-  fi
-}
-
-# The whole game: START.script and every level file written.
+"$TAVRINDO_SOLVE" game "$scripts" --seed "$seed" 2>"$dir/solve.err" || fail "no scripts: $(cat "$dir/solve.err")"
+# START.script: a fresh install set to three rounds an attempt and no countdown, then the first
+# level from the menu.
+grep -q '^tap SettingsPage/SettingsList/Content/CountdownCard/CountdownButton$' "$scripts/START.script" &&
+  [ "$(tail -n 1 "$scripts/START.script")" = "scene Level1" ] || fail "START.script: $(cat "$scripts/START.script")"
+# The whole game is START.script and every level file, in build order.
 cp "$scripts/START.script" "$dir/game.script"
+for level in $levels; do cat "$scripts/$level.script" >>"$dir/game.script"; done
+cmp -s "$dir/game.script" "$scripts/GAME.script" || fail "GAME.script is not START.script and the 26 level files in order"
 
 # ---- The records after level id $1 (scene Level$1+1), from the run in $2.
 
@@ -138,31 +95,12 @@ check_records() {
 texts_before='' results=''
 level_id=0
 for level in $levels; do
-  num=${level#Level}
   after=$(next_scene "$level")
   # The first level opens from the menu after START.script, every other one from its scene.
   if [ "$level_id" -eq 0 ]; then opens='' lead="$scripts/START.script"; else opens=$level lead=/dev/null; fi
-  level_answers=''
-  if is_look_level "$num"; then
-    eval "look=\$look_$num"
-    look_round=1
-    while [ $look_round -le 3 ]; do
-      rm -rf "$dir/look"
-      cp -r "$dir/data" "$dir/look" 2>/dev/null || mkdir "$dir/look"
-      { cat "$lead"; level_head "$level"; printf '%s' "$level_answers"; printf '%s\n' "$look"; } |
-        run "$dir/look" $opens || fail "the look at round $look_round of $level did not play through"
-      level_answer=$("solve_$num" "$look_round" <"$dir/look.out") && [ -n "$level_answer" ] ||
-        fail "no answer for round $look_round of $level: $(tail -n 40 "$dir/look.out")"
-      level_answers="$level_answers$level_answer
-"
-      look_round=$((look_round + 1))
-    done
-  else
-    level_answers="$(for r in 1 2 3; do "rounds_$num" "$r"; done)
-"
-  fi
-  { level_head "$level"; printf '%s' "$level_answers"; level_tail "$level" "$after"; } >"$scripts/$level.script"
-  cat "$scripts/$level.script" >>"$dir/game.script"
+  # A level's file ends in the scene its Next opens: the next one of the build, or itself.
+  [ "$(tail -n 1 "$scripts/$level.script")" = "scene ${after:-$level}" ] ||
+    fail "$level.script ends in \"$(tail -n 1 "$scripts/$level.script")\", not in scene ${after:-$level}"
   cat "$lead" "$scripts/$level.script" | run "$dir/data" $opens || fail "$level did not play through"
   check_records "$level_id" "$dir/data"
   level_id=$((level_id + 1))
@@ -185,8 +123,7 @@ same_records() {
   [ "$shows" -eq 26 ] || fail "$2 showed $shows end panels"
 }
 
-cp "$dir/game.script" "$scripts/GAME.script"
-run "$dir/game" <"$dir/game.script" || fail "the whole game did not play through"
+run "$dir/game" <"$scripts/GAME.script" || fail "the whole game did not play through"
 same_records "$dir/game" "the whole game in one run"
 
 # ---- The same file in the window, offscreen: another back-end plays it to the same records.
@@ -198,7 +135,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 printf 'race:swrast_dri.so\nrace:libgallium\nmutex:swrast_dri.so\n' >"$dir/tsan.supp"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-}${TSAN_OPTIONS:+ }suppressions=$dir/tsan.supp"
 mkdir "$dir/window"
-"$TAVRINDO" --script "$dir/game.script" --data-dir "$dir/window" --seed "$seed" >"$dir/window.out" 2>"$dir/window.err" ||
+"$TAVRINDO" --script "$scripts/GAME.script" --data-dir "$dir/window" --seed "$seed" >"$dir/window.out" 2>"$dir/window.err" ||
   fail "the whole game did not play through in the window: $(grep -v '^log:' "$dir/window.err")"
 same_records "$dir/window" "the whole game in the window"
 echo "ok:$results"

@@ -13,6 +13,7 @@ import { GamePage, desktopGame, desktopWindow, launch, repo, startServer } from 
 const NOW = '2026-12-23T10:00:00Z';
 const SEED = '7';  // the seed the whole-game scripts are made for
 const saveTool = process.env.TAVRINDO_SAVE || path.join(path.dirname(desktopGame), 'tavrindo-save');
+const solveTool = process.env.TAVRINDO_SOLVE || path.join(path.dirname(desktopGame), 'tavrindo-solve');
 let server, base, browser, scratch;
 
 before(async () => {
@@ -71,7 +72,9 @@ test('a script with a bad line plays nothing in the page and says which line', a
 
 test('the whole game played by a script in the page leaves the records of a headless run', async () => {
   const scripts = path.join(scratch, 'scripts');
-  run('sh', ['tests/e2e/whole_game.sh'], { TAVRINDO: desktopGame, TAVRINDO_SAVE: saveTool, WHOLE_GAME_SCRIPTS: scripts });
+  run('sh', ['tests/e2e/whole_game.sh'], {
+    TAVRINDO: desktopGame, TAVRINDO_SAVE: saveTool, TAVRINDO_SOLVE: solveTool, WHOLE_GAME_SCRIPTS: scripts,
+  });
   const gameScript = path.join(scripts, 'GAME.script');
   const script = fs.readFileSync(gameScript, 'utf8');
 

@@ -76,7 +76,7 @@ add_executable(lock_probe ${WINDOWS_TESTS_DIR}/lock_probe.cpp)
 # The scripts start the Windows executables through these wrappers.
 set(wrappers "${CMAKE_BINARY_DIR}/wine-wrappers")
 file(MAKE_DIRECTORY "${wrappers}")
-foreach(exe tavrindo tavrindo-save)
+foreach(exe tavrindo tavrindo-save tavrindo-solve)
   file(GENERATE OUTPUT "${wrappers}/${exe}"
     CONTENT "#!/bin/sh\n# ${exe}.exe of the Windows build, under Wine.\nexec wine \"$<TARGET_FILE:${exe}>\" \"$@\"\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -107,7 +107,7 @@ foreach(script ${e2e_scripts})
   endif()
   add_test(NAME e2e.${stem} COMMAND sh ${script})
   set_tests_properties(e2e.${stem} PROPERTIES LABELS e2e ENVIRONMENT
-    "TAVRINDO=${wrappers}/tavrindo;TAVRINDO_SAVE=${wrappers}/tavrindo-save;SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRINDO_LOCK_PROBE=$<TARGET_FILE:lock_probe>;PATH=${WINDOWS_TESTS_DIR}:$ENV{PATH}")
+    "TAVRINDO=${wrappers}/tavrindo;TAVRINDO_SAVE=${wrappers}/tavrindo-save;TAVRINDO_SOLVE=${wrappers}/tavrindo-solve;SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRINDO_LOCK_PROBE=$<TARGET_FILE:lock_probe>;PATH=${WINDOWS_TESTS_DIR}:$ENV{PATH}")
 endforeach()
 
 # The zip a player receives, and the Windows menu beside the Linux one.

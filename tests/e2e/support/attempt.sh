@@ -1,26 +1,19 @@
 # Sourced by the attempt scripts: plays an attempt at a level whose answers a script cannot know
-# in advance, headless and with a fixed --seed, so that every run repeats the same rounds. Each
-# run replays the answers found so far and prints what the next round shows; a solver (a shell
-# function that reads those lines on standard input) writes the script lines that answer it. The
-# last run plays all the answers to the end panel.
+# in advance, headless and with a fixed --seed, so that every run repeats the same rounds. The
+# level solver (tools/solve) writes the rounds: it plays the same attempt inside itself and reads
+# each round off the screen before it answers. The run here plays them to the end panel.
 #
-#   solve_attempt SCENE "LINES THAT PRINT A ROUND" SOLVER   -> the answering script, on stdout
-#   play_attempt SCENE ANSWERS                              -> plays it; the output in $dir/out
+#   solve_attempt SCENE                 -> the answering rounds, on stdout
+#   play_attempt SCENE ANSWERS          -> plays them; the output in $dir/out
 #
 # The caller sets $dir (a fresh directory) and $seed.
-: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}"
+: "${TAVRINDO:?}" "${TAVRINDO_SAVE:?}" "${TAVRINDO_SOLVE:?}"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
 attempt_start() {
   echo 'expect StartPanel shown true'
   echo 'tap StartPanel/Card/StartButton'
-}
-
-# A round has begun once the countdown is gone; a moment to look at it.
-round_start() {
-  echo 'wait-until Countdown shown false 10'
-  echo 'frames 12'
 }
 
 # The text of the printed object PATH in lines on standard input.
@@ -33,21 +26,17 @@ run_script() {
 }
 
 solve_attempt() {
-  scene=$1 read_round=$2 solver=$3
-  answers=''
-  round=1
-  while [ "$round" -le 5 ]; do
-    mkdir -p "$dir/solve$round"
-    shown=$({ attempt_start; printf '%s' "$answers"; round_start; printf '%s\n' "$read_round"; } |
-      run_script "$dir/solve$round") || exit 1
-    answer=$(printf '%s\n' "$shown" | "$solver" "$round") || fail "no answer for round $round of $scene: $shown"
-    [ -n "$answer" ] || fail "no answer for round $round of $scene: $shown"
-    answers="$answers$(round_start)
-$answer
-"
-    round=$((round + 1))
+  "$TAVRINDO_SOLVE" attempt "$1" --seed "$seed" --rounds 5 2>"$dir/solve.err" || {
+    echo "FAIL: no answers for $1: $(cat "$dir/solve.err")" >&2; exit 1; }
+}
+
+# The answers hold lines matching each pattern given (a round by key, a round by tap).
+expect_lines() {
+  answers=$1
+  shift
+  for pattern in "$@"; do
+    printf '%s\n' "$answers" | grep -Eq "$pattern" || fail "no line like \"$pattern\" in: $answers"
   done
-  printf '%s' "$answers"
 }
 
 play_attempt() {
