@@ -68,16 +68,15 @@ inline constexpr Localized kNoResults{"Menu.noResults",
 inline constexpr Localized kClose{"Menu.close",
     {"Close", "Close", "Cerrar", "Fermer", "Schließen", "Luk", "Sluiten", "Zamknij", "Fechar", "Fechar"}, Same({kUs})};
 
-// The history page's copy control, and what it says once the rows are on the clipboard as CSV.
+// The history page's copy control, and what it says once the rows are on the clipboard (as a
+// table a spreadsheet takes).
 inline constexpr Localized kCopy{"Menu.copy",
     {"Copy", "Copy", "Copiar", "Copier", "Kopieren", "Kopiér", "Kopiëren", "Kopiuj", "Copiar", "Copiar"},
     Same({kUs})};
 inline constexpr Localized kHistoryCopied{"Menu.historyCopied",
-    {"The results are on the clipboard as CSV.", "The results are on the clipboard as CSV.",
-     "Los resultados están en el portapapeles como CSV.", "Les résultats sont dans le presse-papiers en CSV.",
-     "Die Ergebnisse liegen als CSV in der Zwischenablage.", "Resultaterne ligger i udklipsholderen som CSV.",
-     "De resultaten staan als CSV op het klembord.", "Wyniki są w schowku jako CSV.",
-     "Os resultados estão na área de transferência em CSV.", "Os resultados estão na área de transferência em CSV."},
+    {"Results copied", "Results copied", "Resultados copiados", "Résultats copiés", "Ergebnisse kopiert",
+     "Resultater kopieret", "Resultaten gekopieerd", "Wyniki skopiowane", "Resultados copiados",
+     "Resultados copiados"},
     Same({kUs})};
 inline constexpr Localized kHistoryCopyFailed{"Menu.historyCopyFailed",
     {"The results could not be copied.", "The results could not be copied.",

@@ -181,15 +181,9 @@ inline constexpr Localized kCopyRounds{"Stats.copyRounds",
      "Każda runda", "Cada rodada", "Cada rodada"},
     Same({kUs})};
 inline constexpr Localized kRoundsCopied{"Stats.roundsCopied",
-    {"Every round of this level is on the clipboard as CSV.", "Every round of this level is on the clipboard as CSV.",
-     "Todas las rondas de este nivel están en el portapapeles como CSV.",
-     "Toutes les manches de ce niveau sont dans le presse-papiers en CSV.",
-     "Alle Runden dieses Levels sind als CSV in der Zwischenablage.",
-     "Alle runder i dette niveau er i udklipsholderen som CSV.",
-     "Alle rondes van dit niveau staan als CSV op het klembord.",
-     "Wszystkie rundy tego poziomu są w schowku jako CSV.",
-     "Todas as rodadas deste nível estão na área de transferência em CSV.",
-     "Todas as rodadas deste nível estão na área de transferência em CSV."},
+    {"Every round copied", "Every round copied", "Todas las rondas copiadas", "Toutes les manches copiées",
+     "Alle Runden kopiert", "Alle runder kopieret", "Alle rondes gekopieerd", "Wszystkie rundy skopiowane",
+     "Todas as rodadas copiadas", "Todas as rodadas copiadas"},
     Same({kUs})};
 
 

@@ -444,8 +444,8 @@ TEST_F(MenuScene, TheHistoryPageCopiesItsLevelsResultsAsCsvAndSaysSo) {
     const char* language;
     bool clipboardWorks;
     const char* notice;
-  } cases[] = {{"en", true, "The results are on the clipboard as CSV."},
-               {"de", true, "Die Ergebnisse liegen als CSV in der Zwischenablage."},
+  } cases[] = {{"en", true, "Results copied"},
+               {"de", true, "Ergebnisse kopiert"},
                {"en", false, "The results could not be copied."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + (c.clipboardWorks ? "" : ", no clipboard"));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -75,6 +76,9 @@ class SdlClipboard final : public Clipboard {
 struct ScreenEffects {
   std::string toast;
   float toastTime = 0;  // seconds left
+  // Where the toast stands (its lower edge on the canvas) once drawn: it keeps that place while
+  // no control comes there.
+  std::optional<float> toastBottom;
   float shakeTime = 0;  // seconds left
   void Advance(float dt) {
     toastTime = toastTime > dt ? toastTime - dt : 0;

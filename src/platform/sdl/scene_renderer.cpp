@@ -247,7 +247,7 @@ void SceneRenderer::AddSlider(const Object& o, const Affine& toPixel, Vec2 mn, V
   AddImage(dot, toPixel, {kx - in, cy - in}, {kx + in, cy + in}, ToSdl({1, 1, 1, 1}, alpha));
 }
 
-void SceneRenderer::AddToast(const std::string& message, float alpha) {
+void SceneRenderer::AddToast(const std::string& message, float alpha, float bottom) {
   if (alpha <= 0) return;
   Text t;
   t.text = message;
@@ -255,7 +255,7 @@ void SceneRenderer::AddToast(const std::string& message, float alpha) {
   t.color = {1, 1, 1, 1};
   t.wrap = true;
   Affine toPixel = lb_.CanvasToPixel();
-  Vec2 mn{kCanvasWidth / 2 - kToastTextBox.x / 2 - 40, 150}, mx{kCanvasWidth / 2 + kToastTextBox.x / 2 + 40, 260};
+  Vec2 mn{kCanvasWidth / 2 - kToastSize.x / 2, bottom}, mx{kCanvasWidth / 2 + kToastSize.x / 2, bottom + kToastSize.y};
   Image pill;
   pill.picture = Picture::RoundedRect;
   pill.cornerRadius = 55;

@@ -23,9 +23,12 @@
 
 namespace tav::sdl {
 
-// The notice near the bottom of the screen: its text size and the box its lines fit in.
+// The notice near the bottom of the screen: its text size, the box its lines fit in, the pill
+// around them and where the pill's lower edge stands when no control is there.
 inline constexpr float kToastTextSize = 40;
 inline constexpr Vec2 kToastTextBox{760, 110};
+inline constexpr Vec2 kToastSize{kToastTextBox.x + 80, kToastTextBox.y};
+inline constexpr float kToastBottom = 150;
 
 
 inline constexpr float kPressedShade = 0.82f;  // colour factor of a control held down
@@ -44,8 +47,9 @@ class SceneRenderer final : private Occlusion {
   void Begin(const Letterbox& lb, SDL_Color bars, SDL_Color canvas);
   // The tree under `root` (the scene's canvas), shifted by `shake` pixels.
   void AddScene(const Object& root, Vec2 shake = {0, 0});
-  // A rounded notice near the bottom of the canvas (the share toast), `alpha` 0..1.
-  void AddToast(const std::string& text, float alpha);
+  // A rounded notice of kToastSize across the canvas with its lower edge at `bottom` (canvas
+  // units), `alpha` 0..1.
+  void AddToast(const std::string& text, float alpha, float bottom = kToastBottom);
   // A flat colour over the whole drawable (the scene fade).
   void AddVeil(SDL_Color color);
   std::uint64_t digest() const { return list_.Digest(); }

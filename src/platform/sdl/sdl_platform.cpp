@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <future>
 
+#include "engine/notice_place.h"
+
 namespace tav::sdl {
 namespace {
 
@@ -447,7 +449,14 @@ void SdlPlatform::BuildFrame(Runtime& rt) {
     shake.x = std::sin(effects_.shakeTime * 2 * 3.14159265f * 28) * 16 * lb.scale * 2 * f;
   }
   if (Scene* scene = rt.activeScene()) sceneRenderer_->AddScene(scene->root(), shake);
-  if (effects_.toastTime > 0) sceneRenderer_->AddToast(effects_.toast, std::min(1.0f, effects_.toastTime / 0.3f));
+  if (effects_.toastTime > 0) {
+    // Never over a control the player could press now: the toast answers a press, and the next
+    // one is often on the control beside it.
+    effects_.toastBottom = NoticeBottom(ReachableControlRects(rt), kToastSize, kToastBottom, effects_.toastBottom);
+    sceneRenderer_->AddToast(effects_.toast, std::min(1.0f, effects_.toastTime / 0.3f), *effects_.toastBottom);
+  } else {
+    effects_.toastBottom.reset();
+  }
   if (fade_ > 0) sceneRenderer_->AddVeil({kBars.r, kBars.g, kBars.b, static_cast<Uint8>(std::lround(fade_ * 235))});
   built_ = true;
 }
