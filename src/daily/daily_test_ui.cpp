@@ -6,6 +6,7 @@
 #include "common/daily_allowance.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
+#include "ui/widgets.h"
 
 namespace tav {
 namespace {
@@ -87,6 +88,12 @@ constexpr Localized kRecord{"DailyTest.record",
 constexpr Localized kStart{"DailyTest.start",
     {"Start", "Start", "Empezar", "Commencer", "Start", "Start", "Start", "Start", "Começar", "Começar"},
     Same({kUs, kDe, kDa, kNl, kPl})};
+// The start button's label while no run is left; {time} is the time till charging ("9h 59m").
+constexpr Localized kNextRunIn{"DailyTest.nextRunIn",
+    {"Next run in {time}", "Next run in {time}", "Nueva partida en {time}", "Rejouer dans {time}",
+     "Neuer Lauf in {time}", "Næste forsøg om {time}", "Opnieuw over {time}", "Kolejna próba za {time}",
+     "Nova jogada em {time}", "Nova partida em {time}"},
+    Same({kUs})};
 constexpr Localized kPaused{"DailyTest.paused",
     {"Paused", "Paused", "En pausa", "En pause", "Pausiert", "Pause", "Gepauzeerd", "Wstrzymano", "Em pausa",
      "Pausado"},
@@ -97,7 +104,7 @@ constexpr Localized kPaused{"DailyTest.paused",
 const std::vector<const Localized*>& DailyTestTexts() {
   static const std::vector<const Localized*> all = {
       &kMenu,  &kPause, &kResume, &kStop,     &kOkay,  &kYourResult, &kBest,  &kNewHighscore,
-      &kTimeTillCharging, &kBack, &kRecharge, &kTitle, &kHint, &kKeyHint, &kRunsLeft, &kRecord, &kStart, &kPaused};
+      &kTimeTillCharging, &kBack, &kRecharge, &kTitle, &kHint, &kKeyHint, &kRunsLeft, &kRecord, &kStart, &kNextRunIn, &kPaused};
   return all;
 }
 
@@ -108,14 +115,17 @@ void DailyReactionTestUI::Start() {
 }
 
 void DailyReactionTestUI::Update(float) {
-  if (!view.timeTillChargingModal.shownSelf()) return;
+  const bool waiting = view.timeTillChargingModal.shownSelf();
+  const bool startWithoutRuns = view.gameStartModal.shownSelf() && drpData.runsLeft <= 0;
+  if (!waiting && !startWithoutRuns) return;
   // Once the window is over the runs are back: the start dialog shows them rather than a time
   // left that counts on below zero.
   if (WindowIsOver(drpData, rt().services().clock->NowUtc())) {
     OpenStartModal();
     return;
   }
-  RefreshTimeTillCharging();
+  if (waiting) RefreshTimeTillCharging();
+  else RefreshStartButton();
   // The time left is shown in whole minutes: the next frame it needs is the next minute's.
   rt().NeedFrameWithin(SecondsTillNextMinuteShown(drpData, rt().services().clock->NowUtc()));
 }
@@ -143,6 +153,15 @@ void DailyReactionTestUI::OpenStartModal() {
   CheckIfRunsCanBeRecharged(drpData, rt().services().clock->NowUtc());
   view.menuModalTicketsText.SetText(std::to_string(drpData.runsLeft));
   view.menuModalHighScoreText.SetText(TimerFormatter::Format(drpData.recordInSeconds));
+  RefreshStartButton();
+}
+
+void DailyReactionTestUI::RefreshStartButton() {
+  const bool none = drpData.runsLeft <= 0;
+  ui::SetButtonKind(view.startButton, none ? ui::ButtonKind::Secondary : ui::ButtonKind::Primary);
+  const int lang = Profile::LanguageOrEnglish();
+  view.startText.SetText(none ? FillIn(kNextRunIn[lang], "{time}", GetTimeTillRecharging(drpData, rt().services().clock->NowUtc()))
+                              : std::string(kStart[lang]));
 }
 
 void DailyReactionTestUI::StartGame() {
@@ -209,9 +228,10 @@ void DailyReactionTestUI::CheckLanguage() {
         {&v.okayText, &kOkay}, {&v.yourResult, &kYourResult}, {&v.best, &kBest}, {&v.newHighscore, &kNewHighscore},
         {&v.timeTillChargingLabel, &kTimeTillCharging}, {&v.backText, &kBack}, {&v.rechargeText, &kRecharge},
         {&v.titleText, &kTitle}, {&v.hintText, &kHint}, {&v.ticketsCaption, &kRunsLeft},
-        {&v.highScoreCaption, &kRecord}, {&v.startText, &kStart}, {&v.breakTitle, &kPaused}})
+        {&v.highScoreCaption, &kRecord}, {&v.breakTitle, &kPaused}})
     label->SetText(std::string((*text)[l]));
   if (v.keyHintText) v.keyHintText->SetText(std::string(kKeyHint[l]));
+  RefreshStartButton();
 }
 
 }  // namespace tav

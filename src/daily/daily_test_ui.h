@@ -47,6 +47,7 @@ struct DailyTestView {
   Object* keyHintText;  // the keys, on a desktop only (null where there is no keyboard)
   Object& ticketsCaption;
   Object& highScoreCaption;
+  Object& startButton;  // secondary, with the time till charging on it, while no run is left
   Object& startText;
   Object& breakTitle;
 };
@@ -87,6 +88,9 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
  private:
   void ShowOnly(const Object* modal);  // null: none
   void RefreshTimeTillCharging();
+  // The start button as the runs left say: the main control with "Start", or, with none left, a
+  // secondary one that says when the next run comes (it still opens the time-till-charging dialog).
+  void RefreshStartButton();
 };
 
 const std::vector<const Localized*>& DailyTestTexts();

@@ -225,6 +225,10 @@ StartDialog BuildStartDialog(Scene& scene, Object& root) {
   auto [recordCaption, record] = StatTile(startCard, "Record", "Record", 205);
   Object& startBtn = ui::Button(startCard, "StartButton",
                                 {.label = "Start", .position = {0, -225}});
+  // With no run left the label says when the next one comes, on one line, which in some
+  // languages is long.
+  ui::LabelOf(startBtn).text->wrap = false;
+  ui::LabelOf(startBtn).text->shrinkTo = kBodyDense;
   Object& startMenu = ui::Button(startCard, "MenuButton",
                                  {.label = "Menu",
                                   .position = {0, -400},
@@ -358,6 +362,7 @@ DailyTestView MakeDailyView(Object& breakBtn, const StartDialog& start, const En
           .keyHintText = start.keyHint,
           .ticketsCaption = start.ticketsCaption,
           .highScoreCaption = start.recordCaption,
+          .startButton = start.start,
           .startText = ui::LabelOf(start.start),
           .breakTitle = pause.title};
 }

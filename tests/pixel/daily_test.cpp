@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
 #include "daily/platformer.h"
 #include "engine/headless/headless_platform.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/text.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
+#include "ui/style.h"
 
 namespace tav::testing {
 namespace {
@@ -87,6 +89,58 @@ TEST(DailyTexts, TheDialogsValuesFitAtTheirWidestInEveryLanguage) {
       EXPECT_TRUE(measurer.Fits(*v.element->text, ComputePlacement(*v.element).size, &why))
           << code << " " << v.element->Path() << " \"" << v.text << "\": " << why;
     }
+    // With no run left, Start says when the next one comes: on one line at the widest time.
+    ui->drpData.runsLeft = 0;
+    ui->drpData.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(world.rt.services().clock->NowUtc());
+    ui->OpenStartModal();
+    const Object& start = ui->view.startText;
+    ASSERT_NE(start.text->text.find("10h 0m"), std::string::npos) << code << ": " << start.text->text;
+    std::string why;
+    EXPECT_TRUE(measurer.Fits(*start.text, ComputePlacement(start).size, &why)) << code << " \"" << start.text->text << "\": " << why;
+  }
+}
+
+// What the player has left to press tells by its look: with no run left Start is drawn as the
+// secondary control (it still opens the time left), with runs as the main one; the recharge
+// control carries the advert sign, in black while the refill is there.
+TEST(DailyDrawing, StartWithNoRunLeftIsSecondaryAndRechargeCarriesTheAdvertSign) {
+  TempDir dir;
+  SaveSystem::ResetForTests(dir.str());
+  struct Case {
+    int runs;
+    Color fill;
+  } const cases[] = {{3, style::kPrimary}, {0, style::kSecondary}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.runs) + " runs");
+    OffscreenGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    DailyReactionPlatformerData d;
+    d.runsLeft = c.runs;
+    d.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(game.rt->services().clock->NowUtc());
+    SaveSystem::SaveDailyReactionPlatformerData(d);
+    RegisterScenes(*game.rt);
+    game.rt->LoadScene("DailyReactionTest");
+    game.Frame(0);
+    game.Frame();
+    Object& start = *game.rt->FindObject("StartButton");
+    Placement p = ComputePlacement(start);
+    // Inside the pill, left of its label.
+    Vec2 fill = p.toCanvas.Apply({p.LocalMin().x + 40, 0});
+    EXPECT_TRUE(Near(game.CanvasPixel(fill), c.fill, 4));
+    if (c.runs > 0) continue;
+    game.rt->activeScene()->FindComponent<DailyReactionTestUI>()->OpenTimeTillChargingModal();
+    game.Frame();
+    Object& sign = *game.rt->FindObject("TimeTillChargingModal")->FindPath("Card/RechargeButton/AdSign");
+    Object& button = *sign.parent();
+    Vec2 mid = CanvasCentre(sign);
+    // The sign lies on the control, and some of it is drawn in the ink over the control's fill.
+    EXPECT_TRUE(Contains(button, mid));
+    int inked = 0;
+    for (float dx = -30; dx <= 30; dx += 3)
+      for (float dy = -30; dy <= 30; dy += 3)
+        if (Near(game.CanvasPixel(mid + Vec2{dx, dy}), DailyReactionTestUI::kRechargeAvailable, 40)) ++inked;
+    EXPECT_GT(inked, 10);
+    EXPECT_TRUE(Near(game.CanvasPixel(ComputePlacement(button).toCanvas.Apply({0, -60})), style::kSecondary, 4));
   }
 }
 

@@ -103,6 +103,91 @@ TEST_F(DailyScreen, WhenTheWindowEndsWhileTheTimeLeftIsShownTheStartDialogShowsT
   EXPECT_EQ(Stored().runsLeft, 2);
 }
 
+// With no run left the start dialog's Start is the secondary control with the time till
+// charging on it, counting down, and still opens the time-till-charging dialog; with runs it is
+// the main control saying "Start". Its label follows the stored language.
+TEST_F(DailyScreen, WithNoRunLeftStartIsSecondaryAndSaysWhenTheNextRunComes) {
+  struct Case {
+    int runs;
+    std::chrono::seconds since;
+    const char* language;
+    const char* label;  // at the start
+    bool primary;
+  } const cases[] = {
+      {3, hours(0), "en", "Start", true},
+      {1, hours(2), "en", "Start", true},
+      {0, hours(2), "en", "Next run in 8h 0m", false},
+      {0, hours(9) + minutes(30), "us", "Next run in 0h 30m", false},
+      {0, hours(1), "de", "Neuer Lauf in 9h 0m", false},
+      {0, hours(1), "fr", "Rejouer dans 9h 0m", false},
+      {0, hours(1), "pt-br", "Nova partida em 9h 0m", false},
+      {0, hours(10), "en", "Start", true},  // the window is over: the runs are back
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " with " + std::to_string(c.runs) + " runs");
+    SaveSystem::ResetForTests(dir.str() + "/" + std::to_string(n++));
+    SettingData s;
+    s.language = std::string(c.language);
+    SaveSystem::SaveSettingData(s);
+    SaveRecord(c.runs, c.since, 30);
+    Open();
+    Object& start = Find("StartModal/Card/StartButton");
+    EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), c.label);
+    EXPECT_TRUE(start.image->color.Near(c.primary ? style::kPrimary : style::kSecondary));
+    EXPECT_TRUE(Find("StartModal/Card/StartButton/Label").text->color.Near(c.primary ? style::kOnPrimary : style::kOnSecondary));
+    EXPECT_TRUE(start.control->enabled) << "it stays pressable";
+  }
+
+  // The time on it counts down while the dialog is shown, and the dialog asks for a frame by the
+  // next minute (a page that rests wakes for it).
+  SaveSystem::ResetForTests(dir.str() + "/count");
+  SaveRecord(0, hours(10) - minutes(2) - std::chrono::seconds(30), 30);
+  Open();
+  EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), "Next run in 0h 2m");
+  rt.Step(kDt);
+  ASSERT_TRUE(rt.frameNeededWithin().has_value());
+  EXPECT_LE(*rt.frameNeededWithin(), 31);
+  platform.clock.Advance(std::chrono::seconds(31));
+  rt.Step(kDt);
+  EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), "Next run in 0h 1m");
+  // Pressing it opens the time-till-charging dialog and consumes nothing.
+  std::string before = StoredBytes();
+  PressAndRelease("StartModal/Card/StartButton");
+  EXPECT_EQ(Dialogs(), "T");
+  EXPECT_EQ(StoredBytes(), before);
+  PressAndRelease("TimeTillChargingModal/Card/BackButton");
+  EXPECT_EQ(Dialogs(), "S");
+  EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), "Next run in 0h 1m");
+  // When the window ends on the start dialog, Start becomes the main control again by itself.
+  platform.clock.Advance(minutes(2));
+  rt.Step(kDt);
+  EXPECT_EQ(Dialogs(), "S");
+  EXPECT_EQ(RunsShown(), "3");
+  EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), "Start");
+  EXPECT_TRUE(Find("StartModal/Card/StartButton").image->color.Near(style::kPrimary));
+  EXPECT_EQ(StoredBytes(), before) << "nothing is saved until a run starts";
+  PressAndRelease("StartModal/Card/StartButton");
+  EXPECT_EQ(Dialogs(), "-");
+  EXPECT_EQ(Stored().runsLeft, 2);
+}
+
+// The last run used up: back on the start dialog, Start has turned secondary at once, and the
+// Return key still opens the time-till-charging dialog.
+TEST_F(DailyScreen, UsingTheLastRunTurnsStartSecondaryAndReturnOpensTheTimeLeft) {
+  SaveRecord(1, hours(1), 12);
+  Open();
+  PressAndRelease("StartModal/Card/StartButton");
+  EndRun();
+  PressAndRelease("EndModal/Card/OkayButton");
+  ASSERT_EQ(Dialogs(), "S");
+  EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), "Next run in 9h 0m");
+  EXPECT_TRUE(Find("StartModal/Card/StartButton").image->color.Near(style::kSecondary));
+  AfterDialog();
+  Key("Return");
+  EXPECT_EQ(Dialogs(), "T");
+}
+
 TEST_F(DailyScreen, TenHoursAfterTheWindowBeganTheStartShowsThreeWithoutASave) {
   SaveRecord(0, hours(10), 40, false);
   std::string before = StoredBytes();

@@ -98,6 +98,17 @@ TEST_F(PhoneDaily, TheTimeLeftAsksForTheFrameOfItsNextMinuteAndARunForEvery) {
   PressAndRelease("TimeTillChargingModal/Card/BackButton");
   ASSERT_TRUE(Find("StartModal").shownSelf());
   Frames(static_cast<int>(Runtime::kPressHoldAfterDialog / kDt) + 2);
+  // With no run left, the start dialog's Start shows the same time, and wakes for its minute too.
+  EXPECT_EQ(TextOf("StartModal/Card/StartButton/Label"), "Next run in 8h 59m");
+  ASSERT_TRUE(rt.frameNeededWithin().has_value());
+  EXPECT_EQ(*rt.frameNeededWithin(), 41.0);
+}
+
+TEST_F(PhoneDaily, TheStartDialogWithRunsLeftAsksForNoFrame) {
+  SaveRecord(2, std::chrono::hours(1), 12);
+  Open();
+  Frames(static_cast<int>(Runtime::kPressHoldAfterDialog / kDt) + 2);
+  ASSERT_TRUE(Find("StartModal").shownSelf());
   EXPECT_FALSE(rt.frameNeededWithin().has_value());
 }
 
