@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
@@ -338,6 +339,12 @@ void AuditDaily(TextAudit& audit, LanguageWorld& world, const std::string& where
   ui.OpenTimeTillChargingModal();
   rt.Step(0);
   audit.CheckAll(root, where + " no run left");
+  // The start dialog then says on Start when the next run comes, at the widest time.
+  ui.drpData.runsLeft = 0;
+  ui.drpData.lastTimeWhenPlayerGot2RunsLeft = FormatMoment(rt.services().clock->NowUtc());
+  ui.OpenStartModal();
+  rt.Step(0);
+  audit.CheckAll(root, where + " start with no run left");
 }
 
 TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
