@@ -63,6 +63,23 @@ constexpr int LevelIdOf(std::string_view className) {
 // records keep the 0-based id.
 constexpr int LevelNumber(int levelId) { return levelId + 1; }
 
+// The skill a level trains, for the statistics' profile and the badges of a family of levels.
+enum class Skill { Reaction, Attention, Memory, Calculation, Perception, Timing };
+inline constexpr int kSkills = 6;
+constexpr Skill SkillOf(int levelId) {
+  switch (levelId) {
+    // A change, a sound, a buzz, a direction: react at once.
+    case 1: case 4: case 5: case 6: case 12: case 17: return Skill::Reaction;
+    // Find the one that differs, or the next in order, among many.
+    case 0: case 2: case 3: case 8: case 14: case 15: case 21: case 23: case 25: return Skill::Attention;
+    case 9: case 18: case 22: case 24: return Skill::Memory;
+    case 7: case 13: return Skill::Calculation;
+    // Judge quantities, sizes and turned shapes at a glance.
+    case 10: case 11: case 16: case 19: return Skill::Perception;
+    case 20: return Skill::Timing;
+    default: return Skill::Reaction;
+  }
+}
 inline const LevelInfo& Level(int id) { return kLevels.at(static_cast<size_t>(id)); }
 
 // v / 100, ":", and the rest with a leading "0" when at most 9: 45 is 0:45, 1234 is 12:34.

@@ -118,6 +118,7 @@ void Menu::CheckLanguage() {
     for (auto& [object, text] : sceneTexts) object->SetText(std::string((*text)[*lang]));
   }
   for (LevelBtn* btn : levelBtns) btn->CheckLanguage(language);
+  for (const auto& follow : languageFollowers) follow();
 }
 
 // ---- levels and the unlock dialog ----

@@ -76,6 +76,8 @@ class Menu : public Component, public UnlockRewardListener {
   AdManager* adManager = nullptr;  // made after the menu, which it reports to
   std::vector<LevelBtn*> levelBtns;
   std::vector<const Localized*> levelNames;  // every level's name in id order, for the history's CSV
+  // Other parts of the menu that write texts of their own, told whenever the menu's texts are written.
+  std::vector<std::function<void()>> languageFollowers;
   TextFont textFont;
   Color textColor{0, 0, 0, 1};
 

@@ -8,21 +8,6 @@
 
 namespace tav {
 
-Skill SkillOf(int levelId) {
-  switch (levelId) {
-    // A change, a sound, a buzz, a direction: react at once.
-    case 1: case 4: case 5: case 6: case 12: case 17: return Skill::Reaction;
-    // Find the one that differs, or the next in order, among many.
-    case 0: case 2: case 3: case 8: case 14: case 15: case 21: case 23: case 25: return Skill::Attention;
-    case 9: case 18: case 22: case 24: return Skill::Memory;
-    case 7: case 13: return Skill::Calculation;
-    // Judge quantities, sizes and turned shapes at a glance.
-    case 10: case 11: case 16: case 19: return Skill::Perception;
-    case 20: return Skill::Timing;
-    default: return Skill::Reaction;
-  }
-}
-
 int LevelScore(std::int32_t median, std::int32_t target) {
   const std::int64_t score = static_cast<std::int64_t>(std::max(target, 0)) * 100 / std::max(median, 1);
   return static_cast<int>(std::clamp<std::int64_t>(score, 0, SkillProfile::kMaxScore));

@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "levelflow/catalogue.h"  // Skill, SkillOf: each level's family
 #include "persistence/round_stats.h"
 
 namespace tav {
-
-enum class Skill { Reaction, Attention, Memory, Calculation, Perception, Timing };
-inline constexpr int kSkills = 6;
-
-Skill SkillOf(int levelId);
 
 struct SkillScore {
   std::optional<int> now;       // 0..kMaxScore; 100 is every level of the family at its target

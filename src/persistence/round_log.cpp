@@ -136,12 +136,18 @@ const char* const kMigrations[] = {
     " game_version TEXT NOT NULL,"
     " queued INTEGER NOT NULL"
     ") STRICT;",
+    // 5: the badges the player has earned, each once: its id, when, and the player's offset then.
+    "CREATE TABLE badges("
+    " id TEXT PRIMARY KEY CHECK(length(id) BETWEEN 1 AND 40),"
+    " earned_utc INTEGER NOT NULL CHECK(earned_utc >= 0),"
+    " utc_offset_min INTEGER NOT NULL CHECK(utc_offset_min BETWEEN -1080 AND 1080)"
+    ") STRICT;",
 };
 #undef TAV_DAY_PART
 static_assert(std::size(kMigrations) == RoundLog::kSchemaVersion);
 
 // The tables each version has.
-int TablesOf(int version) { return version >= 4 ? 5 : version >= 3 ? 4 : version >= 2 ? 3 : 2; }
+int TablesOf(int version) { return version >= 5 ? 6 : version >= 4 ? 5 : version >= 3 ? 4 : version >= 2 ? 3 : 2; }
 
 bool Transient(int rc) {
   const int primary = rc & 0xff;
@@ -242,7 +248,7 @@ bool Exists(const std::string& path) {
 int CountOurTables(sqlite3* db, std::int64_t& n) {
   return ReadInt(db,
                  "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('attempts', 'rounds', "
-                 "'daily_runs', 'result_counts', 'unsent_scores')",
+                 "'daily_runs', 'result_counts', 'unsent_scores', 'badges')",
                  n);
 }
 

@@ -10,6 +10,7 @@
 //   rounds      one row per finished round of an attempt.
 //   daily_runs  one row per daily test run.
 //   unsent_scores  finished attempts the group's score service has not acknowledged yet.
+//   badges      the badges earned, each once (round_log_habit.cpp).
 //
 // Writing: WAL with synchronous=NORMAL (in the page a rollback journal: see kJournalMode). An attempt is one transaction, written after its last
 // round (or when it is left), so a killed process loses at most the attempt being written and a
@@ -93,6 +94,29 @@ struct UnsentScore {
   friend bool operator==(const UnsentScore&, const UnsentScore&) = default;
 };
 
+// A day of the player's own calendar (days since 1970-01-01 by the offset in force when each
+// attempt or run was played) and what was finished on it.
+struct TrainedDay {
+  std::int64_t day = 0;
+  int attempts = 0;  // finished attempts
+  int runs = 0;      // daily test runs
+  friend bool operator==(const TrainedDay&, const TrainedDay&) = default;
+};
+
+struct EarnedBadge {
+  std::string id;
+  std::int64_t earnedUtc = 0;
+  int utcOffsetMinutes = 0;
+};
+
+// What the badges' rules read from the log.
+struct HabitFacts {
+  std::int64_t finishedAttempts = 0;  // every finished attempt, those the history brought too
+  // The best finished result of each level id (0 .. levels - 1), none where none finished.
+  std::vector<std::optional<std::int32_t>> bestByLevel;
+  bool dailyRecordBeaten = false;  // a run set a record over an earlier run of a second or more
+};
+
 // One round as the export reads it, with its attempt.
 struct RoundRow {
   std::int64_t attemptId = 0;
@@ -104,7 +128,7 @@ class RoundLog {
  public:
   using LogSink = std::function<void(std::string_view)>;
   static constexpr const char* kFileName = "rounds.sqlite";
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   // The steps of an attempt's write, for the test that kills the game at each of them.
   enum class Step { Begin, Attempt, Round, Commit, Checkpoint };
@@ -140,6 +164,16 @@ class RoundLog {
   std::vector<UnsentScore> Unsent(std::size_t limit = 100);
   bool SentScore(const std::string& attempt);
   bool DropUnsent();
+  // The days trained, oldest first (attempts that the history brought without a time left out).
+  bool TrainedDays(std::vector<TrainedDay>& out);
+  bool Facts(int levels, HabitFacts& out);
+  // When each level id (0 .. levels - 1) was last finished before `beforeUtc`: none where never,
+  // 0 for a level whose only attempts before it came from the history without a time.
+  bool LastFinished(int levels, std::int64_t beforeUtc, std::vector<std::optional<std::int64_t>>& out);
+  // The badges earned, in the order they were. Earn keeps one (once: true only the first time);
+  // where the log cannot be written the badge is kept for this run only.
+  std::vector<EarnedBadge> Badges();
+  bool Earn(const std::string& id, std::int64_t atUtc, int utcOffsetMinutes);
   // Attempts and runs not yet written (a locked or full disk).
   std::size_t waiting() const { return waiting_.size(); }
   // False when nothing is written in this run (a newer schema, a link or directory in its place).
@@ -204,6 +238,7 @@ class RoundLog {
   bool off_ = false;  // nothing is written in this run
   std::vector<std::string> problemsLogged_;
   std::vector<Waiting> waiting_;
+  std::vector<EarnedBadge> badgesInMemory_;  // earned while the log could not take them
   struct Statements;
   std::unique_ptr<Statements> st_;
 };

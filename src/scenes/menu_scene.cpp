@@ -13,6 +13,7 @@
 #include "scenes/registry.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
+#include "scenes/habit_cards.h"
 #include "scenes/stats_pages.h"
 #include "ui/widgets.h"
 
@@ -24,7 +25,12 @@ using namespace style;
 constexpr float kRowHeight = 150;
 constexpr float kRowGap = 22;
 constexpr float kRowWidth = 1000;
-constexpr float kListTop = 318;        // the list's upper edge, from the canvas centre
+constexpr float kDailyCardHeight = 410;
+constexpr float kDailyCardBottom = 960 - kTopBarHeight - kSpaceM - kDailyCardHeight;
+constexpr float kPickRowHeight = 150;
+constexpr float kPickRowY = kDailyCardBottom - kSpaceS - kPickRowHeight / 2;
+// The list's upper edge, from the canvas centre: the header keeps its gap under today's pick.
+constexpr float kListTop = kPickRowY - kPickRowHeight / 2 - 102;
 constexpr float kListBottom = -960;    // it runs to the bottom of the screen
 constexpr float kHistoryScale = 3;     // history rows are laid out in small units, drawn this much larger
 
@@ -159,17 +165,20 @@ struct DailyCard {
   Object& runs;
   Object& best;
   Object& play;
+  Object& streak;
 };
 
 DailyCard BuildDailyCard(Object& root, TextsToWrite& texts) {
   Object& card =
-      ui::Card(root, "DailyCard", {.size = {kRowWidth, 330}, .position = {0, 960 - kTopBarHeight - kSpaceM - 165}});
-  ui::Picture(card, "Icon", {.picture = Picture::Figure, .color = kPrimary, .size = {64, 80}, .position = {-440, 100}});
+      ui::Card(root, "DailyCard", {.size = {kRowWidth, kDailyCardHeight}, .position = {0, kDailyCardBottom + kDailyCardHeight / 2}});
+  // The rows keep their places under the card's top; the streak takes the room added below.
+  constexpr float kUp = (kDailyCardHeight - 330) / 2;
+  ui::Picture(card, "Icon", {.picture = Picture::Figure, .color = kPrimary, .size = {64, 80}, .position = {-440, 100 + kUp}});
   Object& title = ui::Label(card, "Title",
                             {.text = En(menutext::kDailyTitle),
                              .size = kHeading,
                              .box = {850, 90},
-                             .position = {45, 100},
+                             .position = {45, 100 + kUp},
                              .align = Align::Left,
                              .bold = true});
   Object& runs = ui::Label(card, "RunsLeft",
@@ -177,7 +186,7 @@ DailyCard BuildDailyCard(Object& root, TextsToWrite& texts) {
                             .size = kTitle,
                             .color = kPrimary,
                             .box = {230, 100},
-                            .position = {-355, -15},
+                            .position = {-355, -15 + kUp},
                             .align = Align::Left,
                             .bold = true});
   // The caption takes the room up to the record's column.
@@ -186,14 +195,14 @@ DailyCard BuildDailyCard(Object& root, TextsToWrite& texts) {
                                    .size = kCaption,
                                    .color = kTextMuted,
                                    .box = {350, 60},
-                                   .position = {-295, -95},
+                                   .position = {-295, -95 + kUp},
                                    .align = Align::Left});
   Object& best = ui::Label(card, "Record",
                            {.text = "00:00",
                             .size = kTitle,
                             .color = kPrimary,
                             .box = {250, 100},
-                            .position = {20, -15},
+                            .position = {20, -15 + kUp},
                             .align = Align::Left,
                             .bold = true});
   Object& bestCaption = ui::Label(card, "RecordCaption",
@@ -201,15 +210,22 @@ DailyCard BuildDailyCard(Object& root, TextsToWrite& texts) {
                                    .size = kCaption,
                                    .color = kTextMuted,
                                    .box = {250, 60},
-                                   .position = {20, -95},
+                                   .position = {20, -95 + kUp},
                                    .align = Align::Left});
   Object& play = ui::Button(card, "DailyTestButton",
-                            {.label = En(menutext::kPlay), .position = {320, -55}, .width = 300, .height = 130});
+                            {.label = En(menutext::kPlay), .position = {320, -55 + kUp}, .width = 300, .height = 130});
+  // The streak: days in a row with a finished attempt or run, beside a star; its text is the
+  // habit card's to write.
+  ui::Picture(card, "StreakStar",
+              {.picture = Picture::Star, .color = kWarning, .size = {52, 52}, .position = {-440, -150}});
+  Object& streak = ui::Label(card, "Streak",
+                             {.size = kCaption, .color = kText, .box = {840, 60}, .position = {40, -150},
+                              .align = Align::Left, .bold = true});
   texts.insert(texts.end(), {{&title, &menutext::kDailyTitle},
                              {&runsCaption, &menutext::kRunsLeft},
                              {&bestCaption, &menutext::kBestRun},
                              {&ui::LabelOf(play), &menutext::kPlay}});
-  return {runs, best, play};
+  return {runs, best, play, streak};
 }
 
 // The dialog over a locked level: its name, what an advert does, the advert and cancel.
@@ -458,6 +474,7 @@ void BuildMenu(Scene& scene) {
   std::vector<LevelRow> rows = BuildLevelList(scene, root, texts);
   Object& settings = BuildMenuTopBar(root, texts);
   const DailyCard daily = BuildDailyCard(root, texts);
+  Object& pickRow = BuildTodaysPickRow(root, {0, kPickRowY}, texts);
 
   const HistoryPage history = BuildHistoryPage(root, texts);
   // The settings page is filled once the menu exists: its back control is the menu's.
@@ -488,6 +505,7 @@ void BuildMenu(Scene& scene) {
   menu.sceneTexts = std::move(texts);
   BindControls(menu, rows, settings, daily, unlock, history);
 
+  BindHabitCard(scene, menu, daily.streak, pickRow);
   BuildSettingsPage(scene, menu, settingsPage);
   BuildStatsPages(scene, menu, root);
   menu.adManager = &scene.Add<AdManager>(root);

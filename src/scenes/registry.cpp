@@ -11,6 +11,7 @@
 #include "levelflow/round_feedback.h"
 #include "levelflow/texts.h"
 #include "menu/menu_texts.h"
+#include "habit/habit_texts.h"
 #include "menu/stats_texts.h"
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
@@ -125,6 +126,7 @@ std::vector<const Localized*> AllTexts() {
   add(AdvertNoticeTexts());
   add(statstext::StatsTexts());
   add(accesstext::AccessibilityTexts());
+  add(habittext::HabitTexts());
   for (const BuiltScene& s : Built()) add(s.texts());
   return all;
 }

@@ -37,7 +37,7 @@ const std::vector<Layer>& Layers() {
       {"web platform", {"platform/web"}, {"persistence", "engine hosts", "engine", "platform", "util"}},
       {"scenes", {"scenes"}, {"game", "catalogue", "game base", "ui", "persistence", "engine", "util"}},
       {"game",
-       {"levelflow", "levels", "menu", "daily", "settings", "ads"},
+       {"levelflow", "levels", "menu", "daily", "habit", "settings", "ads"},
        {"catalogue", "game base", "ui", "persistence", "engine", "util"}},
       // The level catalogue and the result rules (one file pair in levelflow/): a program without
       // scenes links them, so they include nothing of the level flow.

@@ -218,8 +218,11 @@ TEST(RoundLog, EveryEarlierSchemaVersionIsBroughtToTheCurrentOneWithItsRowsKept)
       EXPECT_TRUE(log.Reconcile(History({{9, 50}})).ok);
       EXPECT_TRUE(log.KeepUnsent({"attempt-0001", 1, "2026-12-25", 40, {40, 40, 40}, "0.1.0"}));
       EXPECT_EQ(log.Unsent().size(), 1u);
+      EXPECT_TRUE(log.Earn("streak-7", 1798000000, 60));
+      EXPECT_FALSE(log.Earn("streak-7", 1798000001, 60));
     }
     Db db(dir.str() + "/rounds.sqlite");
+    EXPECT_EQ(db.Int("SELECT count(*) FROM badges"), 1);
     EXPECT_EQ(db.Int("PRAGMA user_version"), RoundLog::kSchemaVersion);
     EXPECT_EQ(db.Int("SELECT count(*) FROM rounds"), from == 0 ? 3 : 7);
     EXPECT_EQ(db.Int("SELECT count(*) FROM daily_runs"), 1);
