@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "persistence/round_log.h"
+#include "util/utf8_path.h"
 
 namespace tav {
 
@@ -34,10 +37,17 @@ constexpr const char* kTrainedDays =
     ") GROUP BY day ORDER BY day";
 #undef TAV_LOCAL_DAY
 
+// Nothing kept yet: a read finds nothing and leaves no file behind.
+bool NoFileYet(sqlite3* db, const std::string& path) {
+  std::error_code ec;
+  return !db && !std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), ec));
+}
+
 }  // namespace
 
 bool RoundLog::TrainedDays(std::vector<TrainedDay>& out) {
   out.clear();
+  if (NoFileYet(db_, path_)) return true;
   if (!EnsureOpen()) return false;
   Query q(db_, kTrainedDays);
   if (!q) return false;
@@ -50,6 +60,7 @@ bool RoundLog::TrainedDays(std::vector<TrainedDay>& out) {
 bool RoundLog::Facts(int levels, HabitFacts& out) {
   out = {};
   out.bestByLevel.assign(static_cast<std::size_t>(std::max(levels, 0)), std::nullopt);
+  if (NoFileYet(db_, path_)) return true;
   if (!EnsureOpen()) return false;
   Query best(db_,
              "SELECT level_id, min(result), count(*) FROM attempts WHERE abandoned = 0 AND result IS NOT NULL "
@@ -72,6 +83,7 @@ bool RoundLog::Facts(int levels, HabitFacts& out) {
 
 bool RoundLog::LastFinished(int levels, std::int64_t beforeUtc, std::vector<std::optional<std::int64_t>>& out) {
   out.assign(static_cast<std::size_t>(std::max(levels, 0)), std::nullopt);
+  if (NoFileYet(db_, path_)) return true;
   if (!EnsureOpen()) return false;
   // An attempt the history brought has no time: it was played before anything the log timed.
   Query q(db_,
@@ -89,7 +101,7 @@ bool RoundLog::LastFinished(int levels, std::int64_t beforeUtc, std::vector<std:
 
 std::vector<EarnedBadge> RoundLog::Badges() {
   std::vector<EarnedBadge> out;
-  if (EnsureOpen() && options_.schemaVersion >= 5) {
+  if (!NoFileYet(db_, path_) && EnsureOpen() && options_.schemaVersion >= 5) {
     Query q(db_,
             "SELECT id, earned_utc, utc_offset_min FROM badges WHERE earned_utc >= 0 "
             "AND utc_offset_min BETWEEN -1080 AND 1080 ORDER BY earned_utc, rowid");

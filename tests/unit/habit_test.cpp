@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -322,6 +323,22 @@ TEST_F(BadgesInTheLog, TheTrainedDaysLeaveOutWhatDoesNotCount) {
   EXPECT_EQ(facts.finishedAttempts, 3);  // two played, one the history brought
   EXPECT_EQ(facts.bestByLevel[5], 100);
   EXPECT_FALSE(facts.bestByLevel[1]);
+}
+
+TEST_F(BadgesInTheLog, ReadingANewPlayersLogLeavesNoFile) {
+  RoundLog log(dir.str(), {});
+  std::vector<TrainedDay> days;
+  HabitFacts facts;
+  std::vector<std::optional<std::int64_t>> last;
+  EXPECT_TRUE(log.TrainedDays(days));
+  EXPECT_TRUE(log.Facts(kLevelAmount, facts));
+  EXPECT_TRUE(log.LastFinished(kLevelAmount, kMarch1, last));
+  EXPECT_TRUE(log.Badges().empty());
+  EXPECT_TRUE(EarnBadges(log, kMarch1, 0).empty());
+  EXPECT_TRUE(days.empty());
+  EXPECT_EQ(facts.finishedAttempts, 0);
+  EXPECT_EQ(last.size(), static_cast<std::size_t>(kLevelAmount));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / RoundLog::kFileName));
 }
 
 TEST_F(BadgesInTheLog, ALogThatCannotBeWrittenKeepsThemForTheRun) {
