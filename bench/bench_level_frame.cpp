@@ -6,6 +6,7 @@
 #include "engine/headless/headless_platform.h"
 #include "levelflow/game_ui.h"
 #include "persistence/save_system.h"
+#include "persistence/setting_data.h"
 #include "scenes/registry.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include "levelflow/catalogue.h"
 #include "menu/menu.h"
 #include "persistence/save_system.h"
+#include "persistence/achievements_data.h"
+#include "persistence/menu_data.h"
 #include "scenes/registry.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "menu/menu.h"
 #include "menu/stats_page.h"
 #include "persistence/save_system.h"
+#include "persistence/menu_data.h"
 #include "scenes/registry.h"
 
 namespace {

@@ -34,6 +34,8 @@
 #include "menu/menu.h"
 #include "menu/stats_page.h"
 #include "persistence/save_system.h"
+#include "persistence/achievements_data.h"
+#include "persistence/menu_data.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/registry.h"
 

@@ -13,6 +13,7 @@
 #include "scenes/registry.h"
 #include "util/printable.h"
 #include "util/utf8_path.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

@@ -4,6 +4,7 @@
 #include "daily/daily_test_ui.h"
 #include "levelflow/game_ui.h"
 #include "menu/menu.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

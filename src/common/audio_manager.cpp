@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/profile.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/services.h"
-#include "persistence/records.h"
+#include "persistence/daily_platformer_data.h"
 
 namespace tav {
 

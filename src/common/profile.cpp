@@ -7,6 +7,11 @@
 #include "common/daily_allowance.h"
 #include "i18n/language.h"
 #include "persistence/save_system.h"
+#include "persistence/achievements_data.h"
+#include "persistence/interstitial_data.h"
+#include "persistence/menu_data.h"
+#include "persistence/preference_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav::Profile {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/services.h"
-#include "persistence/records.h"
+#include "persistence/record_types.h"
 
 namespace tav::Profile {
 

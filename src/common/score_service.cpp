@@ -6,6 +6,7 @@
 #include <random>
 
 #include "common/profile.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

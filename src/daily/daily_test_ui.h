@@ -10,7 +10,7 @@
 #include "daily/platformer.h"
 #include "engine/runtime.h"
 #include "i18n/language.h"
-#include "persistence/records.h"
+#include "persistence/daily_platformer_data.h"
 
 namespace tav {
 

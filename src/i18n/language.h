@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/records.h"
+#include "persistence/nullable_string.h"
 
 namespace tav {
 

@@ -14,6 +14,8 @@
 #include "levelflow/texts.h"
 #include "common/profile.h"
 #include "ui/widgets.h"
+#include "persistence/menu_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 

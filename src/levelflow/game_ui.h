@@ -12,7 +12,7 @@
 #include "levelflow/attempt.h"
 #include "levelflow/catalogue.h"
 #include "persistence/round_log.h"
-#include "persistence/records.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 

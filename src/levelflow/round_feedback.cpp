@@ -10,6 +10,7 @@
 #include "ui/style.h"
 #include "ui/widgets.h"
 #include "common/profile.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "i18n/language.h"
-#include "persistence/records.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/runtime.h"
-#include "persistence/records.h"
+#include "persistence/nullable_string.h"
 
 namespace tav {
 

@@ -12,6 +12,8 @@
 #include "menu/menu_texts.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
+#include "persistence/menu_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 

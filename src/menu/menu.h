@@ -12,7 +12,7 @@
 #include "engine/runtime.h"
 #include "i18n/language.h"
 #include "menu/level_btn.h"
-#include "persistence/records.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 

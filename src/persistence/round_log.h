@@ -39,7 +39,7 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/records.h"
+#include "persistence/achievements_data.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/records.h"
+#include "persistence/record_types.h"
 
 namespace tav {
 

@@ -6,6 +6,7 @@
 #include "scenes/registry.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

@@ -7,6 +7,7 @@
 #include "i18n/language.h"
 #include "settings/accessibility_texts.h"
 #include "settings/settings_ui.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

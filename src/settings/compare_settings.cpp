@@ -5,6 +5,7 @@
 #include "i18n/language.h"
 #include "i18n/score_texts.h"
 #include "settings/settings_ui.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

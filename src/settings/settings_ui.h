@@ -10,7 +10,8 @@
 
 #include "engine/runtime.h"
 #include "i18n/language.h"
-#include "persistence/records.h"
+#include "persistence/interstitial_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 

@@ -12,6 +12,7 @@
 #include "menu/menu.h"
 #include "settings/compare_settings.h"
 #include "text_audit.h"
+#include "persistence/preference_data.h"
 
 namespace tav::testing {
 namespace {

@@ -16,6 +16,8 @@
 #include "settings/settings_texts.h"
 #include "support/test_support.h"
 #include "text_audit.h"
+#include "persistence/interstitial_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav::testing {
 namespace {

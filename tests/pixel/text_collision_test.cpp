@@ -19,6 +19,7 @@
 #include "persistence/round_log.h"
 #include "text_audit.h"
 #include "ui/widgets.h"
+#include "persistence/setting_data.h"
 
 namespace tav::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "levelflow/catalogue.h"
 #include "levelflow/game_ui.h"
 #include "text_audit.h"
+#include "persistence/setting_data.h"
 
 namespace tav::testing {
 namespace {

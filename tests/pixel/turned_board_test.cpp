@@ -13,6 +13,7 @@
 #include "scenes/registry.h"
 #include "support/test_support.h"
 #include "ui/style.h"
+#include "persistence/setting_data.h"
 
 namespace tav::testing {
 namespace {

@@ -10,6 +10,7 @@
 #include "scenes/settings_page.h"
 #include "settings/accessibility_texts.h"
 #include "ui/widgets.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

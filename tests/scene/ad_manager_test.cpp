@@ -15,6 +15,9 @@
 #include "levelflow/game_ui.h"
 #include "menu/menu.h"
 #include "scene/ad_world.h"
+#include "persistence/interstitial_data.h"
+#include "persistence/menu_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

@@ -4,6 +4,7 @@
 #include "common/profile.h"
 #include "common/score_service.h"
 #include "scene/daily_fixture.h"
+#include "persistence/preference_data.h"
 
 namespace tav::dailytest {
 namespace {

@@ -11,6 +11,7 @@
 #include "levels/dot_grid_levels.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

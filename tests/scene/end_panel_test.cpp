@@ -14,6 +14,7 @@
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
 #include "ui/style.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 namespace {

@@ -16,6 +16,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/scene_world.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

@@ -15,6 +15,8 @@
 #include "scenes/registry.h"
 #include "support/scene_world.h"
 #include "support/test_support.h"
+#include "persistence/interstitial_data.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 namespace {

@@ -19,6 +19,7 @@
 #include "support/ready_ads.h"
 #include "support/scene_world.h"
 #include "ui/widgets.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 namespace {

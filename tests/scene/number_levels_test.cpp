@@ -19,6 +19,7 @@
 #include "levels/number_perception_levels.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

@@ -8,6 +8,7 @@
 #include "daily_fixture.h"
 #include "menu/menu.h"
 #include "support/scene_world.h"
+#include "persistence/preference_data.h"
 
 namespace tav {
 namespace {

@@ -28,6 +28,7 @@
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
 #include "ui/style.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

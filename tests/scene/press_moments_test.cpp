@@ -10,6 +10,7 @@
 #include "levels/sensory_levels.h"
 #include "levels/visual_levels.h"
 #include "support/scene_world.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

@@ -12,6 +12,8 @@
 #include "levels/sensory_levels.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "persistence/preference_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

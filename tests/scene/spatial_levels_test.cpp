@@ -12,6 +12,7 @@
 #include "levels/spatial_levels.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

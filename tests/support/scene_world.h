@@ -17,6 +17,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
+#include "persistence/setting_data.h"
 
 namespace tav::testing {
 

@@ -13,6 +13,7 @@
 
 #include "persistence/save_system.h"
 #include "support/test_support.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {

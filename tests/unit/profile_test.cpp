@@ -8,6 +8,10 @@
 #include "i18n/language.h"
 #include "persistence/save_system.h"
 #include "support/test_support.h"
+#include "persistence/daily_platformer_data.h"
+#include "persistence/interstitial_data.h"
+#include "persistence/menu_data.h"
+#include "persistence/setting_data.h"
 
 namespace tav {
 namespace {

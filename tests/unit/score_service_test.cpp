@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "net/web_client.h"
+#include "persistence/preference_data.h"
 #endif
 
 namespace tav {
