@@ -2,10 +2,6 @@
 
 namespace tav {
 
-UtcTime SystemClock::NowUtc() {
-  return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
-}
-
 void RecordingServices::Write(std::string_view line) {
   logLines.emplace_back(line);
   calls.push_back("log " + std::string(line));
@@ -69,32 +65,6 @@ int RecordingServices::CountCalls(std::string_view prefix) const {
   for (const auto& c : calls)
     if (std::string_view(c).substr(0, prefix.size()) == prefix) ++n;
   return n;
-}
-
-namespace {
-class NeverLoads final : public Advert {
- public:
-  NeverLoads(Kind k, std::string id) : kind_(k), id_(std::move(id)) {}
-  Kind kind() const override { return kind_; }
-  const std::string& unitId() const override { return id_; }
-  void Load(const AdRequest&) override {}
-  bool IsLoaded() const override { return false; }
-  void Show() override {}
-
- private:
-  Kind kind_;
-  std::string id_;
-};
-}  // namespace
-
-void NoAdsSdk::Initialize(std::function<void()> onComplete) {
-  if (onComplete) onComplete();
-}
-std::shared_ptr<Advert> NoAdsSdk::CreateRewarded(const std::string& unitId) {
-  return std::make_shared<NeverLoads>(Advert::Kind::Rewarded, unitId);
-}
-std::shared_ptr<Advert> NoAdsSdk::CreateInterstitial(const std::string& unitId) {
-  return std::make_shared<NeverLoads>(Advert::Kind::Interstitial, unitId);
 }
 
 HeadlessPlatform::HeadlessPlatform(std::uint64_t seed, UtcTime now, Rewind rewind)

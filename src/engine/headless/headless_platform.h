@@ -7,27 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/clocks.h"
+#include "engine/no_ads_sdk.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/services.h"
 
 namespace tav {
-
-class ManualClock final : public Clock {
- public:
-  explicit ManualClock(UtcTime now) : now_(now) {}
-  UtcTime NowUtc() override { return now_; }
-  void Set(UtcTime t) { now_ = t; }
-  void Advance(std::chrono::seconds s) { now_ += s; }
-
- private:
-  UtcTime now_;
-};
-
-class SystemClock final : public Clock {
- public:
-  UtcTime NowUtc() override;
-};
 
 // Records every call; the log also goes to a sink (standard error as "log: TEXT" in the runner).
 class RecordingServices final : public Log,
@@ -75,14 +61,6 @@ class RecordingServices final : public Log,
  private:
   int nextChannel_ = 1;
   std::map<int, bool> playing_;
-};
-
-// An advert SDK whose adverts never load: nothing is ever shown.
-class NoAdsSdk final : public AdSdk {
- public:
-  void Initialize(std::function<void()> onComplete) override;
-  std::shared_ptr<Advert> CreateRewarded(const std::string& unitId) override;
-  std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId) override;
 };
 
 // Everything a headless Runtime needs, owned in one place.

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/headless/headless_platform.h"
+#include "engine/clocks.h"
 #include "engine/layout.h"
 #include "util/printable.h"
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "engine/frame_pacer.h"
-#include "engine/headless/headless_platform.h"
+#include "engine/clocks.h"
+#include "engine/no_ads_sdk.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/script/runner.h"
