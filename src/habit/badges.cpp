@@ -6,6 +6,7 @@
 #include "habit/streak.h"
 #include "i18n/score_texts.h"
 #include "persistence/save_system.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 

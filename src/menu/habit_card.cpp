@@ -6,6 +6,7 @@
 #include "levelflow/catalogue.h"
 #include "persistence/round_log.h"
 #include "persistence/save_system.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 

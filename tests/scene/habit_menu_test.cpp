@@ -12,6 +12,7 @@
 #include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 namespace {

@@ -17,6 +17,7 @@
 #include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "support/test_support.h"
+#include "persistence/menu_data.h"
 
 namespace tav {
 namespace {
