@@ -5,6 +5,7 @@
 
 #include "common/build_settings.h"
 #include "common/profile.h"
+#include "habit/badges.h"
 #include "net/web_client.h"
 #include "i18n/language.h"
 #include "i18n/record_notices.h"
@@ -75,6 +76,11 @@ std::unique_ptr<RoundLog> OpenRoundLog(const Options& options, Runtime& rt) {
   // The history may have been replaced since the last run (a restore, the save tool, a damaged
   // file set aside): the log follows it, and the first run imports it.
   roundLog->Reconcile(SaveSystem::LoadAchievementsData());
+  // Badges already due (levels passed before badges were kept, a restored history) are kept
+  // quietly: only an attempt or a run shows the ones it earns.
+  const UtcTime now = rt.services().clock->NowUtc();
+  EarnBadges(*roundLog, now.time_since_epoch().count(),
+             rt.services().timeZone ? rt.services().timeZone->UtcOffsetMinutes(now) : 0);
   RoundLog::SetActive(roundLog.get());
   return roundLog;
 }

@@ -193,10 +193,17 @@ void DailyReactionTestUI::EndGame(bool newRecord, int oldRecord) {
   view.newHighscore.SetShown(newRecord);
   view.bestInfo.SetText(TimerFormatter::FormatWithLines(oldRecord));
   view.todayRank.SetText("");
+  badgeShown_ = false;
+}
+
+void DailyReactionTestUI::ShowBadgeLine(const std::string& line) {
+  if (!view.gameEndModal.shownSelf()) return;
+  view.todayRank.SetText(line);
+  badgeShown_ = true;
 }
 
 void DailyReactionTestUI::ShowTodayRank(int rank, int players) {
-  if (!view.gameEndModal.shownSelf()) return;  // the player has moved on
+  if (!view.gameEndModal.shownSelf() || badgeShown_) return;  // the player has moved on, or a badge has the line
   view.todayRank.SetText(scoretext::RankLine(rank, players, Profile::LanguageOrEnglish()));
 }
 

@@ -79,6 +79,8 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
   void EndGame(bool newRecord, int oldRecord);
   // The group's score service placed the run that just ended (its end dialog shows it).
   void ShowTodayRank(int rank, int players);
+  // A badge the run earned: the dialog's extra line, which a rank coming later leaves to it.
+  void ShowBadgeLine(const std::string& line);
   void ReloadDailyReactionPlatformerData() override;
   void CheckLanguage();
 
@@ -91,6 +93,7 @@ class DailyReactionTestUI : public Component, public RechargeRewardListener {
   // The start button as the runs left say: the main control with "Start", or, with none left, a
   // secondary one that says when the next run comes (it still opens the time-till-charging dialog).
   void RefreshStartButton();
+  bool badgeShown_ = false;  // the end dialog's extra line holds a badge
 };
 
 const std::vector<const Localized*>& DailyTestTexts();

@@ -5,6 +5,7 @@
 
 #include "common/daily_allowance.h"
 #include "daily/daily_test_ui.h"
+#include "habit/badges.h"
 #include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
@@ -97,14 +98,19 @@ void Game::EndGame() {
     Profile::SaveDailyRecord(data);
     newRecord = true;
   }
-  // The round log keeps every run, once the run's time is taken.
+  // The round log keeps every run, once the run's time is taken, and the badges it earned.
+  std::vector<const BadgeInfo*> earned;
   if (RoundLog* log = RoundLog::Active()) {
     const UtcTime now = rt().services().clock->NowUtc();
     TimeZone* zone = rt().services().timeZone;
-    log->Write(LoggedDailyRun{now.time_since_epoch().count(), zone ? zone->UtcOffsetMinutes(now) : 0, result, newRecord,
-                              TAVRINDO_VERSION});
+    const int offset = zone ? zone->UtcOffsetMinutes(now) : 0;
+    log->Write(LoggedDailyRun{now.time_since_epoch().count(), offset, result, newRecord, TAVRINDO_VERSION});
+    earned = EarnBadges(*log, now.time_since_epoch().count(), offset, newRecord && oldRecord >= 1);
   }
-  if (dailyReactionTestUI) dailyReactionTestUI->EndGame(newRecord, oldRecord);
+  if (dailyReactionTestUI) {
+    dailyReactionTestUI->EndGame(newRecord, oldRecord);
+    if (!earned.empty()) dailyReactionTestUI->ShowBadgeLine(BadgeLine(earned, Profile::LanguageOrEnglish()));
+  }
   // Where the run stands among the group today, when the player compares; the dialog shows it
   // when the answer comes.
   if (ScoreService* scores = ScoreService::Active())

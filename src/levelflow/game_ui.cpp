@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ads/ad_manager.h"
+#include "habit/badges.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/level_script.h"
@@ -238,6 +239,15 @@ void GameUI::PrepareEnd(int levelId) {
   // The attempt that made every level done ends the game: the finale takes the extra line.
   if (completedGame_) OfferEndLine(EndLineKind::Finale, std::string(flowtext::kAllLevelsDone[Profile::LanguageOrEnglish()]));
   LogAttempt(false, average);
+  // A badge the attempt earned (a level passed, a family's result well past its target, a
+  // hundredth attempt, ...) takes the slot unless the finale or a new best holds it.
+  if (RoundLog* log = RoundLog::Active(); log && kept) {
+    const UtcTime now = rt().services().clock->NowUtc();
+    TimeZone* zone = rt().services().timeZone;
+    const std::vector<const BadgeInfo*> earned =
+        EarnBadges(*log, now.time_since_epoch().count(), zone ? zone->UtcOffsetMinutes(now) : 0);
+    if (!earned.empty()) OfferEndLine(EndLineKind::Badge, BadgeLine(earned, Profile::LanguageOrEnglish()));
+  }
   // Where the attempt stands among the group's players, when the player compares: the end
   // panel's slot shows it when the answer comes (a retry or the menu drops it).
   if (ScoreService* scores = ScoreService::Active(); scores && kept)
