@@ -5,6 +5,7 @@
 #include "habit/habit_texts.h"
 #include "habit/streak.h"
 #include "i18n/score_texts.h"
+#include "persistence/menu_data.h"
 #include "persistence/save_system.h"
 #include "persistence/menu_data.h"
 

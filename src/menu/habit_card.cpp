@@ -5,6 +5,7 @@
 #include "habit/todays_pick.h"
 #include "levelflow/catalogue.h"
 #include "persistence/round_log.h"
+#include "persistence/menu_data.h"
 #include "persistence/save_system.h"
 #include "persistence/menu_data.h"
 

@@ -86,12 +86,18 @@ unsent() { sqlite3 "$dir/$1/rounds.sqlite" "SELECT count(*) FROM unsent_scores";
 received() { sqlite3 "$dir/scores.sqlite" "SELECT count(*) FROM attempts"; }
 
 # A game that has not opted in sends nothing, and its settings show the card switched off.
+# (A first pass this quick earns the level's badge and its family's, which take the slot.)
+first_badges='Badge: Lightning reflexes +1'
 printf '%s\n' "$level2" | play quiet 3
-[ -z "$(standing)" ] || fail "a game that did not opt in shows a standing: $(standing)"
+[ "$(standing)" = "$first_badges" ] || fail "a game that did not opt in shows a standing: $(standing)"
 [ "$(received)" = 20 ] || fail "a game that did not opt in sent something: $(received) attempts"
 
 for game in a b; do
-  printf '%s\n%s\n%s\n' "$opt_in" "$level2" "$daily" | play $game $([ $game = a ] && echo 7 || echo 11)
+  seed=$([ $game = a ] && echo 7 || echo 11)
+  # A first attempt before opting in earns the badges, so the standing has the slot after it.
+  printf '%s\n' "$level2" | play $game $seed
+  [ "$(standing)" = "$first_badges" ] || fail "game $game's first attempt: $(standing)"
+  printf '%s\n%s\n%s\n' "$opt_in" "$level2" "$daily" | play $game $seed
   "$TAVRINDO_SAVE" dump "$dir/$game/preferences.data" | grep -q '"compareWithOthers": *true' ||
     fail "game $game did not keep its opt-in"
   "$TAVRINDO_SAVE" dump "$dir/$game/preferences.data" | grep -Eq '"installId": *"[0-9a-f]{32}"' ||

@@ -9,7 +9,9 @@
 #include "daily_fixture.h"
 #include "habit/badges.h"
 #include "levelflow/game_ui.h"
+#include "persistence/menu_data.h"
 #include "persistence/round_log.h"
+#include "persistence/setting_data.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
 

@@ -14,6 +14,8 @@
 #include "habit/streak.h"
 #include "habit/todays_pick.h"
 #include "i18n/language.h"
+#include "persistence/achievements_data.h"
+#include "persistence/menu_data.h"
 #include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "support/test_support.h"
