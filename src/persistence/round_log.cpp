@@ -142,6 +142,42 @@ const char* const kMigrations[] = {
     " earned_utc INTEGER NOT NULL CHECK(earned_utc >= 0),"
     " utc_offset_min INTEGER NOT NULL CHECK(utc_offset_min BETWEEN -1080 AND 1080)"
     ") STRICT;",
+    // 6: the counts follow a hand edit that changes a row as well: an attempt's level, result,
+    // time, offset or id moves it (and its rounds) from where it was counted to where it now
+    // belongs, and so does a round's attempt, result or fail. A round counts while its attempt
+    // exists, so an attempt that comes in after its rounds counts them too. The counts are made
+    // again from the rows, as an earlier game's edits may have left them behind.
+    "DROP TRIGGER count_attempt;"
+    "CREATE TRIGGER count_attempt AFTER INSERT ON attempts BEGIN"
+    " INSERT INTO result_counts SELECT NEW.level_id, 0, " TAV_DAY_PART("NEW") ", NEW.result, 1"
+    "  WHERE NEW.abandoned = 0 AND NEW.result IS NOT NULL ON CONFLICT DO UPDATE SET n = n + 1;"
+    " INSERT INTO result_counts SELECT NEW.level_id, failed + 1, " TAV_DAY_PART("NEW") ", result, count(*)"
+    "  FROM rounds WHERE attempt_id = NEW.id GROUP BY 2, 4 ON CONFLICT DO UPDATE SET n = n + excluded.n;"
+    " END;"
+    "CREATE TRIGGER recount_attempt AFTER UPDATE OF id, level_id, started_utc, utc_offset_min, result, abandoned"
+    " ON attempts BEGIN"
+    " UPDATE result_counts SET n = n - 1 WHERE OLD.abandoned = 0 AND OLD.result IS NOT NULL"
+    "  AND level_id = OLD.level_id AND kind = 0 AND day_part = " TAV_DAY_PART("OLD") " AND value = OLD.result;"
+    " INSERT INTO result_counts SELECT NEW.level_id, 0, " TAV_DAY_PART("NEW") ", NEW.result, 1"
+    "  WHERE NEW.abandoned = 0 AND NEW.result IS NOT NULL ON CONFLICT DO UPDATE SET n = n + 1;"
+    " UPDATE result_counts SET n = n - (SELECT count(*) FROM rounds r WHERE r.attempt_id = OLD.id"
+    "   AND r.failed + 1 = result_counts.kind AND r.result = result_counts.value)"
+    "  WHERE level_id = OLD.level_id AND kind IN (1, 2) AND day_part = " TAV_DAY_PART("OLD") ""
+    "  AND (kind, value) IN (SELECT failed + 1, result FROM rounds WHERE attempt_id = OLD.id);"
+    " INSERT INTO result_counts SELECT NEW.level_id, failed + 1, " TAV_DAY_PART("NEW") ", result, count(*)"
+    "  FROM rounds WHERE attempt_id = NEW.id GROUP BY 2, 4 ON CONFLICT DO UPDATE SET n = n + excluded.n;"
+    " END;"
+    "CREATE TRIGGER recount_round AFTER UPDATE OF attempt_id, result, failed ON rounds BEGIN"
+    " UPDATE result_counts SET n = n - 1 WHERE (level_id, kind, day_part, value) ="
+    "  (SELECT a.level_id, OLD.failed + 1, " TAV_DAY_PART("a") ", OLD.result FROM attempts a WHERE a.id = OLD.attempt_id);"
+    " INSERT INTO result_counts SELECT a.level_id, NEW.failed + 1, " TAV_DAY_PART("a") ", NEW.result, 1"
+    "  FROM attempts a WHERE a.id = NEW.attempt_id ON CONFLICT DO UPDATE SET n = n + 1;"
+    " END;"
+    "DELETE FROM result_counts;"
+    "INSERT INTO result_counts SELECT level_id, 0, " TAV_DAY_PART("attempts") ", result, count(*) FROM attempts"
+    " WHERE abandoned = 0 AND result IS NOT NULL GROUP BY 1, 3, 4;"
+    "INSERT INTO result_counts SELECT a.level_id, r.failed + 1, " TAV_DAY_PART("a") ", r.result, count(*)"
+    " FROM rounds r JOIN attempts a ON a.id = r.attempt_id GROUP BY 1, 2, 3, 4;",
 };
 #undef TAV_DAY_PART
 static_assert(std::size(kMigrations) == RoundLog::kSchemaVersion);

@@ -128,7 +128,7 @@ class RoundLog {
  public:
   using LogSink = std::function<void(std::string_view)>;
   static constexpr const char* kFileName = "rounds.sqlite";
-  static constexpr int kSchemaVersion = 5;
+  static constexpr int kSchemaVersion = 6;
 
   // The steps of an attempt's write, for the test that kills the game at each of them.
   enum class Step { Begin, Attempt, Round, Commit, Checkpoint };

@@ -285,5 +285,105 @@ TEST(RoundStats, NoLogAnOldLogAndAHandEditAreReadSafely) {
 #endif
 }
 
+// The counts as they would be made afresh from the rows: the answer a kept count must equal.
+std::string CountsOf(sqlite3* db, bool fresh) {
+  const char* part =
+      "(CASE WHEN a.started_utc IS NULL OR a.utc_offset_min IS NULL THEN 4 ELSE "
+      "((a.started_utc + a.utc_offset_min * 60) % 86400 + 86400) % 86400 / 21600 END)";
+  const std::string sql =
+      fresh ? std::string("SELECT level_id, k, p, v, count(*) FROM (SELECT a.level_id, 0 AS k, ") + part +
+                  " AS p, a.result AS v FROM attempts a WHERE a.abandoned = 0 AND a.result IS NOT NULL UNION ALL "
+                  "SELECT a.level_id, r.failed + 1, " + part +
+                  ", r.result FROM rounds r JOIN attempts a ON a.id = r.attempt_id) GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"
+            : "SELECT level_id, kind, day_part, value, n FROM result_counts WHERE n != 0 ORDER BY 1, 2, 3, 4";
+  std::string out;
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  while (s && sqlite3_step(s) == SQLITE_ROW) {
+    for (int c = 0; c < 5; ++c) out += std::to_string(sqlite3_column_int64(s, c)) + (c < 4 ? "," : ";");
+  }
+  sqlite3_finalize(s);
+  return out;
+}
+
+// Hand edits made as a player would make them in SQLite's shell (foreign keys off): whatever a
+// row is changed to, the counts the statistics read stay those of the rows.
+TEST(RoundStats, TheCountsFollowAHandEditThatChangesRows) {
+  struct Edit {
+    const char* what;
+    const char* sql;
+    int best;  // level 3's best attempt afterwards (0: none)
+    std::int64_t rounds;  // level 3's rounds afterwards, fails included
+  } edits[] = {
+      {"an attempt's result", "UPDATE attempts SET result = 90 WHERE level_id = 3 AND result = 300", 90, 27},
+      {"every attempt's result", "UPDATE attempts SET result = result + 1", 181, 27},
+      {"an attempt's level, with its rounds", "UPDATE attempts SET level_id = 5 WHERE level_id = 3 AND result = 180", 185, 26},
+      {"an attempt's time", "UPDATE attempts SET started_utc = started_utc + 21600, ended_utc = ended_utc + 21600 WHERE level_id = 3", 180, 27},
+      {"an attempt's offset", "UPDATE attempts SET utc_offset_min = -600 WHERE level_id = 3", 180, 27},
+      {"an attempt's time taken away", "UPDATE attempts SET started_utc = NULL, ended_utc = NULL WHERE level_id = 3", 180, 27},
+      {"an attempt marked abandoned", "UPDATE attempts SET abandoned = 1 WHERE level_id = 3 AND result = 180", 185, 27},
+      {"an abandoned attempt given a result", "UPDATE attempts SET abandoned = 0, result = 125 WHERE abandoned = 1", 125, 27},
+      {"a result taken away", "UPDATE attempts SET result = NULL WHERE level_id = 3 AND result = 180", 185, 27},
+      {"an attempt's id, its rounds left behind", "UPDATE attempts SET id = 900 WHERE level_id = 3 AND result = 180", 180, 26},
+      {"a round's result", "UPDATE rounds SET result = 5 WHERE failed = 0", 180, 27},
+      {"a round made a fail", "UPDATE rounds SET failed = 1 - failed", 180, 27},
+      {"a round moved to another level's attempt",
+       "UPDATE rounds SET attempt_id = (SELECT min(id) FROM attempts WHERE level_id = 1), round = 2 WHERE attempt_id = "
+       "(SELECT id FROM attempts WHERE result = 300)", 180, 26},
+      {"a round moved to no attempt", "UPDATE rounds SET attempt_id = 5000 WHERE result = 150", 180, 26},
+      {"rounds before their attempt",
+       "INSERT INTO rounds VALUES(777, 1, 60, 0.6, 0, 0, NULL), (777, 2, 61, 0.61, 1, 0, 61);"
+       "INSERT INTO attempts(id, level_id, started_utc, ended_utc, utc_offset_min, rounds_asked, result, target,"
+       " passed, abandoned, countdown, input) VALUES(777, 3, 1798000000, 1798000060, 0, 2, 60, 6000, 1, 0, 1, 'key')",
+       60, 29},
+      {"rounds and attempts deleted", "DELETE FROM rounds WHERE failed = 1; DELETE FROM attempts WHERE result > 250", 180, 16},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    Fixture f;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, e.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const std::string fresh = CountsOf(db, true);
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_EQ(CountsOf(db, false), fresh);
+    sqlite3_close(db);
+    RoundStatsReader reader(f.path());
+    const LevelStats s = ComputeLevelStats(reader, 3, 6000);
+    EXPECT_EQ(s.best.value.value_or(0), e.best);
+    EXPECT_EQ(s.rounds + s.failedRounds, e.rounds);
+  }
+}
+
+// A log from a game that did not follow such edits has its counts made again when it is opened.
+TEST(RoundStats, CountsLeftBehindByAnEarlierGameAreMadeAgain) {
+  testing::TempDir dir;
+  const std::string path = dir.str() + "/" + RoundLog::kFileName;
+  {
+    RoundLog::Options old;
+    old.schemaVersion = 5;
+    RoundLog log(dir.str(), old);
+    ASSERT_TRUE(log.Write(Played(3, D, {{100, false}, {140, false}})));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE attempts SET result = 70; UPDATE rounds SET result = 20", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_NE(CountsOf(db, false), CountsOf(db, true));
+  sqlite3_close(db);
+  {
+    RoundLog log(dir.str(), {});
+    ASSERT_TRUE(log.Write(Played(3, D + kDay, {{200, false}})));
+  }
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(CountsOf(db, false), CountsOf(db, true));
+  sqlite3_close(db);
+  RoundStatsReader reader(path);
+  const LevelStats s = ComputeLevelStats(reader, 3, 6000);
+  EXPECT_EQ(s.best.value, 70);
+  EXPECT_EQ(s.rounds, 3);
+  EXPECT_EQ(s.roundMedian.value, 20);
+}
+
 }  // namespace
 }  // namespace tav
