@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the libraries of the Windows build (zlib, libpng, FreeType, HarfBuzz, SDL2, SDL2_ttf,
-# SDL2_image, SQLite, googletest, and nlohmann/json's headers) with Debian's mingw-w64 for 64-bit
+# SDL2_image, SQLite, libcurl, googletest, and nlohmann/json's headers) with Debian's mingw-w64 for 64-bit
 # Windows, from Debian's own source packages, into a cache that every clone of the game on this
 # machine shares. Everything is a static library, so the game's executables need no DLL of them.
 # The first run installs the cross compiler and Wine, enables Debian's source entries and
@@ -32,7 +32,7 @@ say() { if [ "$print_prefix" = 1 ]; then echo "$*" >&2; else echo "$*"; fi; }
 
 gccver="$(x86_64-w64-mingw32-gcc-posix -dumpversion 2>/dev/null || echo unknown)"
 # The recipe's own number: a change below builds a new cache beside the old one.
-recipe=2
+recipe=3
 prefix="$cache/mingw-gcc$gccver-r$recipe"
 stamp="$prefix/.built"
 
@@ -81,7 +81,7 @@ cd "$work"
 # apt-get source unpacks each package with Debian's patches applied. Where the newest version
 # (say from the security suite) cannot be fetched, the release's own version is taken.
 codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-for pkg in zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image sqlite3 googletest nlohmann-json3; do
+for pkg in zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image sqlite3 curl googletest nlohmann-json3; do
   apt-get source -qq "$pkg" >>"$work/apt-source.log" 2>&1 ||
     apt-get source -qq "$pkg/$codename" >>"$work/apt-source.log" 2>&1 || {
     cat "$work/apt-source.log" >&2
@@ -100,7 +100,8 @@ img_src="$(dir_of 'libsdl2-image-*')"
 gtest_src="$(dir_of 'googletest-*')"
 json_src="$(dir_of 'nlohmann-json3-*')"
 sqlite_src="$(dir_of 'sqlite3-*')"
-for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$sqlite_src" "$gtest_src" "$json_src"; do
+curl_src="$(dir_of 'curl-*')"
+for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$sqlite_src" "$curl_src" "$gtest_src" "$json_src"; do
   [ -n "$d" ] && [ -d "$d" ] || { echo "windows-deps: a source package did not unpack" >&2; exit 1; }
 done
 
@@ -208,6 +209,18 @@ cp "$work/sqlite-gen/sqlite3.h" "$prefix/include/"
 cp "$sqlite_src/ext/misc/../../LICENSE.md" "$prefix/licenses/SQLite.txt" 2>/dev/null ||
   echo "SQLite is in the public domain (https://sqlite.org/copyright.html)." >"$prefix/licenses/SQLite.txt"
 
+# libcurl (the client of a group's score service): HTTP and HTTPS only, over Windows' own TLS
+# (Schannel, which checks certificates against the system's store), so no OpenSSL is needed; no
+# compression, no IDN, no HTTP/2, no LDAP, no SSH.
+say "windows-deps: libcurl ($(basename "$curl_src"))"
+cmake_build curl "$curl_src" -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DHTTP_ONLY=ON \
+  -DCURL_ENABLE_SSL=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_USE_MBEDTLS=OFF \
+  -DCURL_USE_BEARSSL=OFF -DCURL_USE_WOLFSSL=OFF -DCURL_USE_NSS=OFF -DCURL_USE_GNUTLS=OFF \
+  -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBSSH=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
+  -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DCURL_DISABLE_LDAP=ON -DENABLE_UNIX_SOCKETS=OFF \
+  -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
+licence curl "$curl_src/COPYING"
+
 # googletest and googlemock, for the tests.
 say "windows-deps: googletest ($(basename "$gtest_src"))"
 cmake_build googletest "$gtest_src" -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
@@ -223,7 +236,7 @@ cp /usr/share/doc/mingw-w64-common/copyright "$prefix/licenses/mingw-w64.txt" 2>
 
 {
   echo "$cc $gccver"
-  for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$sqlite_src" "$gtest_src" "$json_src"; do
+  for d in "$zlib_src" "$png_src" "$ft_src" "$hb_src" "$sdl_src" "$ttf_src" "$img_src" "$sqlite_src" "$curl_src" "$gtest_src" "$json_src"; do
     basename "$d"
   done
   echo "built in $(($(date +%s) - start)) s with $jobs jobs"

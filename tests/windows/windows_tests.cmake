@@ -96,9 +96,11 @@ set(WINDOWS_LEFT_OUT_SCRIPTS
   # display (under Wine the window system's message differs).
   save_tool_faults
   nothing_lost
-  no_display
-  # The Windows build has no client of the score service (libcurl is not among its libraries).
-  compare_scores)
+  no_display)
+# The score service the Windows game compares with is the Linux build's (make windows-test builds
+# it): the Windows client talks to it over loopback.
+set(TAVRINDO_LINUX_SERVER "${PROJECT_SOURCE_DIR}/build/default/server/tavrindo-server" CACHE FILEPATH
+  "The Linux build's score service, for the scripts that compare with other players")
 file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.sh)
 foreach(script ${e2e_scripts})
   get_filename_component(stem ${script} NAME_WE)
@@ -106,8 +108,8 @@ foreach(script ${e2e_scripts})
     continue()
   endif()
   add_test(NAME e2e.${stem} COMMAND sh ${script})
-  set_tests_properties(e2e.${stem} PROPERTIES LABELS e2e ENVIRONMENT
-    "TAVRINDO=${wrappers}/tavrindo;TAVRINDO_SAVE=${wrappers}/tavrindo-save;TAVRINDO_SOLVE=${wrappers}/tavrindo-solve;SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRINDO_LOCK_PROBE=$<TARGET_FILE:lock_probe>;PATH=${WINDOWS_TESTS_DIR}:$ENV{PATH}")
+  set_tests_properties(e2e.${stem} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 ENVIRONMENT
+    "TAVRINDO=${wrappers}/tavrindo;TAVRINDO_SAVE=${wrappers}/tavrindo-save;TAVRINDO_SOLVE=${wrappers}/tavrindo-solve;SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRINDO_LOCK_PROBE=$<TARGET_FILE:lock_probe>;TAVRINDO_SERVER=${TAVRINDO_LINUX_SERVER};PATH=${WINDOWS_TESTS_DIR}:$ENV{PATH}")
 endforeach()
 
 # The zip a player receives, and the Windows menu beside the Linux one.

@@ -12,14 +12,15 @@ unzip -q "$TAVRINDO_ZIP" -d "$dir/unpacked"
 top="$dir/unpacked/tavrindo"
 for f in tavrindo.exe tavrindo-save.exe README.txt fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf \
   licenses/SDL2.txt licenses/SDL2_ttf.txt licenses/SDL2_image.txt licenses/freetype.txt licenses/harfbuzz.txt \
-  licenses/libpng.txt licenses/zlib.txt licenses/DejaVu-fonts.txt licenses/gcc-runtime.txt licenses/mingw-w64.txt; do
+  licenses/libpng.txt licenses/zlib.txt licenses/curl.txt licenses/DejaVu-fonts.txt licenses/gcc-runtime.txt licenses/mingw-w64.txt; do
   [ -s "$top/$f" ] || fail "the zip lacks $f"
 done
 extra=$(cd "$dir/unpacked" && find . -type f | grep -v -e '^./tavrindo/tavrindo.exe$' -e '^./tavrindo/tavrindo-save.exe$' \
   -e '^./tavrindo/README.txt$' -e '^./tavrindo/fonts/DejaVuSans\(-Bold\)\?.ttf$' -e '^./tavrindo/licenses/[A-Za-z0-9_.-]*\.txt$' || true)
 [ -z "$extra" ] || fail "the zip holds what a player does not need: $extra"
-# Windows' own DLLs, present on every Windows 10 and 11.
-system="advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 version winmm"
+# Windows' own DLLs, present on every Windows 10 and 11 (sockets, certificates and the
+# cryptography of Windows' own TLS for the score service's client among them).
+system="advapi32 bcrypt crypt32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 version winmm ws2_32"
 for exe in tavrindo.exe tavrindo-save.exe; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$top/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
     case " $system " in *" ${dll%.dll} "*) ;; *) fail "$exe needs $dll, which Windows does not have" ;; esac
