@@ -1,6 +1,7 @@
 // The statistics page and the skill profile with 1,000,000 rounds and 100,000 attempts in the
 // round log: opening each and drawing its first frame, headless, beside a menu frame measured in
-// turn in the same run (the window's figures are in bench_window).
+// turn in the same run, and the frame after it, which reads the figures (the window's figures are
+// in bench_window).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,12 +61,17 @@ int main() {
       return Now() - s;
     };
     auto menuFrame = [&] { return time([&] { rt.Step(kDt); }); };
+    // A page shows in the frame it opens in and reads the log in the next one: both are timed,
+    // the first against the goal, the second to show what reading costs where it now falls.
+    std::vector<double> statsNext, profileNext;
     auto statsOpen = [&] {
       level = (level + 7) % tav::kLevelAmount;  // another level each time: nothing read before helps
       const double t = time([&] {
         page->Open(level);
         rt.Step(kDt);
       });
+      statsNext.push_back(time([&] { rt.Step(kDt); }));
+      if (page->reading() || !page->stats().kept) std::printf("the statistics did not read the log\n");
       page->Close();
       rt.Step(kDt);
       return t;
@@ -75,12 +81,15 @@ int main() {
         page->OpenProfile();
         rt.Step(kDt);
       });
+      profileNext.push_back(time([&] { rt.Step(kDt); }));
+      if (page->reading() || !page->profile().kept) std::printf("the profile did not read the log\n");
       page->CloseProfile();
       rt.Step(kDt);
       return t;
     };
     // The first opening opens the log; the rest are the figure.
     statsOpen();
+    statsNext.clear();
     std::vector<double> menu, stats, profile;
     for (int i = 0; i < 60; ++i) {
       menu.push_back(menuFrame());
@@ -102,12 +111,21 @@ int main() {
                 ("menu frame " + std::to_string(m * 1e6).substr(0, 6) + " us").c_str(),
                 (std::to_string(s * 1e6).substr(0, 6) + " us").c_str(), (std::to_string(s / m).substr(0, 5) + "x").c_str(),
                 "<= 1x", s <= m ? "met" : "MISSED");
+    const double sn = Median(statsNext), pn = Median(profileNext);
+    std::printf("%-46s %-24s %-14s %-8s\n", "  the next frame, which reads the figures",
+                ("menu frame " + std::to_string(m * 1e6).substr(0, 6) + " us").c_str(),
+                (std::to_string(sn * 1e6).substr(0, 6) + " us").c_str(),
+                (std::to_string(sn / m).substr(0, 5) + "x").c_str());
     std::printf("%-46s %-24s %-14s\n", "  of which reading a level's figures", "",
                 (std::to_string(r * 1e6).substr(0, 6) + " us").c_str());
     std::printf("%-46s %-24s %-14s %-8s %-8s %s\n", "Skill profile: open and first frame",
                 ("menu frame " + std::to_string(m * 1e6).substr(0, 6) + " us").c_str(),
                 (std::to_string(p * 1e6).substr(0, 6) + " us").c_str(), (std::to_string(p / m).substr(0, 5) + "x").c_str(),
                 "<= 1x", p <= m ? "met" : "MISSED");
+    std::printf("%-46s %-24s %-14s %-8s\n", "  the next frame, which reads the figures",
+                ("menu frame " + std::to_string(m * 1e6).substr(0, 6) + " us").c_str(),
+                (std::to_string(pn * 1e6).substr(0, 6) + " us").c_str(),
+                (std::to_string(pn / m).substr(0, 5) + "x").c_str());
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -327,6 +327,7 @@ struct SceneFrames {
   std::vector<std::pair<std::string, Pair>> scenes;
   Pair history;  // against a menu frame
   Pair stats, profile;  // opening each with 1,000,000 rounds in the log, against a menu frame
+  Pair statsNext, profileNext;  // the frame after, which reads the figures
 };
 
 SceneFrames GameFrames() {
@@ -396,28 +397,48 @@ SceneFrames GameFrames() {
     rt.Step(0);
     return frame();
   };
+  // A page shows in the frame it opens in and reads the log in the next one: the first is the
+  // figure, the next is timed beside it.
+  std::vector<double> statsNext, profileNext;
+  auto nextFrame = [&](std::vector<double>& into) {
+    into.push_back(TimeFrame(
+        [&] {
+          rt.Step(0);
+          platform.Render(rt, true);
+        },
+        platform.sdlRenderer()));
+  };
   auto statsFrame = [&] {
     level = (level + 7) % tav::kLevelAmount;  // another level each time: nothing drawn before helps
-    return TimeFrame(
+    page->Close();
+    const double t = TimeFrame(
         [&] {
           page->Open(level);
           rt.Step(0);
           platform.Render(rt, true);
         },
         platform.sdlRenderer());
+    nextFrame(statsNext);
+    return t;
   };
   auto profileFrame = [&] {
-    return TimeFrame(
+    page->CloseProfile();
+    const double t = TimeFrame(
         [&] {
           page->OpenProfile();
           rt.Step(0);
           platform.Render(rt, true);
         },
         platform.sdlRenderer());
+    nextFrame(profileNext);
+    return t;
   };
   statsFrame();  // the first opening opens the log
+  statsNext.clear();
   out.stats = TimeInTurn(statsFrame, plainMenu, 40);
   out.profile = TimeInTurn(profileFrame, plainMenu, 40);
+  out.statsNext = {Median(statsNext), out.stats.reference};
+  out.profileNext = {Median(profileNext), out.profile.reference};
   return out;
 }
 
@@ -466,9 +487,13 @@ int Parent(double idleSeconds, int starts) {
   Row("Statistics page opened, 1,000,000 rounds", "menu frame " + Fmt("%.2f ms", frames.stats.reference * 1000),
       Fmt("%.2f ms", frames.stats.ours * 1000), Fmt("%.2fx", frames.stats.ratio()), "<= 1x",
       frames.stats.reference > 0 && frames.stats.ratio() <= 1);
+  Row("  the next frame, with its figures", "menu frame " + Fmt("%.2f ms", frames.statsNext.reference * 1000),
+      Fmt("%.2f ms", frames.statsNext.ours * 1000), Fmt("%.2fx", frames.statsNext.ratio()), "(no goal)", true);
   Row("Skill profile opened, 1,000,000 rounds", "menu frame " + Fmt("%.2f ms", frames.profile.reference * 1000),
       Fmt("%.2f ms", frames.profile.ours * 1000), Fmt("%.2fx", frames.profile.ratio()), "<= 1x",
       frames.profile.reference > 0 && frames.profile.ratio() <= 1);
+  Row("  the next frame, with its figures", "menu frame " + Fmt("%.2f ms", frames.profileNext.reference * 1000),
+      Fmt("%.2f ms", frames.profileNext.ours * 1000), Fmt("%.2fx", frames.profileNext.ratio()), "(no goal)", true);
 
   // Each start beside a bare one just before it: the ratio of each pair, so that the machine's
   // load at that moment falls on both.

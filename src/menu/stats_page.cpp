@@ -53,24 +53,48 @@ RoundStatsReader* StatsPage::Reader() {
 
 void StatsPage::Open(int levelId) {
   levelId_ = std::clamp(levelId, 0, kLevelAmount - 1);
+  // The page shows at once with its captions (the menu keeps them in the player's language); the
+  // figures come in the frame after it first showed, so that opening it never waits for the log.
+  if (levelName && sourceTitle && sourceTitle->text) levelName->SetText(sourceTitle->text->text);
+  Show(figures, false);
+  Show(empty, false);
+  statsDue_ = {true, false};
+  Show(page, true);
+  rt().NeedFrameWithin(0);
+}
+
+void StatsPage::Update(float) {
+  for (Due* due : {&statsDue_, &profileDue_}) {
+    if (!due->due) continue;
+    if (!due->shown) {
+      // This frame shows the page as it opened; the next one reads.
+      due->shown = true;
+      rt().NeedFrameWithin(0);
+      continue;
+    }
+    *due = {};
+    if (due == &statsDue_) {
+      LoadStats();
+    } else {
+      LoadProfile();
+    }
+  }
+}
+
+void StatsPage::LoadStats() {
   const int lang = Profile::LanguageOrEnglish();
-  Retext(lang);
   stats_ = ComputeLevelStats(*Reader(), levelId_, Level(levelId_).achievementToReach);
   if (levelName && sourceTitle && sourceTitle->text)
     levelName->SetText(sourceTitle->text->text + (stats_.kept ? " · " + std::string(menutext::kAttempts[lang]) + ": " +
                                                                     std::to_string(stats_.attempts)
                                                               : std::string()));
   ShowStats(lang);
-  Show(page, true);
 }
 
 void StatsPage::Close() {
   CloseProfile();
+  statsDue_ = {};
   Show(page, false);
-}
-
-void StatsPage::Retext(int lang) {
-  for (auto& [o, t] : texts) SetTextOf(o, std::string((*t)[lang]));
 }
 
 void StatsPage::ShowStats(int lang) {
@@ -192,15 +216,21 @@ void StatsPage::ShowHistogram(int lang) {
 }
 
 void StatsPage::OpenProfile() {
+  Show(profileFigures, false);
+  Show(profileEmpty, false);
+  profileDue_ = {true, false};
+  Show(profilePage, true);
+  rt().NeedFrameWithin(0);
+}
+
+void StatsPage::LoadProfile() {
   const int lang = Profile::LanguageOrEnglish();
-  Retext(lang);
   RoundStatsReader* reader = Reader();
   const std::int64_t now = rt().services().clock ? rt().services().clock->NowUtc().time_since_epoch().count() : 0;
   profile_ = ComputeSkillProfile(*reader, now);
   std::vector<DailyPoint> runs;
   daily_ = reader->DailyRuns(runs) ? ComputeDailyStats(runs) : DailyStats{};
   ShowProfile(lang);
-  Show(profilePage, true);
 }
 
 void StatsPage::CopyRounds(int levelId) {
@@ -221,7 +251,10 @@ void StatsPage::CopyRounds(int levelId) {
                         : std::string(read.ok || dir.empty() ? kNoRounds[lang] : menutext::kHistoryCopyFailed[lang]));
 }
 
-void StatsPage::CloseProfile() { Show(profilePage, false); }
+void StatsPage::CloseProfile() {
+  profileDue_ = {};
+  Show(profilePage, false);
+}
 
 void StatsPage::ShowProfile(int lang) {
   Show(profileFigures, profile_.kept);

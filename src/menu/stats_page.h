@@ -1,8 +1,9 @@
 #pragma once
 // The statistics page of one level, opened from its history page, and the skill profile opened
 // from there: what the round log says about how steady the player is, whether they improve and
-// where they are strong. Both read the log once when they open (a few hundred rows of counts
-// and the level's last attempts through its index) and never while they are shown.
+// where they are strong. Each shows at once with its captions and reads the log once, in the
+// frame after the one it first showed in (a few thousand rows of counts and the level's last
+// attempts through its index), and never again while it is shown.
 
 #include <array>
 #include <cstdint>
@@ -62,7 +63,7 @@ class StatsPage : public Component {
   Object* dailyRuns = nullptr;
   Object* dailyRecord = nullptr;
   Object* recordChart = nullptr;  // Picture::Chart: the record after each raise
-  // Texts that only change with the language.
+  // Texts that only change with the language: the menu sets them with its own (Menu::sceneTexts).
   std::vector<std::pair<Object*, const Localized*>> texts;
   Object* sourceTitle = nullptr;  // the history page's title: the level's name
   std::vector<const Localized*> levelNames;  // every level's name in id order, for the rounds' CSV
@@ -70,6 +71,7 @@ class StatsPage : public Component {
   std::string logPath;
 
   void ListBindings(Bindings& b) const override;
+  void Update(float dt) override;
 
   // Bound to the scene's controls.
   void Open(int levelId);
@@ -78,18 +80,26 @@ class StatsPage : public Component {
   void CloseProfile();
   // Puts every round of the level on the clipboard as CSV (the round export's), with a notice.
   void CopyRounds(int levelId);
+  // Whether a page has shown but not yet read its figures.
+  bool reading() const { return statsDue_.due || profileDue_.due; }
 
   const LevelStats& stats() const { return stats_; }
   const SkillProfile& profile() const { return profile_; }
   int levelId() const { return levelId_; }
 
  private:
+  // A page that has opened and reads its figures once it has shown.
+  struct Due {
+    bool due = false;
+    bool shown = false;
+  };
   RoundStatsReader* Reader();
+  void LoadStats();
+  void LoadProfile();
   void ShowStats(int lang);
   void ShowChart(int lang);
   void ShowHistogram(int lang);
   void ShowProfile(int lang);
-  void Retext(int lang);
 
   std::unique_ptr<RoundStatsReader> reader_;
   std::string readerPath_;
@@ -97,6 +107,7 @@ class StatsPage : public Component {
   SkillProfile profile_;
   DailyStats daily_;
   int levelId_ = 0;
+  Due statsDue_, profileDue_;
 };
 
 // The skills around the radar from the top, clockwise: the long names above and below.

@@ -362,6 +362,8 @@ StatsPage& BuildStatsPages(Scene& scene, Menu& menu, Object& root) {
     if (Object* copy = card.FindByName("CopyButton"); copy && copy->control)
       copy->control->onPress = [&choice] { choice.SetShown(true); };
   }
+  // The captions speak the player's language whenever the menu's texts do.
+  menu.sceneTexts.insert(menu.sceneTexts.end(), page.texts.begin(), page.texts.end());
   return page;
 }
 

@@ -110,17 +110,21 @@ void AuditStats(TextAudit& audit, Runtime& rt, const std::string& logPath, const
     page.logPath = logPath;
     page.Open(id);
     rt.Step(0);
+    rt.Step(0);  // the figures come in the frame after the page showed
     audit.CheckAll(root, where + " statistics " + std::to_string(id));
     page.OpenProfile();
     rt.Step(0);
+    rt.Step(0);  // the figures come in the frame after the page showed
     audit.CheckAll(root, where + " skill profile");
     page.Close();
     page.logPath = logPath + ".none";
     page.Open(id);
     rt.Step(0);
+    rt.Step(0);  // the figures come in the frame after the page showed
     audit.CheckAll(root, where + " statistics without a log");
     page.OpenProfile();
     rt.Step(0);
+    rt.Step(0);  // the figures come in the frame after the page showed
     audit.CheckAll(root, where + " skill profile without a log");
     page.Close();
     rt.FindObject("CopyChoice")->SetShown(true);

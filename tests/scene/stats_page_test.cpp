@@ -63,6 +63,7 @@ TEST_F(StatsScene, WithoutARoundLogThePageSaysNoRoundsAreKeptYet) {
   EXPECT_EQ(TextOf("Statistics/StatsPage/Card/NoRounds/Title"), statstext::kNoRounds[kEn]);
   EXPECT_FALSE(page.stats().kept);
   ASSERT_TRUE(TapIfOnTop(Find("Statistics/StatsPage/Card/SkillsButton")));
+  Frames(1);
   EXPECT_TRUE(Find("Statistics/SkillProfilePage/Card/NoRounds").ShownInHierarchy());
   ASSERT_TRUE(TapIfOnTop(Find("Statistics/SkillProfilePage/Card/CloseButton")));
   ASSERT_TRUE(TapIfOnTop(Find("Statistics/StatsPage/Card/CloseButton")));
@@ -88,10 +89,55 @@ TEST_F(StatsScene, TheFiguresOfTheLevelFromItsRoundsInThePlayersLanguage) {
   EXPECT_NE(TextOf("Statistics/StatsPage/Card/Figures/Trend").find("noch 16"), std::string::npos);
   EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Title"), "Statistik");
   ASSERT_TRUE(TapIfOnTop(Find("Statistics/StatsPage/Card/SkillsButton")));
+  Frames(1);
   EXPECT_TRUE(Find("Statistics/SkillProfilePage/Card/Figures").ShownInHierarchy());
   // Level 2 (reaction, target 0:45) at a median of 0:51: 88.
   EXPECT_EQ(TextOf("Statistics/SkillProfilePage/Card/Figures/Score0"), "88");
   EXPECT_EQ(TextOf("Statistics/SkillProfilePage/Card/Figures/Change1"), statstext::kNoScore[kDe]);
+}
+
+// A page shows in the frame it is opened in, with its captions and without figures; the log is
+// read in the next frame, and then not again while the page stays open.
+TEST_F(StatsScene, APageShowsAtOnceAndReadsTheLogInTheFrameAfter) {
+  {
+    RoundLog log(logDir.str(), {});
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(log.Write(Played(1, 1798000000 + i * 3600, {40 + i, 50 + i})));
+  }
+  Open("Menu");
+  StatsPage& page = Get<StatsPage>();
+  page.logPath = logDir.str() + "/" + RoundLog::kFileName;
+  Get<Menu>().OpenHistoryPage(1);
+  Frames(1);
+  struct Case {
+    const char* button;
+    const char* page;
+  } cases[] = {{"HistoryPage/Card/StatsButton", "Statistics/StatsPage"},
+               {"Statistics/StatsPage/Card/SkillsButton", "Statistics/SkillProfilePage"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ASSERT_TRUE(TapIfOnTop(Find(c.button)));
+    EXPECT_TRUE(Find(c.page).ShownInHierarchy());
+    EXPECT_EQ(TextOf(std::string(c.page) + "/Card/Title"),
+              std::string(c.page).find("Skill") != std::string::npos ? statstext::kSkillProfile[kEn]
+                                                                    : statstext::kStatistics[kEn]);
+    EXPECT_FALSE(Find(std::string(c.page) + "/Card/Figures").ShownInHierarchy());
+    EXPECT_FALSE(Find(std::string(c.page) + "/Card/NoRounds").ShownInHierarchy());
+    EXPECT_TRUE(page.reading());
+    EXPECT_EQ(rt.frameNeededWithin(), std::optional<double>(0));  // a resting loop wakes for it
+    Frames(1);
+    EXPECT_TRUE(Find(std::string(c.page) + "/Card/Figures").ShownInHierarchy());
+    EXPECT_FALSE(page.reading());
+  }
+  EXPECT_EQ(page.stats().attempts, 3);
+  EXPECT_EQ(TextOf("Statistics/StatsPage/Card/Figures/BestValue"), "0:45");
+  // Closed before it read: nothing is read later, and it opens afresh.
+  ASSERT_TRUE(TapIfOnTop(Find("Statistics/SkillProfilePage/Card/CloseButton")));
+  ASSERT_TRUE(TapIfOnTop(Find("Statistics/StatsPage/Card/CloseButton")));
+  page.Open(1);
+  page.Close();
+  Frames(3);
+  EXPECT_FALSE(page.reading());
+  EXPECT_FALSE(Find("Statistics/StatsPage").ShownInHierarchy());
 }
 
 TEST_F(StatsScene, CopyOffersTheResultsOrEveryRoundOfTheLevel) {
