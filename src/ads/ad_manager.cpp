@@ -8,6 +8,7 @@
 #include "i18n/advert_notices.h"
 #include "persistence/save_system.h"
 #include "common/profile.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

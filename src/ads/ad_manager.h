@@ -8,7 +8,10 @@
 
 #include "ads/reward_listeners.h"
 #include "common/build_settings.h"
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 
 namespace tav {
 

@@ -6,6 +6,7 @@
 
 #include "ads/house_ad_texts.h"
 #include "ui/widgets.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

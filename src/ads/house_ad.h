@@ -6,7 +6,10 @@
 
 #include <functional>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 
 namespace tav {
 

@@ -4,6 +4,7 @@
 
 #include "common/profile.h"
 #include "persistence/preference_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

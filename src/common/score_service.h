@@ -13,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 #include "persistence/round_log.h"
 
 namespace tav {

@@ -7,6 +7,7 @@
 #include "persistence/save_system.h"
 #include "common/profile.h"
 #include "ui/widgets.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

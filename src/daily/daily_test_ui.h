@@ -8,7 +8,9 @@
 
 #include "ads/reward_listeners.h"
 #include "daily/platformer.h"
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "persistence/daily_platformer_data.h"
 

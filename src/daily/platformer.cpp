@@ -10,6 +10,7 @@
 #include "persistence/save_system.h"
 #include "common/profile.h"
 #include "common/score_service.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

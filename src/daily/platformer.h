@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 
 namespace tav {
 

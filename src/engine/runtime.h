@@ -1,7 +1,8 @@
 #pragma once
-// Scenes, components and the frame. One Runtime per game: it owns the active scene, the input
-// state, the routines and the queue of work handed in from other threads, and knows the
-// services. Components reach all of it through `rt()`.
+// The frame. One Runtime per game: it owns the active scene, the input state, the routines and
+// the queue of work handed in from other threads, and knows the services. Components reach all
+// of it through `rt()`; a header that only declares a component includes engine/component.h, one
+// that only builds into a scene engine/scene.h.
 
 #include <cstdint>
 #include <functional>
@@ -9,149 +10,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/scene.h"
 #include "engine/services.h"
 
 namespace tav {
-
-class Runtime;
-class Scene;
-
-// The fields a scene builder must set on a component, named, so a check over every built scene
-// can say which one was missed instead of a label silently staying blank in play.
-class Bindings {
- public:
-  void Field(std::string_view name, const void* value) {
-    if (!value) missing_.emplace_back(name);
-  }
-  // A list the builder fills: at least `least` entries, none of them null.
-  template <class T>
-  void List(std::string_view name, const std::vector<T*>& values, size_t least = 1) {
-    bool whole = values.size() >= least;
-    for (const T* v : values) whole = whole && v != nullptr;
-    if (!whole) missing_.emplace_back(name);
-  }
-  const std::vector<std::string>& missing() const { return missing_; }
-
- private:
-  std::vector<std::string> missing_;
-};
-
-class Component {
- public:
-  virtual ~Component() = default;
-  virtual void Start() {}
-  virtual void Update(float /*dt*/) {}
-  virtual void OnContactBegin(Object& /*other*/) {}
-  // Names every field the scene builder must set (see Bindings).
-  virtual void ListBindings(Bindings& /*b*/) const {}
-
-  Object& object() const { return *object_; }
-  Runtime& rt() const { return *runtime_; }
-  bool started() const { return started_; }
-
- private:
-  friend class Scene;
-  friend class Runtime;
-  Object* object_ = nullptr;
-  Runtime* runtime_ = nullptr;
-  bool started_ = false;
-};
-
-// Services a Runtime is given. Every pointer is set by the back-end; none is owned here.
-struct Services {
-  Clock* clock = nullptr;
-  Log* log = nullptr;
-  Audio* audio = nullptr;
-  Vibrator* vibration = nullptr;
-  UrlOpener* urls = nullptr;
-  Share* share = nullptr;
-  RandomSource* random = nullptr;
-  SeedSource* seeds = nullptr;
-  AdSdk* ads = nullptr;
-  Notice* notice = nullptr;
-  Clipboard* clipboard = nullptr;
-  RoundReport* rounds = nullptr;  // only when asked for
-  TimeZone* timeZone = nullptr;   // unset: UTC
-  // The platform has a keyboard (a desktop): screens may tell the keys that play them.
-  bool keyboard = false;
-  // The player asked for less motion: the back-end neither fades between scenes nor shakes the
-  // screen (a level that needs a stand-in for a stimulus gives a still one itself).
-  bool reducedMotion = false;
-  RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
-  WebClient* web = nullptr;           // set only when a score service is configured
-};
-
-class Scene {
- public:
-  Scene(Runtime& rt, std::string name, int buildIndex);
-  ~Scene();
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
-
-  const std::string& name() const { return name_; }
-  int buildIndex() const { return buildIndex_; }
-  Object& root() { return *root_; }
-  const Object& root() const { return *root_; }
-  Runtime& rt() { return rt_; }
-
-  // A scene that times reactions takes every frame's real length: a back-end that shortens a
-  // long frame (a stall) to keep motion smooth must not do so here, or the reaction would look
-  // faster than it was. Time the window spent hidden is still left out.
-  bool realTimeFrames = false;
-
-  template <class T, class... Args>
-  T& Add(Object& owner, Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *c;
-    Attach(owner, std::move(c));
-    return ref;
-  }
-  // The first component of that type on `owner`, or null.
-  template <class T>
-  T* Get(const Object& owner) const {
-    for (const auto& c : components_)
-      if (c->object_ == &owner)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
-  // The first component of that type in the scene, or null.
-  template <class T>
-  T* FindComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
-  std::vector<Component*> ComponentsOf(const Object& owner) const;
-  // Every component of the scene, in creation order.
-  std::vector<Component*> Components() const;
-
-  // The first object with that name, depth first from the root.
-  Object* Find(std::string_view objName) { return root_->FindByName(objName); }
-
-  // Frame steps, called by the Runtime.
-  void StartPending();
-  void UpdateAll(float dt);
-  void ContactStep();
-  void RemoveDestroyed();
-
- private:
-  friend class Object;
-  void Attach(Object& owner, std::unique_ptr<Component> c);
-  Runtime& rt_;
-  std::string name_;
-  int buildIndex_;
-  std::unique_ptr<Object> root_;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::set<std::pair<const Object*, const Object*>> touching_;
-};
 
 // Where a frame really lies in time, from a back-end that knows it (a window): seconds on its
 // monotonic clock, the one its input's moments use. Headless and scripted frames have none: their

@@ -233,4 +233,28 @@ class WebClient {
   virtual void Settle() {}
 };
 
+// Services a Runtime is given. Every pointer is set by the back-end; none is owned here.
+struct Services {
+  Clock* clock = nullptr;
+  Log* log = nullptr;
+  Audio* audio = nullptr;
+  Vibrator* vibration = nullptr;
+  UrlOpener* urls = nullptr;
+  Share* share = nullptr;
+  RandomSource* random = nullptr;
+  SeedSource* seeds = nullptr;
+  AdSdk* ads = nullptr;
+  Notice* notice = nullptr;
+  Clipboard* clipboard = nullptr;
+  RoundReport* rounds = nullptr;  // only when asked for
+  TimeZone* timeZone = nullptr;   // unset: UTC
+  // The platform has a keyboard (a desktop): screens may tell the keys that play them.
+  bool keyboard = false;
+  // The player asked for less motion: the back-end neither fades between scenes nor shakes the
+  // screen (a level that needs a stand-in for a stimulus gives a still one itself).
+  bool reducedMotion = false;
+  RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
+  WebClient* web = nullptr;           // set only when a score service is configured
+};
+
 }  // namespace tav

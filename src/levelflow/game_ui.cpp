@@ -17,6 +17,7 @@
 #include "ui/widgets.h"
 #include "persistence/menu_data.h"
 #include "persistence/setting_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 #include "levelflow/attempt.h"
 #include "levelflow/catalogue.h"
 #include "persistence/round_log.h"

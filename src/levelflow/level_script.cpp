@@ -5,6 +5,7 @@
 #include "levelflow/game_ui.h"
 #include "levelflow/round_feedback.h"
 #include "common/profile.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

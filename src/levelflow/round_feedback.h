@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "levelflow/level_script.h"
 

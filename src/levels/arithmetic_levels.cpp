@@ -1,4 +1,5 @@
 #include "levels/arithmetic_levels.h"
+#include "engine/runtime.h"
 
 #include <array>
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "levels/search_levels.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

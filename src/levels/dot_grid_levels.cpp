@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -1,4 +1,5 @@
 #include "levels/number_memory_levels.h"
+#include "engine/runtime.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "levels/arithmetic_levels.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "common/audio_manager.h"
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -1,6 +1,7 @@
 #include "levels/visual_levels.h"
 
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "persistence/nullable_string.h"
 
 namespace tav {

@@ -14,6 +14,7 @@
 #include "common/profile.h"
 #include "persistence/menu_data.h"
 #include "persistence/setting_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "ads/reward_listeners.h"
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "menu/level_btn.h"
 #include "persistence/achievements_data.h"

@@ -13,6 +13,7 @@
 #include "menu/rounds_export.h"
 #include "menu/stats_texts.h"
 #include "persistence/round_log.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "menu/level_stats.h"
 #include "menu/skill_profile.h"

@@ -7,6 +7,7 @@
 #include "daily/platformer.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -11,6 +11,7 @@
 #include "ui/widgets.h"
 #include "common/profile.h"
 #include "persistence/setting_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

@@ -5,6 +5,7 @@
 #include "ui/widgets.h"
 #include "settings/records_texts.h"
 #include "common/profile.h"
+#include "engine/runtime.h"
 
 namespace tav {
 

@@ -3,7 +3,10 @@
 // (a browser page): a control in the page's top bar opens a dialog to download the records or to
 // restore them from a file. Where the platform cannot, the page has neither.
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 
 namespace tav {
 

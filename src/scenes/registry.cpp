@@ -18,6 +18,7 @@
 #include "settings/accessibility_texts.h"
 #include "settings/records_texts.h"
 #include "settings/settings_texts.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
 

@@ -3,7 +3,9 @@
 // family's scene file, registry.h). Each creates the scene's objects, sets every component's
 // fields and binds every control.
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 
 namespace tav {
 

@@ -7,6 +7,7 @@
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
 #include "persistence/preference_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

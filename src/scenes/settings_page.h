@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "settings/settings_ui.h"
 
 namespace tav {

@@ -2,7 +2,9 @@
 // The statistics page of a level and the skill profile, two modal pages of the menu scene above
 // the history page; the history page opens the first, the first the second.
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 
 namespace tav {
 

@@ -8,6 +8,7 @@
 #include "settings/accessibility_texts.h"
 #include "settings/settings_ui.h"
 #include "persistence/preference_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 
 namespace tav {
 

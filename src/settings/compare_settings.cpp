@@ -6,6 +6,7 @@
 #include "i18n/score_texts.h"
 #include "settings/settings_ui.h"
 #include "persistence/preference_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -7,6 +7,7 @@
 #include "persistence/save_system.h"
 #include "settings/settings_texts.h"
 #include "common/profile.h"
+#include "engine/runtime.h"
 
 namespace tav {
 
