@@ -33,6 +33,7 @@ std::string_view PictureName(Picture p) {
     case Picture::Pause: return "Pause";
     case Picture::Back: return "Back";
     case Picture::Chart: return "Chart";
+    case Picture::Fade: return "Fade";
   }
   return "?";
 }

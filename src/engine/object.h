@@ -55,6 +55,7 @@ enum class Picture {
   Pause,
   Back,
   Chart,
+  Fade,
 };
 
 // The picture's name as scripts print it ("Star").

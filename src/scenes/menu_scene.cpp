@@ -41,48 +41,29 @@ using TextsToWrite = std::vector<std::pair<Object*, const Localized*>>;
 
 // Rows scrolled up under the "Training levels" header fade into the background over a band at
 // the list's upper edge instead of being cut straight there. The band comes in with the first
-// units of scrolling, so the unscrolled list shows its first row whole.
-constexpr int kFadeSteps = 32;
+// units of scrolling, so the unscrolled list shows its first row whole. It is one picture that
+// thins evenly from the background's colour at the edge to clear at its foot.
 constexpr float kFadeBand = 96;
 
 class ListTopFade : public Component {
  public:
-  Object* list = nullptr;       // set in the scene
-  std::vector<Object*> steps;   // the band's strips, from the edge down
+  ListTopFade(Object& scrolled, Object& fade) : list(scrolled), band(fade) {}
+  Object& list;  // the level list
+  Object& band;  // the fade over its upper edge
 
   void Update(float) override {
-    if (!list || !list->scroll) return;
-    float strength = std::clamp(list->scroll->offset / kFadeBand, 0.0f, 1.0f);
-    // The strips all hang from the edge, each one step longer than the one before, so that no
-    // seam lets the row through: at the depth of step k the strips from k on lie over each other,
-    // and together they hide the row by `strength` times 1 - (k + 1/2) / n.
-    const size_t n = steps.size();
-    float below = 0;  // how much the strips longer than this one hide
-    for (size_t k = n; k-- > 0;) {
-      float wanted = strength * (1 - (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
-      float alpha = below >= 1 ? 0 : 1 - (1 - wanted) / (1 - below);
-      steps[k]->image->color.a = std::clamp(alpha, 0.0f, 1.0f);
-      below = wanted;
-    }
-  }
-  void ListBindings(Bindings& b) const override {
-    b.Field("list", list);
-    b.List("steps", steps, kFadeSteps);
+    const float offset = list.scroll ? list.scroll->offset : 0;
+    band.image->color.a = std::clamp(offset / kFadeBand, 0.0f, 1.0f);
   }
 };
 
 void BuildListTopFade(Scene& scene, Object& root, Object& list) {
-  Object& band = ui::Box(root, "LevelListFade", {.size = {kCanvasWidth, kFadeBand}, .position = {0, kListTop - kFadeBand / 2}});
-  ListTopFade& fade = scene.Add<ListTopFade>(band);
-  fade.list = &list;
-  constexpr float kStep = kFadeBand / kFadeSteps;
-  for (int i = 0; i < kFadeSteps; ++i) {
-    Color c = kBackground;
-    c.a = 0;
-    float length = kStep * static_cast<float>(i + 1);
-    fade.steps.push_back(&ui::Picture(band, "Step" + std::to_string(i),
-                                      {.color = c, .size = {kCanvasWidth, length}, .position = {0, kFadeBand / 2 - length / 2}}));
-  }
+  Color clear = kBackground;
+  clear.a = 0;
+  Object& band = ui::Picture(root, "LevelListFade",
+                             {.picture = Picture::Fade, .color = clear, .size = {kCanvasWidth, kFadeBand},
+                              .position = {0, kListTop - kFadeBand / 2}});
+  scene.Add<ListTopFade>(band, list, band);
 }
 
 // A small line chart as an icon: the history control of a level.

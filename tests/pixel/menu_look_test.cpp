@@ -14,10 +14,21 @@
 namespace tav::testing {
 namespace {
 
+void RowsFadeUnderTheHeader(const std::string& renderer);
+
+// With the window's own renderer and with SDL's software one (what a Windows build draws with
+// offscreen), whose blending rounds each layer down.
 TEST(MenuLook, RowsFadeUnderTheHeaderInsteadOfBeingCut) {
+  for (const char* renderer : {"", "software"}) {
+    SCOPED_TRACE(*renderer ? renderer : "the window's renderer");
+    RowsFadeUnderTheHeader(renderer);
+  }
+}
+
+void RowsFadeUnderTheHeader(const std::string& renderer) {
   TempDir dir;
   SaveSystem::ResetForTests(dir.str());
-  OffscreenGame game;
+  OffscreenGame game(540, 960, sdl::kDefaultFont, renderer);
   ASSERT_TRUE(game.ok) << game.error;
   RegisterScenes(*game.rt);
   game.rt->LoadScene("Menu");
@@ -52,11 +63,14 @@ TEST(MenuLook, RowsFadeUnderTheHeaderInsteadOfBeingCut) {
   EXPECT_LT(deeper.Distance(background), below.Distance(background));
   EXPECT_FALSE(deeper.Within(row, 2)) << "half way down the band the row shows half";
   EXPECT_TRUE(below.Within(body, 1)) << "below the band the row is as it is";
-  // Seen through at every depth in a smooth run: no seam lets the row through.
+  // Seen through at every depth in a smooth run: no seam lets the row through. SDL's software
+  // renderer rounds every blend down by up to two levels a channel, so where the band thins out
+  // to nothing it steps back up by that much.
+  const int rounding = game.platform.rendererName() == "software" ? 3 * 2 : 2;
   Rgb last = atEdge;
   for (float d = 4; d < 96; d += 2) {
     Rgb p = game.CanvasPixel({left, top - d});
-    EXPECT_GE(p.Distance(background) + 2, last.Distance(background)) << d;
+    EXPECT_GE(p.Distance(background) + rounding, last.Distance(background)) << d;
     last = p;
   }
 }

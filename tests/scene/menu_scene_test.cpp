@@ -191,27 +191,32 @@ TEST_F(MenuScene, TheAdvertAndPlaySignsShareOneColumnAndNoShape) {
 TEST_F(MenuScene, RowsScrolledUnderTheHeaderFadeAndTheBandTakesNoPress) {
   Open();
   Object& band = Find("LevelListFade");
-  // How much of a row the strips hide at the depth where strip k ends: the strips hang from the
-  // edge, each longer than the one before, so every strip from k on lies there.
-  auto hidden = [&](size_t k) {
-    float through = 1;
-    for (size_t j = k; j < band.children().size(); ++j) through *= 1 - band.children()[j]->image->color.a;
-    return 1 - through;
-  };
-  EXPECT_EQ(hidden(0), 0.0f) << "the first row whole";
   Object& list = Find("LevelList");
-  list.scroll->ScrollBy(list, 300);
-  Frames(1);
-  EXPECT_GT(hidden(0), 0.95f);
-  // From the edge down, more of the row shows, to nearly all at the band's end.
-  for (size_t k = 1; k < band.children().size(); ++k) {
-    EXPECT_LT(hidden(k), hidden(k - 1)) << k;
-    EXPECT_GT(band.children()[k]->rect.size.y, band.children()[k - 1]->rect.size.y);
-    EXPECT_FALSE(band.children()[k]->catchesPresses);
+  // One picture that thins from the background's colour at the list's edge to clear at its foot.
+  ASSERT_TRUE(band.image.has_value());
+  EXPECT_EQ(band.image->picture, Picture::Fade);
+  EXPECT_TRUE(band.image->color.Near({style::kBackground.r, style::kBackground.g, style::kBackground.b, band.image->color.a}));
+  EXPECT_TRUE(band.children().empty());
+  Placement bp = ComputePlacement(band), lp = ComputePlacement(list);
+  EXPECT_NEAR(bp.toCanvas.Apply(bp.LocalMax()).y, lp.toCanvas.Apply(lp.LocalMax()).y, 0.01f) << "it hangs from the edge";
+  EXPECT_NEAR(bp.toCanvas.Apply(bp.LocalMin()).x, 0, 0.01f);
+  EXPECT_NEAR(bp.toCanvas.Apply(bp.LocalMax()).x, kCanvasWidth, 0.01f);
+  // How strongly it hides, by how far the list is scrolled: not at all unscrolled (the first row
+  // shows whole), coming in with the first units, wholly at the edge once a band's height is
+  // scrolled, and back out when the list returns.
+  struct Step {
+    float scrollTo;
+    float alpha;
+  } const steps[] = {{0, 0}, {24, 0.25f}, {48, 0.5f}, {96, 1}, {300, 1}, {12, 0.125f}, {0, 0}};
+  for (const Step& s : steps) {
+    list.scroll->ScrollBy(list, s.scrollTo - list.scroll->offset);
+    Frames(1);
+    EXPECT_NEAR(band.image->color.a, s.alpha, 0.01f) << "scrolled " << s.scrollTo;
   }
-  EXPECT_LT(hidden(band.children().size() - 1), 0.05f);
+  EXPECT_FALSE(band.catchesPresses);
+  EXPECT_FALSE(band.control.has_value());
   // A press in the band reaches the row under it, as it would without the band.
-  list.scroll->ScrollBy(list, 30);
+  list.scroll->ScrollBy(list, 330);
   Frames(1);
   Vec2 at = CanvasCentre(band);
   at.x -= 300;

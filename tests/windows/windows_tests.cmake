@@ -25,10 +25,7 @@ set(WINDOWS_LEFT_OUT_TESTS
   # programs (true, false) as the desktop's opener.
   "SdlFonts.TheGameExitsWithStatusOneAndAMessageWhenTheFontIsMissing"
   "SdlWindow.NoWindowIsAClearErrorWithStatusOne"
-  "SdlServices.TheDesktopOpenerIsJudgedByItsExitStatus"
-  # The fade of rows scrolled under the menu's header is not drawn yet by the Windows build's
-  # renderer (the rows are cut there as before): a known fault of the Windows build, to mend.
-  "MenuLook.RowsFadeUnderTheHeaderInsteadOfBeingCut")
+  "SdlServices.TheDesktopOpenerIsJudgedByItsExitStatus")
 
 function(tavrindo_windows_suite name label)
   set(srcs)

@@ -145,6 +145,23 @@ void Mesh::FillPolygon(const std::vector<Vec2>& points, SDL_Color color) {
   }
 }
 
+void Mesh::FillFade(const std::vector<Vec2>& quad, SDL_Color color, int bands) {
+  if (quad.size() != 4 || !AllFinite(quad) || color.a == 0 || bands < 1) return;
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i <= bands; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(bands);
+    const float left = 1 - t * t * (3 - 2 * t);
+    SDL_Color c = color;
+    c.a = static_cast<Uint8>(std::lround(static_cast<float>(color.a) * left));
+    Add(quad[0] + (quad[3] - quad[0]) * t, c);
+    Add(quad[1] + (quad[2] - quad[1]) * t, c);
+  }
+  for (int i = 0; i < bands; ++i) {
+    const int a = base + 2 * i;
+    indices_.insert(indices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  }
+}
+
 void Mesh::FillBand(const std::vector<Vec2>& outerIn, const std::vector<Vec2>& innerIn, SDL_Color color) {
   if (outerIn.size() != innerIn.size() || outerIn.size() < 3 || color.a == 0) return;
   if (!AllFinite(outerIn) || !AllFinite(innerIn)) return;
@@ -312,6 +329,9 @@ void AddPicture(Mesh& mesh, const Image& image, const Affine& toPixel, Vec2 loca
     case Picture::Solid:
     case Picture::Square:
       p.Fill(p.Frac({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+      return;
+    case Picture::Fade:
+      mesh.FillFade(p.Frac({{0, 1}, {1, 1}, {1, 0}, {0, 0}}), color);
       return;
     case Picture::RoundedRect:
       p.Fill(p.RoundRect(localMin, localMax, image.cornerRadius));

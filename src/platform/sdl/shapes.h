@@ -12,6 +12,8 @@
 //   AdSign               a screen outline with a play sign; Lock: a padlock
 //   Figure               a little person; Pause: two bars; Back: a chevron pointing left
 //   Chart                a polyline through Image::points (0..1 across and up the rectangle)
+//   Fade                 the colour at the upper edge thinning smoothly to clear at the lower one,
+//                        in one layer (so nothing under it darkens where blending rounds down)
 
 #include <SDL.h>
 
@@ -28,6 +30,10 @@ class Mesh {
   // The band between two closed outlines of equal point count (outer, inner).
   void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, SDL_Color color);
   void StrokePolyline(const std::vector<Vec2>& points, float width, SDL_Color color, bool roundJoins = true);
+  // A four-cornered shape in `color` along its first edge (points 0 and 1) that thins to clear
+  // along the opposite one (points 2 and 3), smoothly at both ends (a smoothstep, in `bands`
+  // strips of one mesh, so no part is blended twice); its edges are not feathered.
+  void FillFade(const std::vector<Vec2>& quad, SDL_Color color, int bands = 16);
 
   bool empty() const { return indices_.empty(); }
   void Clear() {

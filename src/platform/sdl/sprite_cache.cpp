@@ -245,6 +245,9 @@ SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_C
 bool SpriteCache::Draw(const Image& image, const Affine& toPixel, Vec2 mn, Vec2 mx, SDL_Color color,
                        const Occlusion* occlusion) {
   if (color.a == 0 || mx.x <= mn.x || mx.y <= mn.y) return true;
+  // A fade is drawn as its mesh, whose colours the renderer runs between its corners: a texture
+  // of it would round its opacity once more (the software renderer then darkens what is under it).
+  if (image.picture == Picture::Fade) return false;
   // A broken transform (not finite, far off) is the shapes' case: they leave it out.
   if (!AllFinite({toPixel.Apply(mn), toPixel.Apply(mx)})) return false;
   float a = toPixel.a, d = toPixel.d;
