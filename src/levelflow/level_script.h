@@ -44,6 +44,12 @@ Elements<N> MakeElements(Make&& make) {
   }(std::make_index_sequence<N>{});
 }
 
+// A press of element i of a set (each a control) calls `press(i)`.
+template <std::size_t N, class Press>
+void OnPressEach(const Elements<N>& set, Press press) {
+  for (std::size_t i = 0; i < N; ++i) set[i].get().control->onPress = [press, i] { press(static_cast<int>(i)); };
+}
+
 // What a failed round's feedback marks on the play area for the fail notice: the element the
 // player pressed (or the card it lies on), the right answer where the round had one, and whether
 // the press came before the stimulus, when there was no right answer yet.

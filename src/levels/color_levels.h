@@ -3,7 +3,6 @@
 // word whose font colour may or may not be the colour it names.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ class ColorDot : public TimedLevel {
   static constexpr Color kWaiting{0.7372f, 0.7372f, 0.7372f, 1};
   static constexpr Color kTurned{1, 0, 0, 1};
   static constexpr Color kTapped{0, 1, 0, 1};
-  using Dots = std::array<std::reference_wrapper<Object>, kDotCount>;
+  using Dots = Elements<kDotCount>;
   explicit ColorDot(const Dots& sceneDots);
 
   const Dots dots;  // set in the scene; the press of dot i calls DotClick(i)

@@ -84,7 +84,7 @@ void FastClick::NewLevel() {
 }
 
 void FastClick::ShowBtn() {
-  if (Object* b = Field(btnIndex)) b->SetColor(kShown);
+  if (Object* b = ElementAt(btns, btnIndex)) b->SetColor(kShown);
   showed = true;
 }
 
@@ -100,11 +100,7 @@ void FastClick::ButtonClick(int index) {
   if (!Accepting()) return;
   // Too early, or the wrong field: both are a fail.
   Answer(showed && index == btnIndex,
-         {.pressed = Field(index), .right = showed ? Field(btnIndex) : nullptr, .early = !showed});
-}
-
-Object* FastClick::Field(int index) const {
-  return index >= 0 && index < static_cast<int>(btns.size()) ? &btns[static_cast<size_t>(index)].get() : nullptr;
+         {.pressed = ElementAt(btns, index), .right = showed ? ElementAt(btns, btnIndex) : nullptr, .early = !showed});
 }
 
 }  // namespace tav

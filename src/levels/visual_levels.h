@@ -1,8 +1,6 @@
 #pragma once
 // The two plain visual reaction levels: wait for a colour change, tap as fast as possible.
 
-#include <array>
-#include <functional>
 #include <vector>
 
 #include "i18n/language.h"
@@ -29,7 +27,7 @@ class ColorChange : public TimedLevel {
 class FastClick : public TimedLevel {
  public:
   static constexpr int kLevelId = LevelIdOf("FastClick");
-  using Fields = std::array<std::reference_wrapper<Object>, 4>;
+  using Fields = Elements<4>;
   explicit FastClick(const Fields& fields);
   static constexpr Color kWaiting{0.9f, 0.9f, 0.9f, 1};
   static constexpr Color kShown{0.3f, 0.3f, 0.5f, 1};
@@ -47,10 +45,6 @@ class FastClick : public TimedLevel {
 
  protected:
   void OnStart() override;
-
- private:
-  // The field of that index; null for none (an index out of the four).
-  Object* Field(int index) const;
 };
 
 const std::vector<const Localized*>& VisualLevelTexts();

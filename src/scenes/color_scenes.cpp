@@ -36,9 +36,8 @@ static void BuildLevel6(Scene& scene) {
                             .color = ColorDot::kWaiting,
                             .picture = Picture::Circle});
     };
-    ColorDot& level = s.Add<ColorDot>(*parts.play, ColorDot::Dots{dot(0), dot(1), dot(2), dot(3), dot(4), dot(5)});
-    for (int i = 0; i < ColorDot::kDotCount; ++i)
-      level.dots[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.DotClick(i); };
+    ColorDot& level = s.Add<ColorDot>(*parts.play, MakeElements<ColorDot::kDotCount>(dot));
+    OnPressEach(level.dots, [&level](int i) { level.DotClick(i); });
     return level;
   });
 }

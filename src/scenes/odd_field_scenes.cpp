@@ -34,8 +34,7 @@ static void BuildLevel16(Scene& scene) {
                                 .radius = 28,
                                 .outlined = false});
         }));
-    for (int i = 0; i < DifferentColor::kBoxCount; ++i)
-      level.colorBtns[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.ButtonClick(i); };
+    OnPressEach(level.colorBtns, [&level](int i) { level.ButtonClick(i); });
     return level;
   });
 }
@@ -48,8 +47,7 @@ static void BuildLevel22(Scene& scene) {
       return ui::TapTarget(*parts.play, "Field" + std::to_string(i),
                            {.size = {kField, kField}, .position = Cell(i, 3, kField + kGap), .color = Undyed::kRest});
     }));
-    for (int i = 0; i < Undyed::kFieldCount; ++i)
-      level.buttonImages[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.ButtonClick(i); };
+    OnPressEach(level.buttonImages, [&level](int i) { level.ButtonClick(i); });
     return level;
   });
 }

@@ -26,8 +26,8 @@ static void BuildLevel18(Scene& scene) {
       return ui::TapTarget(*parts.play, "Field" + std::to_string(i),
                            {.size = {kField, kField}, .position = {x, y}, .color = FastClick::kWaiting});
     };
-    FastClick& level = s.Add<FastClick>(*parts.play, FastClick::Fields{field(0), field(1), field(2), field(3)});
-    for (int i = 0; i < 4; ++i) level.btns[static_cast<size_t>(i)].get().control->onPress = [&level, i] { level.ButtonClick(i); };
+    FastClick& level = s.Add<FastClick>(*parts.play, MakeElements<4>(field));
+    OnPressEach(level.btns, [&level](int i) { level.ButtonClick(i); });
     return level;
   });
 }
