@@ -140,29 +140,75 @@ std::uint64_t Mix(std::uint64_t x) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kMaxDepth = 4;
+constexpr std::size_t kMaxArray = 1000;
+
+// The members of the object at the reader, after its '{': names of nested objects' members are
+// joined with a dot ("histogram.bins").
+bool Members(Reader& r, const std::string& prefix, int depth, std::vector<FlatJson::Member>& out) {
+  if (r.Take('}')) return true;
+  for (;;) {
+    FlatJson::Member m;
+    std::string name;
+    if (!r.String(&name) || !r.Take(':')) return false;
+    m.name = prefix + name;
+    r.Space();
+    const std::string_view text = r.s;
+    if (r.Word("true")) {
+      m.flag = true;
+    } else if (r.Word("false")) {
+      m.flag = false;
+    } else if (r.at < text.size() && (text[r.at] == '-' || std::isdigit(static_cast<unsigned char>(text[r.at])))) {
+      if (!r.Number(m.number)) return false;
+    } else if (r.at < text.size() && text[r.at] == '{' && depth < kMaxDepth) {
+      ++r.at;
+      if (!Members(r, m.name + ".", depth + 1, out)) return false;
+    } else if (r.at < text.size() && text[r.at] == '[') {
+      // An array of whole numbers is kept; any other is passed over.
+      const std::size_t start = r.at;
+      ++r.at;
+      std::vector<std::int64_t> numbers;
+      bool whole = true;
+      if (!r.Take(']')) {
+        for (;;) {
+          std::optional<std::int64_t> v;
+          r.Space();
+          if (r.at >= text.size() || !(text[r.at] == '-' || std::isdigit(static_cast<unsigned char>(text[r.at]))) ||
+              !r.Number(v) || !v || numbers.size() >= kMaxArray) {
+            whole = false;
+            break;
+          }
+          numbers.push_back(*v);
+          if (r.Take(']')) break;
+          if (!r.Take(',')) {
+            whole = false;
+            break;
+          }
+        }
+      }
+      if (whole) {
+        m.numbers = std::move(numbers);
+      } else {
+        r.at = start;
+        if (!r.Skip(depth)) return false;
+      }
+    } else if (!r.Skip(depth)) {
+      return false;
+    }
+    out.push_back(std::move(m));
+    if (r.Take('}')) return true;
+    if (!r.Take(',')) return false;
+  }
+}
+
+}  // namespace
+
 std::optional<FlatJson> FlatJson::Parse(std::string_view text) {
   Reader r{text};
   FlatJson out;
-  if (!r.Take('{')) return std::nullopt;
-  if (!r.Take('}')) {
-    for (;;) {
-      Member m;
-      if (!r.String(&m.name) || !r.Take(':')) return std::nullopt;
-      r.Space();
-      if (r.Word("true")) {
-        m.flag = true;
-      } else if (r.Word("false")) {
-        m.flag = false;
-      } else if (r.at < text.size() && (text[r.at] == '-' || std::isdigit(static_cast<unsigned char>(text[r.at])))) {
-        if (!r.Number(m.number)) return std::nullopt;
-      } else if (!r.Skip(1)) {
-        return std::nullopt;
-      }
-      out.members_.push_back(std::move(m));
-      if (r.Take('}')) break;
-      if (!r.Take(',')) return std::nullopt;
-    }
-  }
+  if (!r.Take('{') || !Members(r, "", 1, out.members_)) return std::nullopt;
   r.Space();
   if (r.at != text.size()) return std::nullopt;
   return out;
@@ -177,6 +223,12 @@ std::optional<std::int64_t> FlatJson::Int(std::string_view name) const {
 std::optional<bool> FlatJson::Bool(std::string_view name) const {
   for (const Member& m : members_)
     if (m.name == name) return m.flag;
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::int64_t>> FlatJson::Ints(std::string_view name) const {
+  for (const Member& m : members_)
+    if (m.name == name) return m.numbers;
   return std::nullopt;
 }
 
@@ -242,6 +294,42 @@ void ScoreService::SubmitLevel(int levelId, std::int32_t average, const std::vec
   });
   const std::string path = "/v1/levels/" + std::to_string(levelId) + "/standing?result=" + std::to_string(average);
   Queue(std::move(s), [this, path, ask = std::move(ask)] { web_.Send({"GET", path, "", ""}, ask); });
+}
+
+PlayersHistogram ReadPlayersHistogram(const WebAnswer& a) {
+  PlayersHistogram h;
+  const std::optional<FlatJson> j = a.status == 200 ? FlatJson::Parse(a.body) : std::nullopt;
+  if (!j || !j->Bool("shown")) return h;
+  if (j->Bool("shown") == false) {
+    h.outcome = PlayersHistogram::Outcome::TooFew;
+    return h;
+  }
+  const auto players = j->Int("players");
+  const auto width = j->Int("histogram.binWidth");
+  const auto bins = j->Ints("histogram.bins");
+  if (!players || *players < 1 || !width || *width < 1 || *width > 10'000'000 || !bins || bins->empty()) return h;
+  std::int64_t total = 0;
+  for (std::int64_t n : *bins) {
+    if (n < 0 || n > 1'000'000'000) return h;
+    total += n;
+  }
+  if (total == 0) return h;
+  h.outcome = PlayersHistogram::Outcome::Shown;
+  h.players = static_cast<int>(std::min<std::int64_t>(*players, 1'000'000'000));
+  h.binWidth = static_cast<std::int32_t>(*width);
+  h.bins = *bins;
+  return h;
+}
+
+void ScoreService::AskLevelPlayers(int levelId, std::function<void(const PlayersHistogram&)> done) {
+  if (!Comparing() || levelId < 0 || levelId >= 26) return;
+  web_.Send({"GET", "/v1/levels/" + std::to_string(levelId) + "/standing", "", ""},
+            ForThisScene([this, done = std::move(done)](const WebAnswer& a) {
+              const PlayersHistogram h = ReadPlayersHistogram(a);
+              if (h.outcome == PlayersHistogram::Outcome::NoAnswer)
+                Note("no players' histogram (" + (a.error.empty() ? "status " + std::to_string(a.status) : a.error) + ")");
+              if (done) done(h);
+            }));
 }
 
 void ScoreService::SubmitDaily(std::int32_t seconds, UtcTime when, std::function<void(const DailyStanding&)> standing) {

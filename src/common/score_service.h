@@ -29,22 +29,36 @@ struct DailyStanding {
   int players = 0;
   int rank = 0;  // 1 for the longest run of the day
 };
+// A level's players by their best result, as the service counts them.
+struct PlayersHistogram {
+  enum class Outcome { Shown, TooFew, NoAnswer };
+  Outcome outcome = Outcome::NoAnswer;
+  int players = 0;
+  std::int32_t binWidth = 0;       // hundredths per bin
+  std::vector<std::int64_t> bins;  // from 0 up, the last one holding everything slower
+};
+// The service's answer to a level's standing without a result, checked: anything but a shown
+// board with a sound histogram is no answer.
+PlayersHistogram ReadPlayersHistogram(const WebAnswer& answer);
 
-// The few members of a flat JSON object that the service's answers carry: whole numbers and
-// true/false at the top level (nested values are passed over). Nullopt for anything that is not
-// such an object, or for a member that is missing or of another kind.
+// The few members of a JSON object that the service's answers carry: whole numbers, true/false
+// and arrays of whole numbers (at most 1,000); a nested object's members are named with a dot
+// ("histogram.bins"), a few levels deep. Other values are passed over. Nullopt for anything that
+// is not such an object, or for a member that is missing or of another kind.
 class FlatJson {
  public:
-  static std::optional<FlatJson> Parse(std::string_view text);
-  std::optional<std::int64_t> Int(std::string_view name) const;
-  std::optional<bool> Bool(std::string_view name) const;
-
- private:
   struct Member {
     std::string name;
     std::optional<std::int64_t> number;
     std::optional<bool> flag;
+    std::optional<std::vector<std::int64_t>> numbers;
   };
+  static std::optional<FlatJson> Parse(std::string_view text);
+  std::optional<std::int64_t> Int(std::string_view name) const;
+  std::optional<bool> Bool(std::string_view name) const;
+  std::optional<std::vector<std::int64_t>> Ints(std::string_view name) const;
+
+ private:
   std::vector<Member> members_;
 };
 
@@ -79,6 +93,10 @@ class ScoreService {
   void SubmitLevel(int levelId, std::int32_t average, const std::vector<std::int32_t>& rounds, UtcTime when,
                    std::function<void(const LevelStanding&)> standing);
   void SubmitDaily(std::int32_t seconds, UtcTime when, std::function<void(const DailyStanding&)> standing);
+  // While comparing: how the level's players stand, for the statistics page. `done` hears it
+  // (or that the service showed nothing or did not answer) in the scene that asked. Nothing is
+  // asked when comparing is off.
+  void AskLevelPlayers(int levelId, std::function<void(const PlayersHistogram&)> done);
   // Sends what waits (oldest first), unless it is on its way already.
   void SendWaiting();
   // Asks the service to delete every attempt of `installId`; `done` hears whether it did (in

@@ -6,6 +6,7 @@
 
 #include "common/profile.h"
 #include "common/daily_allowance.h"
+#include "i18n/score_texts.h"
 #include "ui/style.h"
 #include "engine/layout.h"
 #include "levelflow/catalogue.h"
@@ -60,6 +61,9 @@ void StatsPage::Open(int levelId) {
   Show(figures, false);
   Show(empty, false);
   statsDue_ = {true, false};
+  playersShown_ = playersAsked_ = false;
+  players_.reset();
+  ++playersAsk_;
   Show(page, true);
   rt().NeedFrameWithin(0);
 }
@@ -95,6 +99,8 @@ void StatsPage::LoadStats() {
 void StatsPage::Close() {
   CloseProfile();
   statsDue_ = {};
+  playersShown_ = false;
+  ++playersAsk_;
   Show(page, false);
 }
 
@@ -180,8 +186,44 @@ void StatsPage::ShowChart(int lang) {
   SetTextOf(clippedText, s.clipped > 0 ? FillIn(kClipped[lang], "{n}", std::to_string(s.clipped)) : "");
 }
 
+namespace {
+bool Comparing() { return ScoreService::Active() && ScoreService::Comparing(); }
+}  // namespace
+
+void StatsPage::TogglePlayers() {
+  if (!page || !page->shownSelf() || !stats_.kept || reading()) return;
+  playersShown_ = !playersShown_ && Comparing();
+  if (playersShown_ && !playersAsked_) {
+    playersAsked_ = true;
+    const std::uint64_t ask = playersAsk_;
+    ScoreService::Active()->AskLevelPlayers(levelId_, [this, ask](const PlayersHistogram& h) {
+      // An answer for a page since closed, or opened for another level, is not this one's.
+      if (ask != playersAsk_) return;
+      players_ = h;
+      if (playersShown_) ShowHistogram(Profile::LanguageOrEnglish());
+    });
+  }
+  ShowHistogram(Profile::LanguageOrEnglish());
+}
+
+void StatsPage::MarkMedian(float share, const std::string& text) {
+  const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
+  Show(medianMark, true);
+  if (medianMark) medianMark->rect.position.x = std::clamp(share, 0.0f, 1.0f) * area.x - area.x / 2;
+  SetTextOf(medianText, text);
+}
+
 void StatsPage::ShowHistogram(int lang) {
   const LevelStats& s = stats_;
+  const bool comparing = Comparing();
+  Show(playersButton, comparing);
+  SetTextOf(playersLabel, std::string((playersShown_ ? kRoundsTab : kPlayersTab)[lang]));
+  if (playersShown_ && comparing) {
+    ShowPlayers(lang);
+    return;
+  }
+  Show(playersNote, false);
+  if (failsText && failsText->text) failsText->text->color = style::kDangerText;
   SetTextOf(roundsTitle, FillIn(kRoundsTitle[lang], "{n}", std::to_string(s.rounds)));
   SetTextOf(failsText, FillIn(kFails[lang], "{n}", std::to_string(s.failedRounds)));
   const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
@@ -202,7 +244,7 @@ void StatsPage::ShowHistogram(int lang) {
   Show(medianMark, any);
   Show(binsFrom, any);
   Show(binsTo, any);
-  SetTextOf(medianText, any ? std::string(kMedian[lang]) + " " + ResultText(*s.roundMedian.value) : "");
+  SetTextOf(medianText, "");
   if (!any) return;
   // The median's place: its bin, and how far into it (the bins are equally wide but the last).
   const HistogramBin& first = s.histogram.front();
@@ -211,9 +253,68 @@ void StatsPage::ShowHistogram(int lang) {
   const std::int64_t bin = std::min<std::int64_t>(off / width, static_cast<std::int64_t>(s.histogram.size()) - 1);
   const float frac = std::clamp(static_cast<float>(off - bin * width) / static_cast<float>(width), 0.0f, 1.0f);
   const float share = (static_cast<float>(bin) + frac) / static_cast<float>(bars.empty() ? 1 : bars.size());
-  if (medianMark) medianMark->rect.position.x = share * area.x - area.x / 2;
+  MarkMedian(share, std::string(kMedian[lang]) + " " + ResultText(*s.roundMedian.value));
   SetTextOf(binsFrom, ResultText(first.from));
   SetTextOf(binsTo, ResultText(s.histogram.back().to));
+}
+
+// The group's players by their best result, in the same bars (several of the service's bins to
+// a bar), with the player's median attempt marked.
+void StatsPage::ShowPlayers(int lang) {
+  if (failsText && failsText->text) failsText->text->color = style::kTextMuted;
+  SetTextOf(failsText, "");
+  for (Object* bar : bars) Show(bar, false);
+  Show(medianMark, false);
+  Show(binsFrom, false);
+  Show(binsTo, false);
+  SetTextOf(medianText, "");
+  using Outcome = PlayersHistogram::Outcome;
+  const bool shown = players_ && players_->outcome == Outcome::Shown;
+  Show(playersNote, !shown);
+  if (!shown) {
+    SetTextOf(roundsTitle, std::string(kPlayersTab[lang]));
+    SetTextOf(playersNote, std::string((!players_                              ? kPlayersAsking
+                                        : players_->outcome == Outcome::TooFew ? kPlayersTooFew
+                                                                               : kPlayersNoAnswer)[lang]));
+    return;
+  }
+  const PlayersHistogram& h = *players_;
+  SetTextOf(roundsTitle, FillIn(kPlayersTitle[lang], "{n}", scoretext::Grouped(h.players, lang)));
+  SetTextOf(failsText, std::string(kPlayersBests[lang]));
+  if (bars.empty()) return;
+  // From the quickest players' bin to the slowest, so that the bars fill the panel.
+  std::size_t lo = 0, hi = h.bins.size() - 1;
+  while (lo < hi && h.bins[lo] == 0) ++lo;
+  while (hi > lo && h.bins[hi] == 0) --hi;
+  const std::size_t span = hi - lo + 1;
+  const std::size_t group = (span + bars.size() - 1) / bars.size();
+  const std::size_t used = (span + group - 1) / group;
+  std::vector<std::int64_t> sums(used, 0);
+  for (std::size_t i = lo; i <= hi; ++i) sums[(i - lo) / group] += h.bins[i];
+  std::int64_t most = 1;
+  for (std::int64_t n : sums) most = std::max(most, n);
+  const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
+  const float slot = area.x / static_cast<float>(used);
+  for (std::size_t i = 0; i < used && i < bars.size(); ++i) {
+    Object* bar = bars[i];
+    if (!bar || sums[i] == 0) continue;
+    bar->SetShown(true);
+    bar->rect.size.y = std::max(8.0f, area.y * static_cast<float>(sums[i]) / static_cast<float>(most));
+    bar->rect.position.x = slot * (static_cast<float>(i) + 0.5f) - area.x / 2;
+  }
+  const auto at = [&](std::size_t bin) {
+    return ResultText(static_cast<std::int32_t>(
+        std::min<std::int64_t>(INT32_MAX, static_cast<std::int64_t>(h.binWidth) * static_cast<std::int64_t>(bin))));
+  };
+  Show(binsFrom, true);
+  Show(binsTo, true);
+  SetTextOf(binsFrom, at(lo));
+  // The service's last bin holds everything slower.
+  SetTextOf(binsTo, hi + 1 == h.bins.size() ? at(hi) + "+" : at(lo + used * group));
+  if (!stats_.median.value) return;
+  const double bin = static_cast<double>(*stats_.median.value) / h.binWidth - static_cast<double>(lo);
+  MarkMedian(static_cast<float>(bin / static_cast<double>(group * used)),
+             FillIn(kYourMedian[lang], "{t}", ResultText(*stats_.median.value)));
 }
 
 void StatsPage::OpenProfile() {

@@ -16,6 +16,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "i18n/language.h"
+#include "common/score_service.h"
 #include "menu/level_stats.h"
 #include "menu/skill_profile.h"
 #include "persistence/round_stats.h"
@@ -53,6 +54,11 @@ class StatsPage : public Component {
   Object* medianText = nullptr;
   Object* binsFrom = nullptr;
   Object* binsTo = nullptr;
+  // The rounds panel's switch to the group's players' best results and back: shown only while
+  // the player compares with a group's service.
+  Object* playersButton = nullptr;
+  Object* playersLabel = nullptr;
+  Object* playersNote = nullptr;  // asking, too few players, no answer
   std::array<Object*, kDayParts> dayValues{};
   // The profile page and its parts.
   Object* profilePage = nullptr;
@@ -82,6 +88,10 @@ class StatsPage : public Component {
   void CloseProfile();
   // Puts every round of the level on the clipboard as CSV (the round export's), with a notice.
   void CopyRounds(int levelId);
+  // Switches the rounds panel between the player's rounds and the group's players (asked for the
+  // first time it is shown for a level).
+  void TogglePlayers();
+  bool showingPlayers() const { return playersShown_; }
   // Whether a page has shown but not yet read its figures.
   bool reading() const { return statsDue_.due || profileDue_.due; }
 
@@ -101,6 +111,9 @@ class StatsPage : public Component {
   void ShowStats(int lang);
   void ShowChart(int lang);
   void ShowHistogram(int lang);
+  void ShowPlayers(int lang);
+  // Places the median's mark on the bars at `share` (0..1 of the bars' width) with its text.
+  void MarkMedian(float share, const std::string& text);
   void ShowProfile(int lang);
 
   std::unique_ptr<RoundStatsReader> reader_;
@@ -110,6 +123,10 @@ class StatsPage : public Component {
   DailyStats daily_;
   int levelId_ = 0;
   Due statsDue_, profileDue_;
+  bool playersShown_ = false;
+  bool playersAsked_ = false;
+  std::uint64_t playersAsk_ = 0;  // the opening an answer about the players belongs to
+  std::optional<PlayersHistogram> players_;
 };
 
 // The skills around the radar from the top, clockwise: the long names above and below.

@@ -81,6 +81,44 @@ inline constexpr Localized kFails{"Stats.fails",
     {"Fails: {n}", "Fails: {n}", "Fallos: {n}", "Échecs : {n}", "Fehler: {n}", "Fejl: {n}", "Fouten: {n}",
      "Błędy: {n}", "Erros: {n}", "Erros: {n}"},
     Same({kUs})};
+// The rounds panel's switch to the group's players (while comparing) and back.
+inline constexpr Localized kPlayersTab{"Stats.playersTab",
+    {"Players", "Players", "Jugadores", "Joueurs", "Spieler", "Spillere", "Spelers", "Gracze", "Jogadores",
+     "Jogadores"},
+    Same({kUs})};
+inline constexpr Localized kRoundsTab{"Stats.roundsTab",
+    {"Rounds", "Rounds", "Rondas", "Manches", "Runden", "Runder", "Rondes", "Rundy", "Rodadas", "Rodadas"},
+    Same({kUs})};
+inline constexpr Localized kPlayersTitle{"Stats.playersTitle",
+    {"Players: {n}", "Players: {n}", "Jugadores: {n}", "Joueurs : {n}", "Spieler: {n}", "Spillere: {n}",
+     "Spelers: {n}", "Gracze: {n}", "Jogadores: {n}", "Jogadores: {n}"},
+    Same({kUs})};
+inline constexpr Localized kPlayersBests{"Stats.playersBests",
+    {"each one's best", "each one's best", "el mejor de cada uno", "le meilleur de chacun", "jeweils die Bestzeit",
+     "hver enkelts bedste", "ieders beste tijd", "najlepszy każdego", "o melhor de cada um", "o melhor de cada um"},
+    Same({kUs})};
+inline constexpr Localized kYourMedian{"Stats.yourMedian",
+    {"Your median {t}", "Your median {t}", "Tu mediana {t}", "Ta médiane {t}", "Dein Median {t}", "Din median {t}",
+     "Jouw mediaan {t}", "Twoja mediana {t}", "A tua mediana {t}", "Sua mediana {t}"},
+    Same({kUs})};
+inline constexpr Localized kPlayersAsking{"Stats.playersAsking",
+    {"Asking the group…", "Asking the group…", "Preguntando al grupo…", "Demande au groupe…", "Frage die Gruppe…",
+     "Spørger gruppen…", "Groep wordt gevraagd…", "Pytam grupę…", "A perguntar ao grupo…", "Perguntando ao grupo…"},
+    Same({kUs})};
+inline constexpr Localized kPlayersTooFew{"Stats.playersTooFew",
+    {"Too few players on this level yet", "Too few players on this level yet",
+     "Aún hay pocos jugadores en este nivel", "Encore trop peu de joueurs à ce niveau",
+     "Noch zu wenige Spieler in diesem Level", "Endnu for få spillere på dette niveau",
+     "Nog te weinig spelers op dit level", "Za mało graczy na tym poziomie",
+     "Ainda há poucos jogadores neste nível", "Ainda há poucos jogadores neste nível"},
+    Same({kUs})};
+inline constexpr Localized kPlayersNoAnswer{"Stats.playersNoAnswer",
+    {"The group's service did not answer", "The group's service did not answer",
+     "El servicio del grupo no respondió", "Le service du groupe n'a pas répondu",
+     "Der Dienst der Gruppe antwortet nicht", "Gruppens tjeneste svarede ikke",
+     "De dienst van de groep antwoordt niet", "Serwis grupy nie odpowiada",
+     "O serviço do grupo não respondeu", "O serviço do grupo não respondeu"},
+    Same({kUs})};
 inline constexpr Localized kTimeOfDay{"Stats.timeOfDay",
     {"Median by time of day", "Median by time of day", "Mediana según la hora", "Médiane selon l'heure",
      "Median nach Tageszeit", "Median efter tidspunkt", "Mediaan per dagdeel", "Mediana wg pory dnia",
@@ -195,7 +233,8 @@ inline std::vector<const Localized*> StatsTexts() {
           &kNoRounds,    &kNoRoundsBody, &kSkillsButton,     &kSkillProfile,
           &kSkillNote,  &kNow, &kMonthAgo, &kMonthChange, &kNoScore,     &kReaction,    &kAttention,   &kMemory,      &kCalculation,
           &kPerception, &kTiming,      &kDaily,       &kRunsPerDay,  &kRecordGrowth, &kNoRuns,     &kCopyResults,
-          &kCopyRounds, &kRoundsCopied};
+          &kCopyRounds, &kRoundsCopied, &kPlayersTab, &kRoundsTab, &kPlayersTitle, &kPlayersBests, &kYourMedian,
+          &kPlayersAsking, &kPlayersTooFew, &kPlayersNoAnswer};
 }
 
 }  // namespace tav::statstext

@@ -103,12 +103,28 @@ void BuildHistogram(StatsPage& page, Object& figures) {
   Object& panel = ui::Picture(figures, "RoundsPanel",
                               {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kInner, 380},
                                .position = {0, -300}});
+  // The title at the left, the fails at the right, and between them the switch to the group's
+  // players (shown only while comparing).
   page.roundsTitle = &ui::Label(panel, "RoundsTitle",
-                                {.size = kCaption, .color = kTextMuted, .box = {420, 50}, .position = {-200, 155},
-                                 .align = Align::Left, .bold = true});
+                                {.size = kCaption, .color = kTextMuted, .box = {330, 50}, .position = {-245, 155},
+                                 .align = Align::Left, .bold = true, .shrinkTo = kCaption * 0.75f});
   page.failsText = &ui::Label(panel, "Fails",
-                              {.size = kCaption, .color = kDangerText, .box = {400, 50}, .position = {210, 155},
-                               .align = Align::Right, .bold = true});
+                              {.size = kCaption, .color = kDangerText, .box = {230, 50}, .position = {295, 155},
+                               .align = Align::Right, .bold = true, .shrinkTo = kCaption * 0.75f});
+  Object& players = ui::Button(panel, "PlayersButton",
+                               {.label = En(kPlayersTab), .position = {50, 150}, .onPress = [&page] { page.TogglePlayers(); },
+                                .kind = ui::ButtonKind::Secondary, .width = 250, .height = 84});
+  Object& playersLabel = ui::LabelOf(players);
+  playersLabel.text->fontSize = kCaption;
+  playersLabel.text->shrinkTo = kCaption * 0.75f;
+  players.SetShown(false);
+  page.playersButton = &players;
+  page.playersLabel = &playersLabel;
+  // What the players' side says while it has no bars to show.
+  page.playersNote = &ui::Label(panel, "PlayersNote",
+                                {.size = kBody, .color = kTextMuted, .box = {760, 150}, .position = {0, 10},
+                                 .shrinkTo = kCaption});
+  page.playersNote->SetShown(false);
   Object& area = ui::Box(panel, "Bars", {.size = {kInner - 80, 200}, .position = {0, 10}});
   for (int i = 0; i < LevelStats::kBins; ++i) {
     Object& bar = ui::Picture(area, "Bar" + std::to_string(i),

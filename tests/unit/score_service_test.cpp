@@ -43,6 +43,61 @@ TEST(FlatJson, ReadsTheTopLevelNumbersAndFlagsAndNothingThatIsNotAnObject) {
   EXPECT_EQ(FlatJson::Parse("{}")->Int("a"), std::nullopt);
 }
 
+TEST(FlatJson, NestedMembersByTheirDottedNamesAndArraysOfWholeNumbers) {
+  const auto j = FlatJson::Parse(
+      R"({"shown":true,"histogram":{"binWidth":3,"bins":[0,4, 9 ,0],"inner":{"deep":{"y":2,"deeper":{"x":1}}}},"mixed":[1,"a"],)"
+      R"("floats":[1,2.5],"empty":[],"more":{"a":[[1]]}})");
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->Int("histogram.binWidth"), 3);
+  EXPECT_EQ(j->Ints("histogram.bins"), (std::vector<std::int64_t>{0, 4, 9, 0}));
+  EXPECT_EQ(j->Int("histogram.inner.deep.y"), 2);
+  EXPECT_EQ(j->Int("histogram.inner.deep.deeper.x"), std::nullopt);  // deeper than an answer goes
+  EXPECT_EQ(j->Ints("mixed"), std::nullopt);
+  EXPECT_EQ(j->Ints("floats"), std::nullopt);
+  EXPECT_EQ(j->Ints("empty"), (std::vector<std::int64_t>{}));
+  EXPECT_EQ(j->Ints("more.a"), std::nullopt);
+  EXPECT_EQ(j->Ints("histogram"), std::nullopt);
+  std::string many = "{\"bins\":[0";
+  for (int i = 1; i <= 1000; ++i) many += ",1";
+  EXPECT_EQ(FlatJson::Parse(many + "]}")->Ints("bins"), std::nullopt);  // more than any histogram has
+  for (const char* bad : {R"({"h":{"a":1})", R"({"h":{"a":1,}})", R"({"a":[1,2})", R"({"a":[1 2]})"})
+    EXPECT_FALSE(FlatJson::Parse(bad)) << bad;
+}
+
+// The players of a level as the service shows them: only a shown board with a sound histogram.
+TEST(PlayersHistogram, OnlyAShownBoardWithASoundHistogramIsTaken) {
+  using Outcome = PlayersHistogram::Outcome;
+  struct Case {
+    int status;
+    const char* body;
+    Outcome outcome;
+  } cases[] = {
+      {200, R"({"level":1,"shown":true,"players":12,"histogram":{"binWidth":3,"bins":[0,2,10]}})", Outcome::Shown},
+      {200, R"({"histogram":{"binWidth":3,"bins":[0,2,10]},"level":1,"players":12,"shown":true})", Outcome::Shown},
+      {200, R"({"level":1,"shown":false,"why":"fewer than 10 players have a result on this level"})", Outcome::TooFew},
+      {500, R"({"level":1,"shown":true,"players":12,"histogram":{"binWidth":3,"bins":[0,2,10]}})", Outcome::NoAnswer},
+      {0, "", Outcome::NoAnswer},
+      {200, "<html>captive portal</html>", Outcome::NoAnswer},
+      {200, R"({"shown":true,"players":12})", Outcome::NoAnswer},
+      {200, R"({"shown":true,"players":12,"histogram":{"binWidth":0,"bins":[1]}})", Outcome::NoAnswer},
+      {200, R"({"shown":true,"players":12,"histogram":{"binWidth":3,"bins":[1,-2]}})", Outcome::NoAnswer},
+      {200, R"({"shown":true,"players":12,"histogram":{"binWidth":3,"bins":[0,0]}})", Outcome::NoAnswer},
+      {200, R"({"shown":true,"players":0,"histogram":{"binWidth":3,"bins":[1]}})", Outcome::NoAnswer},
+      {200, R"({"shown":true,"players":12,"histogram":{"binWidth":3,"bins":[]}})", Outcome::NoAnswer},
+      {200, R"({"shown":"yes","players":12,"histogram":{"binWidth":3,"bins":[1]}})", Outcome::NoAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const PlayersHistogram h = ReadPlayersHistogram({c.status, c.body, ""});
+    EXPECT_EQ(h.outcome, c.outcome);
+    if (h.outcome == Outcome::Shown) {
+      EXPECT_EQ(h.players, 12);
+      EXPECT_EQ(h.binWidth, 3);
+      EXPECT_EQ(h.bins, (std::vector<std::int64_t>{0, 2, 10}));
+    }
+  }
+}
+
 TEST(ScoreTexts, NumbersAndPlacesAsEachLanguageWritesThem) {
   using namespace scoretext;
   EXPECT_EQ(FasterThanLine(68, 1204, kEn), "Faster than 68 % of 1,204 players");
@@ -239,6 +294,31 @@ TEST_F(Comparing, NothingIsSentWhileTheSwitchIsOffAndAStandingNeverReachesAnothe
   EXPECT_TRUE(Profile::IsInstallId(fresh));
   EXPECT_EQ(Profile::InstallId(), fresh);
   EXPECT_EQ(service->waiting(), 0u);
+}
+
+TEST_F(Comparing, ThePlayersOfALevelAreAskedOnlyWhileComparing) {
+  auto group = std::make_unique<FakeGroupService>(0, mode, requests);
+  Connect(group->port());
+  std::vector<int> heard;
+  auto ask = [&] { service->AskLevelPlayers(1, [&](const PlayersHistogram& h) { heard.push_back(h.players); }); };
+  PreferenceData prefs = Profile::Preferences();
+  prefs.compareWithOthers = false;
+  Profile::SavePreferences(prefs);
+  ask();
+  Settle();
+  EXPECT_EQ(requests.load(), 0);
+  EXPECT_TRUE(heard.empty());
+  prefs.compareWithOthers = true;
+  Profile::SavePreferences(prefs);
+  ask();
+  Settle();
+  EXPECT_EQ(requests.load(), 1);
+  EXPECT_EQ(heard, (std::vector<int>{1204}));
+  // The player has left the scene that asked: the answer goes nowhere.
+  ask();
+  rt.LoadScene("Empty");
+  Settle();
+  EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(Comparing, TheDailyCourseIsTheDaysOrTheFixedSeeds) {
