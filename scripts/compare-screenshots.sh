@@ -1,8 +1,8 @@
 #!/bin/sh
 # Screenshots of comparing with other players, in English and German, against a real
 # tavrindo-server on a free loopback port with ten other players on its boards: the settings
-# card switched on, the end panel's standing line after Level2 and today's rank on the daily
-# test's end dialog.
+# card switched on, the end panel's standing line after Level2, today's rank on the daily
+# test's end dialog, and Level2's players on its statistics page.
 # Usage: scripts/compare-screenshots.sh BUILD_DIR OUTDIR
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR OUTDIR" >&2; exit 2; }
@@ -38,6 +38,9 @@ wait-until Play/Frame color "1 0 0 1" 6
 frames 15
 tap Play/Frame'
 for lang in en de; do
+  # Level1 passed, so Level2's history and statistics can be opened from the level list.
+  mkdir -p "$work/$lang"
+  printf '%s' '{"class":"MenuData","levelsUnlocked":[0,1],"levelsDone":[0]}' | "$1/tavrindo-save" write "$work/$lang/menu.data"
   cat >"$work/$lang.script" <<STEPS
 tap SettingsButton
 frames 2
@@ -62,6 +65,32 @@ tap StartModal/Card/StartButton
 wait-until EndModal shown true 120
 frames 30
 screenshot $out/compare-daily-$lang.png
+load Level2
+tap StartPanel/Card/StartButton
+$round
+$round
+$round
+$round
+$round
+wait-until EndPanel shown true 5
+load Level2
+tap StartPanel/Card/StartButton
+$round
+$round
+$round
+$round
+$round
+wait-until EndPanel shown true 5
+load Menu
+frames 20
+tap LevelList/Content/LevelBtn2/HistoryButton
+frames 10
+tap HistoryPage/Card/StatsButton
+frames 3
+tap Statistics/StatsPage/Card/Figures/RoundsPanel/PlayersButton
+wait-until Statistics/StatsPage/Card/Figures/RoundsPanel/Bars/MedianMark shown true 5
+frames 3
+screenshot $out/compare-stats-players-$lang.png
 STEPS
   "$bin" --script "$work/$lang.script" --data-dir "$work/$lang" --lang "$lang" --seed 7 --size 540x960 \
     --scores-url "http://127.0.0.1:$port" --screenshot "$work/last.png" >"$work/$lang.log" 2>&1 ||
