@@ -280,7 +280,6 @@ void StatsPage::ShowPlayers(int lang) {
   }
   const PlayersHistogram& h = *players_;
   SetTextOf(roundsTitle, FillIn(kPlayersTitle[lang], "{n}", scoretext::Grouped(h.players, lang)));
-  SetTextOf(failsText, std::string(kPlayersBests[lang]));
   if (bars.empty()) return;
   // From the quickest players' bin to the slowest, so that the bars fill the panel.
   std::size_t lo = 0, hi = h.bins.size() - 1;

@@ -89,13 +89,10 @@ inline constexpr Localized kPlayersTab{"Stats.playersTab",
 inline constexpr Localized kRoundsTab{"Stats.roundsTab",
     {"Rounds", "Rounds", "Rondas", "Manches", "Runden", "Runder", "Rondes", "Rundy", "Rodadas", "Rodadas"},
     Same({kUs})};
+// The players' side counts each player once, by their best result.
 inline constexpr Localized kPlayersTitle{"Stats.playersTitle",
     {"Players: {n}", "Players: {n}", "Jugadores: {n}", "Joueurs : {n}", "Spieler: {n}", "Spillere: {n}",
      "Spelers: {n}", "Gracze: {n}", "Jogadores: {n}", "Jogadores: {n}"},
-    Same({kUs})};
-inline constexpr Localized kPlayersBests{"Stats.playersBests",
-    {"each one's best", "each one's best", "el mejor de cada uno", "le meilleur de chacun", "jeweils die Bestzeit",
-     "hver enkelts bedste", "ieders beste tijd", "najlepszy każdego", "o melhor de cada um", "o melhor de cada um"},
     Same({kUs})};
 inline constexpr Localized kYourMedian{"Stats.yourMedian",
     {"Your median {t}", "Your median {t}", "Tu mediana {t}", "Ta médiane {t}", "Dein Median {t}", "Din median {t}",
@@ -233,7 +230,7 @@ inline std::vector<const Localized*> StatsTexts() {
           &kNoRounds,    &kNoRoundsBody, &kSkillsButton,     &kSkillProfile,
           &kSkillNote,  &kNow, &kMonthAgo, &kMonthChange, &kNoScore,     &kReaction,    &kAttention,   &kMemory,      &kCalculation,
           &kPerception, &kTiming,      &kDaily,       &kRunsPerDay,  &kRecordGrowth, &kNoRuns,     &kCopyResults,
-          &kCopyRounds, &kRoundsCopied, &kPlayersTab, &kRoundsTab, &kPlayersTitle, &kPlayersBests, &kYourMedian,
+          &kCopyRounds, &kRoundsCopied, &kPlayersTab, &kRoundsTab, &kPlayersTitle, &kYourMedian,
           &kPlayersAsking, &kPlayersTooFew, &kPlayersNoAnswer};
 }
 

@@ -106,17 +106,16 @@ void BuildHistogram(StatsPage& page, Object& figures) {
   // The title at the left, the fails at the right, and between them the switch to the group's
   // players (shown only while comparing).
   page.roundsTitle = &ui::Label(panel, "RoundsTitle",
-                                {.size = kCaption, .color = kTextMuted, .box = {330, 50}, .position = {-245, 155},
-                                 .align = Align::Left, .bold = true, .shrinkTo = kCaption * 0.75f});
+                                {.size = kCaption, .color = kTextMuted, .box = {320, 50}, .position = {-250, 155},
+                                 .align = Align::Left, .bold = true});
   page.failsText = &ui::Label(panel, "Fails",
-                              {.size = kCaption, .color = kDangerText, .box = {230, 50}, .position = {295, 155},
-                               .align = Align::Right, .bold = true, .shrinkTo = kCaption * 0.75f});
+                              {.size = kCaption, .color = kDangerText, .box = {220, 50}, .position = {300, 155},
+                               .align = Align::Right, .bold = true});
   Object& players = ui::Button(panel, "PlayersButton",
                                {.label = En(kPlayersTab), .position = {50, 150}, .onPress = [&page] { page.TogglePlayers(); },
-                                .kind = ui::ButtonKind::Secondary, .width = 250, .height = 84});
+                                .kind = ui::ButtonKind::Secondary, .width = 270, .height = 84});
   Object& playersLabel = ui::LabelOf(players);
   playersLabel.text->fontSize = kCaption;
-  playersLabel.text->shrinkTo = kCaption * 0.75f;
   players.SetShown(false);
   page.playersButton = &players;
   page.playersLabel = &playersLabel;

@@ -105,7 +105,7 @@ printf '%s\n%s\n%s\n%s\n%s\n%s\n%s\n' "$opt_in" "$level2" "$level2" "$level2" "$
 sed -n "s|^$panel/RoundsTitle .*text=\"\([^\"]*\)\".*|\1|p" "$dir/out" > "$dir/titles"
 [ "$(sed -n 1p "$dir/titles")" = "Players: 11" ] || fail "the players' title: $(cat "$dir/titles")"
 [ "$(sed -n 2p "$dir/titles")" = "Rounds: 15" ] || fail "back to the rounds: $(cat "$dir/titles")"
-[ "$(text Fails)" = "each one's best" ] || fail "the players' note: $(text Fails)"
+[ -z "$(text Fails)" ] || fail "the fails beside the players: $(text Fails)"
 text MedianText | grep -Eq '^Your median 0:[0-9][0-9]$' || fail "the player's median is not marked: $(text MedianText)"
 grep -q "^$panel/Bars/MedianMark .*shown=true" "$dir/out" || fail "no median's mark: $(cat "$dir/out")"
 grep -q "^$panel/PlayersNote .*shown=false" "$dir/out" || fail "a note over the players' bars: $(cat "$dir/out")"
