@@ -114,12 +114,15 @@ typedef struct {
   long polls;
 } Eyes;
 
+/* The game's window by its name, once it is on screen: the name can be set on a window before
+ * it is mapped, and a look at an unmapped window fails. */
 static Window FindWindow(Display* d, Window w, const char* title) {
   char* name = NULL;
   if (XFetchName(d, w, &name) && name) {
     int found = strcmp(name, title) == 0;
     XFree(name);
-    if (found) return w;
+    XWindowAttributes wa;
+    if (found && XGetWindowAttributes(d, w, &wa) && wa.map_state == IsViewable) return w;
   }
   Window root, parent, *children = NULL;
   unsigned n = 0;
@@ -159,6 +162,79 @@ static void Key(Display* d, KeySym sym) {
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   XFlush(d);
+}
+
+/* A coarse picture of the window: a grid of pixels, enough to tell one screen from another. */
+enum { kGrid = 8 };
+static int Glance(Eyes* e, int w, int h, unsigned grid[kGrid * kGrid]) {
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      unsigned r, g, b;
+      if (!Look(e, (2 * i + 1) * w / (2 * kGrid), (2 * j + 1) * h / (2 * kGrid), &r, &g, &b)) return 0;
+      grid[j * kGrid + i] = r << 16 | g << 8 | b;
+    }
+  return 1;
+}
+
+static int Differs(const unsigned* a, const unsigned* b) {
+  int n = 0;
+  for (int i = 0; i < kGrid * kGrid; ++i) n += a[i] != b[i];
+  return n >= 4;
+}
+
+/* Starts the attempt from the start panel the way a player does: once the panel stands still
+ * (drawn and faded in), the window focused and Return; pressed again if the panel is still
+ * there, since on a busy machine the first frames can come late and a dialog takes no key in
+ * its first moments. */
+static int StartAttempt(Eyes* e, int w, int h) {
+  unsigned before[kGrid * kGrid], now[kGrid * kGrid];
+  double deadline = Now() + 20; /* an animated panel never stands still: then go anyway */
+  int steady = 0, seen = 0;
+  /* The window can be found by its name before it is mapped, when no look at it succeeds yet. */
+  while (steady < 5 && Now() < deadline) {
+    Sleep(0.1);
+    if (!Glance(e, w, h, now)) {
+      steady = seen = 0;
+      continue;
+    }
+    steady = seen && !Differs(before, now) ? steady + 1 : 0;
+    seen = 1;
+    memcpy(before, now, sizeof now);
+  }
+  for (int tries = 0; tries < 10; ++tries) {
+    /* No window manager gives the new window the keyboard: the bot does, as a player's click
+     * on the window would. */
+    XSetInputFocus(e->display, e->window, RevertToParent, CurrentTime);
+    Key(e->display, XK_Return);
+    for (double until = Now() + 1.0; Now() < until;) {
+      Sleep(0.01);
+      if (Glance(e, w, h, now) && Differs(before, now)) return 1;
+    }
+  }
+  return 0;
+}
+
+/* What the window showed when the bot gave up, for REACTION_BOT_DUMP=PNG. */
+static void DumpWindow(Display* d, Window w, int width, int height) {
+  const char* path = getenv("REACTION_BOT_DUMP");
+  if (!path) return;
+  XImage* image = XGetImage(d, w, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!image) {
+    fprintf(stderr, "reaction-bot: the window could not be read\n");
+    return;
+  }
+  unsigned char* rgb = malloc((size_t)width * (size_t)height * 3);
+  for (int y = 0; rgb && y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      unsigned char* o = rgb + ((size_t)y * (size_t)width + (size_t)x) * 3;
+      o[0] = (unsigned char)(p >> 16);
+      o[1] = (unsigned char)(p >> 8);
+      o[2] = (unsigned char)p;
+    }
+  if (rgb) WritePng(path, rgb, width, height);
+  free(rgb);
+  XDestroyImage(image);
 }
 
 /* Reads one round line from the game's standard output, waiting up to `timeout` seconds. */
@@ -283,8 +359,15 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
       XShmAttach(d, &e.shm);
       shmctl(e.shm.shmid, IPC_RMID, NULL);
     }
-    Sleep(1.5);
-    Key(d, XK_Return); /* starts the attempt from the start panel */
+    if (!StartAttempt(&e, wa.width, wa.height)) {
+      fprintf(stderr, "reaction-bot: the start panel did not take Return in %s\n", level->scene);
+      DumpWindow(d, e.window, wa.width, wa.height);
+      ++failures;
+      fclose(in);
+      StopGame(pid);
+      e.window = 0;
+      continue;
+    }
 
     int px[4], py[4];
     for (int i = 0; i < level->points; ++i) {
@@ -322,8 +405,10 @@ static int PlayLevel(Display* d, const char* game, const char* dataDir, const Le
         stoppedAt = Now();
       }
       SleepUntil(seenAt + ReactionFor(c->press, kept));
-      Click(&e, px[seen], py[seen]);
+      /* The press's time is taken before it is sent: the game cannot have it any earlier, so a
+       * bot held up by the machine after sending never makes an honest game look too short. */
       double pressedAt = Now();
+      Click(&e, px[seen], py[seen]);
       Round round = {pressedAt - seenAt, 0, 0, 0};
       if (c->press == kStall) {
         SleepUntil(stoppedAt + 0.200);
