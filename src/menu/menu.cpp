@@ -78,7 +78,8 @@ void Menu::Update(float) {
 bool Menu::EscapeClosesSomething() const {
   Object* advert = rt().FindObject("HouseAd");
   if (advert && advert->ShownInHierarchy()) return true;
-  return view.advertiseModal.shownSelf() || view.historyPage.shownSelf() || view.settingsPage.shownSelf();
+  return view.advertiseModal.shownSelf() || view.historyPage.shownSelf() || view.settingsPage.shownSelf() ||
+         (otherPageShown && otherPageShown());
 }
 
 void Menu::CheckUnlockNewLevelBecauseOfNewRelease() {

@@ -80,6 +80,8 @@ class Menu : public Component, public UnlockRewardListener {
   std::vector<const Localized*> levelNames;  // every level's name in id order, for the history's CSV
   // Other parts of the menu that write texts of their own, told whenever the menu's texts are written.
   std::vector<std::function<void()>> languageFollowers;
+  // Whether a page of another part of the menu is open (it closes on Escape itself).
+  std::function<bool()> otherPageShown;
   TextFont textFont;
   Color textColor{0, 0, 0, 1};
 

@@ -146,6 +146,7 @@ struct DailyCard {
   Object& runs;
   Object& best;
   Object& play;
+  Object& streakRow;
   Object& streak;
 };
 
@@ -195,18 +196,23 @@ DailyCard BuildDailyCard(Object& root, TextsToWrite& texts) {
                                    .align = Align::Left});
   Object& play = ui::Button(card, "DailyTestButton",
                             {.label = En(menutext::kPlay), .position = {320, -55 + kUp}, .width = 300, .height = 130});
-  // The streak: days in a row with a finished attempt or run, beside a star; its text is the
-  // habit card's to write.
-  ui::Picture(card, "StreakStar",
-              {.picture = Picture::Star, .color = kWarning, .size = {52, 52}, .position = {-440, -150}});
-  Object& streak = ui::Label(card, "Streak",
-                             {.size = kCaption, .color = kText, .box = {840, 60}, .position = {40, -150},
-                              .align = Align::Left, .bold = true});
+  // The streak: days in a row with a finished attempt or run, beside a star, on a strip that opens
+  // the calendar of the days trained; its text is the habit card's to write.
+  Object& streakRow = ui::Picture(card, "StreakRow", {.picture = Picture::RoundedRect, .color = kSurfaceAlt,
+                                                      .size = {940, 84}, .position = {0, -150}});
+  streakRow.image->cornerRadius = 42;
+  streakRow.control.emplace();
+  ui::Picture(streakRow, "Star", {.picture = Picture::Star, .color = kWarning, .size = {52, 52}, .position = {-420, 0}});
+  Object& streak = ui::Label(streakRow, "Streak", {.size = kCaption, .color = kText, .box = {760, 60},
+                                                   .position = {10, 0}, .align = Align::Left});
+  ui::Picture(streakRow, "Chevron", {.picture = Picture::Back, .color = kTextMuted, .size = {36, 36},
+                                     .position = {428, 0}})
+      .rect.rotation = 180;
   texts.insert(texts.end(), {{&title, &menutext::kDailyTitle},
                              {&runsCaption, &menutext::kRunsLeft},
                              {&bestCaption, &menutext::kBestRun},
                              {&ui::LabelOf(play), &menutext::kPlay}});
-  return {runs, best, play, streak};
+  return {runs, best, play, streakRow, streak};
 }
 
 // The dialog over a locked level: its name, what an advert does, the advert and cancel.
@@ -486,7 +492,7 @@ void BuildMenu(Scene& scene) {
   menu.sceneTexts = std::move(texts);
   BindControls(menu, rows, settings, daily, unlock, history);
 
-  BindHabitCard(scene, menu, daily.streak, pickRow);
+  BindHabitCard(scene, menu, daily.streakRow, daily.streak, pickRow, BuildHabitPages(scene, root));
   BuildSettingsPage(scene, menu, settingsPage);
   BuildStatsPages(scene, menu, root);
   menu.adManager = &scene.Add<AdManager>(root);
