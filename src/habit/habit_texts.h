@@ -131,7 +131,7 @@ inline constexpr Localized kSharpTiming{"Badge.sharp.timing",
 
 // The calendar: its heading, the months and the weekdays (Monday first), and its key.
 inline constexpr Localized kCalendar{"Habit.calendar",
-    {"Days trained", "Days trained", "Días entrenados", "Jours d'entraînement", "Trainingstage", "Træningsdage",
+    {"Days trained", "Days trained", "Días entrenados", "Jours entraînés", "Trainingstage", "Træningsdage",
      "Trainingsdagen", "Dni treningu", "Dias de treino", "Dias de treino"},
     Same({kUs})};
 inline constexpr Localized kCalendarKey{"Habit.calendarKey",

@@ -160,7 +160,7 @@ void HabitPages::FillBadges(int lang) {
   for (const BadgeInfo& b : AllBadges()) have += earned.count(b.id) ? 1 : 0;
   view.badgesCount.SetText(FillIn(FillIn(habittext::kEarnedCount[lang], "{n}", std::to_string(have)), "{m}",
                                   std::to_string(AllBadges().size())));
-  for (BadgeRow& row : levelBadges) SetMedalColours(row, earned.count(row.id) > 0, style::kSuccess);
+  for (BadgeRow& row : levelBadges) SetMedalColours(row, earned.count(row.id) > 0, style::kSuccessText);
   for (BadgeRow& row : badges) {
     const BadgeInfo* info = FindBadge(row.id);
     if (!info) continue;

@@ -59,7 +59,7 @@ Page BuildPage(Object& root, const std::string& name) {
   Object& back = ui::Button(top, "BackButton",
                             {.position = {-440, 0}, .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
   ui::Picture(back, "Icon", {.picture = Picture::Back, .color = kOnSecondary, .size = {64, 64}});
-  Object& title = ui::Label(top, "Title", {.size = kHeading, .box = {700, 110}, .bold = true});
+  Object& title = ui::Label(top, "Title", {.size = kHeading, .box = {700, 110}, .bold = true, .shrinkTo = kBody});
   page.SetShown(false);
   return {page, title, back, column};
 }
@@ -121,19 +121,19 @@ Medal MedalOf(const BadgeInfo& b) {
 BadgeRow BuildBadgeCard(Object& column, const BadgeInfo& b) {
   BadgeRow row;
   row.id = b.id;
-  Object& card = ui::ColumnCard(column, "Badge-" + b.id, {kCardWidth, 250});
+  Object& card = ui::ColumnCard(column, "Badge-" + b.id, {kCardWidth, 290});
   const Medal m = MedalOf(b);
   row.medal = &ui::Picture(card, "Medal", {.picture = m.shape, .color = kSurfaceAlt, .size = {150, 150},
                                            .position = {-390, 0}});
   const bool tall = m.shape == Picture::Diamond;
   row.sign = &ui::Picture(*row.medal, "Sign", {.picture = m.sign, .color = kTextMuted,
                                               .size = tall ? Vec2{56, 56} : Vec2{72, 72}});
-  row.name = &ui::Label(card, "Name", {.size = kBody, .box = {720, 60}, .position = {90, 75}, .align = Align::Left,
+  row.name = &ui::Label(card, "Name", {.size = kBody, .box = {720, 60}, .position = {90, 95}, .align = Align::Left,
                                        .bold = true, .shrinkTo = kCaption});
-  row.how = &ui::Label(card, "How", {.size = kCaption, .color = kTextMuted, .box = {720, 90}, .position = {90, -5},
+  row.how = &ui::Label(card, "How", {.size = kCaption, .color = kTextMuted, .box = {720, 130}, .position = {90, 0},
                                      .align = Align::Left});
   row.status = &ui::Label(card, "Status", {.size = kCaption, .color = kTextMuted, .box = {720, 50},
-                                           .position = {90, -85}, .align = Align::Left, .bold = true});
+                                           .position = {90, -105}, .align = Align::Left, .bold = true});
   return row;
 }
 
@@ -143,7 +143,8 @@ HabitPages& BuildHabitPages(Scene& scene, Object& root) {
   // The calendar: the streak and what the marks mean, the months newest first, the way to the badges.
   Page cal = BuildPage(root, "CalendarPage");
   Object& summary = ui::ColumnCard(cal.column, "Summary", {kCardWidth, 330});
-  Object& streak = ui::Label(summary, "Streak", {.size = kBody, .box = {920, 70}, .position = {0, 105}, .bold = true});
+  Object& streak = ui::Label(summary, "Streak", {.size = kBody, .box = {920, 70}, .position = {0, 105}, .bold = true,
+                                                 .shrinkTo = kCaption});
   Object& key = ui::Label(summary, "Key", {.size = kCaption, .color = kTextMuted, .box = {920, 90}, .position = {0, 25}});
   Object& toBadges = ui::Button(summary, "BadgesButton",
                                 {.label = std::string(habittext::kBadges[kEn]), .position = {0, -90},

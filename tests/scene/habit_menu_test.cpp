@@ -163,7 +163,7 @@ TEST_F(HabitMenu, TheBadgesPageListsEveryBadgeEarnedOrNot) {
   const std::string list = "BadgesPage/List/Content/";
   EXPECT_EQ(TextOf("BadgesPage/TopBar/Title"), "Badges");
   EXPECT_EQ(TextOf(list + "Summary/Count"), "2 of " + std::to_string(AllBadges().size()) + " earned");
-  EXPECT_EQ(Find(list + "Levels/Level1").image->color, style::kSuccess);
+  EXPECT_EQ(Find(list + "Levels/Level1").image->color, style::kSuccessText);
   EXPECT_EQ(Find(list + "Levels/Level2").image->color, style::kSurfaceAlt);
   EXPECT_EQ(TextOf(list + "Badge-streak-7/Name"), "7 days in a row");
   EXPECT_EQ(TextOf(list + "Badge-streak-7/Status"), "Earned 23/12/2026");  // the player's date, UTC+2
