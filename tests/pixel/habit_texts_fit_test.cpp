@@ -7,6 +7,7 @@
 #include "habit/badges.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
+#include "levelflow/game_ui.h"
 #include "menu/habit_pages.h"
 #include "persistence/menu_data.h"
 #include "persistence/round_log.h"
@@ -69,6 +70,26 @@ TEST(HabitTexts, FitTheirBoxesMeetNothingAndReadInEveryLanguage) {
     }
   }
   audit.ExpectNoProblems("texts do not fit");
+}
+
+// Every badge's line, with more earned beside it, fits the end panel's slot in every language.
+TEST(HabitTexts, EveryBadgeLineFitsTheEndPanelsSlot) {
+  TextAudit audit;
+  for (std::string_view code : kLanguageCodes) {
+    LanguageWorld world(code, [](SettingData& s) { s.countdown = false; });
+    world.Open("Level2", 1.0f / 60);
+    GameUI& g = *world.rt.activeScene()->FindComponent<GameUI>();
+    g.attempt = Attempt(std::vector<std::int32_t>(5, 60));
+    g.PrepareEnd(1);
+    world.rt.Step(1.0f / 60);
+    const int lang = *LanguageIndex(code);
+    for (const BadgeInfo& b : AllBadges()) {
+      ASSERT_TRUE(g.OfferEndLine(EndLineKind::Badge, BadgeLine({&b, &b, &b}, lang)));
+      world.rt.Step(1.0f / 60);
+      audit.CheckAll(world.rt.activeScene()->root(), std::string(code) + " " + b.id);
+    }
+  }
+  audit.ExpectNoProblems("badge lines do not fit");
 }
 
 }  // namespace
