@@ -19,8 +19,6 @@ Object& BuildTodaysPickRow(Object& root, Vec2 position, std::vector<std::pair<Ob
                             {.picture = Picture::RoundedRect, .color = kSurface, .size = {kWidth, kHeight},
                              .position = position});
   row.image->cornerRadius = kRadius;
-  row.image->outline = kWarning;
-  row.image->outlineWidth = 4;
   row.control.emplace();
   Object& sun = ui::Picture(row, "Sign", {.picture = Picture::Circle, .color = kWarning, .size = {84, 84}, .position = {-432, 0}});
   ui::Picture(sun, "Star", {.picture = Picture::Star, .color = kSurface, .size = {54, 54}});
