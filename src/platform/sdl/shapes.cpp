@@ -318,172 +318,155 @@ struct Painter {
   }
 };
 
+// ---- The pictures drawn in more than a few steps, each into the painter's rectangle.
+
+void FillRing(const Painter& p) {
+  const Vec2 centre = p.At(0.5f, 0.5f);
+  float t = std::max(0.12f * p.Small(), 1.5f / p.PixelScale());
+  int n = p.Segments(std::max(p.W(), p.H()) / 2);
+  p.mesh.FillBand(p.Ellipse(centre, p.W() / 2, p.H() / 2, n), p.Ellipse(centre, p.W() / 2 - t, p.H() / 2 - t, n),
+                  p.color);
+}
+
+// As many spikes side by side as the box is heights wide.
+void FillSpikes(const Painter& p) {
+  int n = std::max(1, static_cast<int>(std::lround(p.W() / p.H())));
+  for (int i = 0; i < n; ++i) {
+    float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
+    p.Fill(p.Frac({{u0, 0}, {u1, 0}, {(u0 + u1) / 2, 1}}));
+  }
+}
+
+void FillCross(const Painter& p) {
+  float a = 0.34f, lo = (1 - a) / 2, hi = (1 + a) / 2;
+  p.Fill(p.Frac({{lo, 0}, {hi, 0}, {hi, lo}, {1, lo}, {1, hi}, {hi, hi}, {hi, 1}, {lo, 1}, {lo, hi}, {0, hi}, {0, lo}, {lo, lo}}));
+}
+
+void FillHeart(const Painter& p) {
+  std::vector<Vec2> pts;
+  int n = std::max(48, p.Segments(p.Small() / 2));
+  for (int i = 0; i < n; ++i) {
+    float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    float st = std::sin(t);
+    pts.push_back({16 * st * st * st, 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)});
+  }
+  p.Fill(p.FitBounds(pts));
+}
+
+// The part of the unit circle outside a circle of radius 0.85 moved 0.45 to the right.
+void FillMoon(const Painter& p) {
+  const float d = 0.45f, r = 0.85f;
+  float ix = (1 - r * r + d * d) / (2 * d), iy = std::sqrt(std::max(0.0f, 1 - ix * ix));
+  float a0 = std::atan2(iy, ix);
+  float b0 = std::atan2(-iy, ix - d) + 2 * kPi, b1 = std::atan2(iy, ix - d);
+  int n = std::max(24, p.Segments(p.Small() / 2));
+  std::vector<Vec2> local;
+  auto put = [&](float x, float y) { local.push_back(p.At((x + 1) / 2, (y + 1) / 2)); };
+  for (int i = 0; i <= n; ++i) {
+    float t = a0 + (2 * kPi - 2 * a0) * static_cast<float>(i) / static_cast<float>(n);
+    put(std::cos(t), std::sin(t));
+  }
+  for (int i = 1; i < n; ++i) {
+    float t = b0 + (b1 - b0) * static_cast<float>(i) / static_cast<float>(n);
+    put(d + r * std::cos(t), r * std::sin(t));
+  }
+  p.Fill(p.ToPx(local));
+}
+
+// A rounded frame from `lo` to `hi`, corners of radius r, `t` thick (the check box, the advert sign).
+void StrokeFrame(const Painter& p, Vec2 lo, Vec2 hi, float r, float t) {
+  int segs = std::max(3, p.Segments(r, 0.25f));
+  p.mesh.FillBand(p.RoundRect(lo, hi, r, segs),
+                  p.RoundRect({lo.x + t, lo.y + t}, {hi.x - t, hi.y - t}, std::max(0.0f, r - t), segs), p.color);
+}
+
+void DrawLock(const Painter& p) {
+  const float s = p.Small(), t = 0.1f * s;
+  // The shackle: an arch over the body.
+  Vec2 c = p.At(0.5f, 0.56f);
+  float rx = 0.24f * p.W(), ry = 0.24f * p.H();
+  std::vector<Vec2> arch{p.At(0.26f, 0.42f)};
+  int n = p.Segments(std::max(rx, ry), 0.5f);
+  for (int i = 0; i <= n; ++i) {
+    float a = kPi - kPi * static_cast<float>(i) / static_cast<float>(n);
+    arch.push_back({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry});
+  }
+  arch.push_back(p.At(0.74f, 0.42f));
+  p.Stroke(arch, t);
+  p.Fill(p.RoundRect(p.At(0.12f, 0), p.At(0.88f, 0.56f), 0.1f * s));
+  SDL_Color hole = p.Darker(0.55f);
+  Vec2 k = p.At(0.5f, 0.32f);
+  p.Fill(p.Ellipse(k, 0.07f * s, 0.07f * s), hole);
+  p.Fill(p.ToPx({{k.x - 0.03f * s, k.y}, {k.x - 0.045f * s, k.y - 0.16f * s}, {k.x + 0.045f * s, k.y - 0.16f * s},
+                 {k.x + 0.03f * s, k.y}}),
+         hole);
+}
+
+// A round head on top of a rounded body, whatever the box's shape.
+void FillFigure(const Painter& p) {
+  const Vec2 centre = p.At(0.5f, 0.5f);
+  float r = std::min(0.3f * p.W(), 0.19f * p.H());
+  Vec2 head{centre.x, p.mx.y - r};
+  p.Fill(p.Ellipse(head, r, r));
+  float bodyTop = p.mx.y - 2 * r - 0.05f * p.H();
+  float half = std::min(0.32f * p.W(), 1.6f * r);
+  p.Fill(p.RoundRect({centre.x - half, p.mn.y}, {centre.x + half, bodyTop}, 0.8f * half));
+}
+
+// The line through the points (fractions of the box) and a dot on each; they stay inside the box.
+void DrawChart(const Painter& p, const std::vector<Vec2>& points) {
+  if (points.empty()) return;
+  const float s = p.Small();
+  float w = std::max(6.0f, 0.012f * s), in = std::min(w * 1.3f, s / 4);
+  std::vector<Vec2> pts;
+  for (Vec2 q : points)
+    pts.push_back({p.mn.x + in + std::clamp(q.x, 0.0f, 1.0f) * (p.W() - 2 * in),
+                   p.mn.y + in + std::clamp(q.y, 0.0f, 1.0f) * (p.H() - 2 * in)});
+  if (pts.size() == 1) {
+    p.Fill(p.Ellipse(pts[0], w, w));
+    return;
+  }
+  p.Stroke(pts, w);
+  for (Vec2 q : pts) p.Fill(p.Ellipse(q, w * 1.3f, w * 1.3f));
+}
+
 }  // namespace
 
 void AddPicture(Mesh& mesh, const Image& image, const Affine& toPixel, Vec2 localMin, Vec2 localMax, SDL_Color color) {
   Painter p{mesh, toPixel, localMin, localMax, color};
   if (color.a == 0 || p.W() <= 0 || p.H() <= 0) return;
-  Vec2 centre = p.At(0.5f, 0.5f);
-  float s = p.Small();
+  const float s = p.Small();
   switch (image.picture) {
     case Picture::Solid:
-    case Picture::Square:
-      p.Fill(p.Frac({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
-      return;
-    case Picture::Fade:
-      mesh.FillFade(p.Frac({{0, 1}, {1, 1}, {1, 0}, {0, 0}}), color);
-      return;
-    case Picture::RoundedRect:
-      p.Fill(p.RoundRect(localMin, localMax, image.cornerRadius));
-      return;
-    case Picture::Circle:
-      p.Fill(p.Ellipse(centre, p.W() / 2, p.H() / 2));
-      return;
-    case Picture::Ring: {
-      float t = std::max(0.12f * s, 1.5f / p.PixelScale());
-      int n = p.Segments(std::max(p.W(), p.H()) / 2);
-      mesh.FillBand(p.Ellipse(centre, p.W() / 2, p.H() / 2, n), p.Ellipse(centre, p.W() / 2 - t, p.H() / 2 - t, n), color);
-      return;
-    }
-    case Picture::Triangle:
-      p.Fill(p.Frac({{0, 0}, {1, 0}, {0.5f, 1}}));
-      return;
-    case Picture::Spike: {
-      int n = std::max(1, static_cast<int>(std::lround(p.W() / p.H())));
-      for (int i = 0; i < n; ++i) {
-        float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
-        p.Fill(p.Frac({{u0, 0}, {u1, 0}, {(u0 + u1) / 2, 1}}));
-      }
-      return;
-    }
-    case Picture::Diamond:
-      p.Fill(p.Frac({{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}}));
-      return;
-    case Picture::Star:
-      p.Fill(p.RegularPolygon(5, 0.42f));
-      return;
-    case Picture::Hexagon:
-      p.Fill(p.RegularPolygon(6));
-      return;
-    case Picture::Pentagon:
-      p.Fill(p.RegularPolygon(5));
-      return;
-    case Picture::Cross: {
-      float a = 0.34f, lo = (1 - a) / 2, hi = (1 + a) / 2;
-      p.Fill(p.Frac({{lo, 0}, {hi, 0}, {hi, lo}, {1, lo}, {1, hi}, {hi, hi}, {hi, 1}, {lo, 1}, {lo, hi}, {0, hi}, {0, lo}, {lo, lo}}));
-      return;
-    }
-    case Picture::Heart: {
-      std::vector<Vec2> pts;
-      int n = std::max(48, p.Segments(s / 2));
-      for (int i = 0; i < n; ++i) {
-        float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        float st = std::sin(t);
-        pts.push_back({16 * st * st * st, 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)});
-      }
-      p.Fill(p.FitBounds(pts));
-      return;
-    }
+    case Picture::Square: return p.Fill(p.Frac({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    case Picture::Fade: return mesh.FillFade(p.Frac({{0, 1}, {1, 1}, {1, 0}, {0, 0}}), color);
+    case Picture::RoundedRect: return p.Fill(p.RoundRect(localMin, localMax, image.cornerRadius));
+    case Picture::Circle: return p.Fill(p.Ellipse(p.At(0.5f, 0.5f), p.W() / 2, p.H() / 2));
+    case Picture::Ring: return FillRing(p);
+    case Picture::Triangle: return p.Fill(p.Frac({{0, 0}, {1, 0}, {0.5f, 1}}));
+    case Picture::Spike: return FillSpikes(p);
+    case Picture::Diamond: return p.Fill(p.Frac({{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}}));
+    case Picture::Star: return p.Fill(p.RegularPolygon(5, 0.42f));
+    case Picture::Hexagon: return p.Fill(p.RegularPolygon(6));
+    case Picture::Pentagon: return p.Fill(p.RegularPolygon(5));
+    case Picture::Cross: return FillCross(p);
+    case Picture::Heart: return FillHeart(p);
     case Picture::Arrow:
-      p.Fill(p.Frac({{0, 0.36f}, {0.56f, 0.36f}, {0.56f, 0.08f}, {1, 0.5f}, {0.56f, 0.92f}, {0.56f, 0.64f}, {0, 0.64f}}));
-      return;
-    case Picture::Moon: {
-      // The part of the unit circle outside a circle of radius 0.85 moved 0.45 to the right.
-      const float d = 0.45f, r = 0.85f;
-      float ix = (1 - r * r + d * d) / (2 * d), iy = std::sqrt(std::max(0.0f, 1 - ix * ix));
-      float a0 = std::atan2(iy, ix);
-      float b0 = std::atan2(-iy, ix - d) + 2 * kPi, b1 = std::atan2(iy, ix - d);
-      int n = std::max(24, p.Segments(s / 2));
-      std::vector<Vec2> local;
-      auto put = [&](float x, float y) { local.push_back(p.At((x + 1) / 2, (y + 1) / 2)); };
-      for (int i = 0; i <= n; ++i) {
-        float t = a0 + (2 * kPi - 2 * a0) * static_cast<float>(i) / static_cast<float>(n);
-        put(std::cos(t), std::sin(t));
-      }
-      for (int i = 1; i < n; ++i) {
-        float t = b0 + (b1 - b0) * static_cast<float>(i) / static_cast<float>(n);
-        put(d + r * std::cos(t), r * std::sin(t));
-      }
-      p.Fill(p.ToPx(local));
-      return;
-    }
-    case Picture::CheckBox: {
-      float r = 0.22f * s, t = std::max(0.1f * s, 1.5f / p.PixelScale());
-      int segs = std::max(3, p.Segments(r, 0.25f));
-      Vec2 lo = localMin, hi = localMax;
-      mesh.FillBand(p.RoundRect(lo, hi, r, segs),
-                    p.RoundRect({lo.x + t, lo.y + t}, {hi.x - t, hi.y - t}, std::max(0.0f, r - t), segs), color);
-      return;
-    }
-    case Picture::CheckMark:
-      p.Stroke({p.At(0.14f, 0.52f), p.At(0.4f, 0.26f), p.At(0.86f, 0.76f)}, 0.13f * s);
-      return;
-    case Picture::AdSign: {
-      float r = 0.16f * s, t = std::max(0.08f * s, 1.5f / p.PixelScale());
-      int segs = std::max(3, p.Segments(r, 0.25f));
-      Vec2 lo = p.At(0, 0.1f), hi = p.At(1, 0.9f);
-      mesh.FillBand(p.RoundRect(lo, hi, r, segs),
-                    p.RoundRect({lo.x + t, lo.y + t}, {hi.x - t, hi.y - t}, std::max(0.0f, r - t), segs), color);
-      p.Fill(p.Frac({{0.4f, 0.3f}, {0.68f, 0.5f}, {0.4f, 0.7f}}));
-      return;
-    }
-    case Picture::Lock: {
-      float t = 0.1f * s;
-      // The shackle: an arch over the body.
-      Vec2 c = p.At(0.5f, 0.56f);
-      float rx = 0.24f * p.W(), ry = 0.24f * p.H();
-      std::vector<Vec2> arch{p.At(0.26f, 0.42f)};
-      int n = p.Segments(std::max(rx, ry), 0.5f);
-      for (int i = 0; i <= n; ++i) {
-        float a = kPi - kPi * static_cast<float>(i) / static_cast<float>(n);
-        arch.push_back({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry});
-      }
-      arch.push_back(p.At(0.74f, 0.42f));
-      p.Stroke(arch, t);
-      p.Fill(p.RoundRect(p.At(0.12f, 0), p.At(0.88f, 0.56f), 0.1f * s));
-      SDL_Color hole = p.Darker(0.55f);
-      Vec2 k = p.At(0.5f, 0.32f);
-      p.Fill(p.Ellipse(k, 0.07f * s, 0.07f * s), hole);
-      p.Fill(p.ToPx({{k.x - 0.03f * s, k.y}, {k.x - 0.045f * s, k.y - 0.16f * s}, {k.x + 0.045f * s, k.y - 0.16f * s},
-                     {k.x + 0.03f * s, k.y}}),
-             hole);
-      return;
-    }
-    case Picture::Figure: {
-      // A round head on top of a rounded body, whatever the box's shape.
-      float r = std::min(0.3f * p.W(), 0.19f * p.H());
-      Vec2 head{centre.x, localMax.y - r};
-      p.Fill(p.Ellipse(head, r, r));
-      float bodyTop = localMax.y - 2 * r - 0.05f * p.H();
-      float half = std::min(0.32f * p.W(), 1.6f * r);
-      p.Fill(p.RoundRect({centre.x - half, localMin.y}, {centre.x + half, bodyTop}, 0.8f * half));
-      return;
-    }
-    case Picture::Pause: {
-      float r = 0.06f * s;
-      p.Fill(p.RoundRect(p.At(0.2f, 0.12f), p.At(0.41f, 0.88f), r));
-      p.Fill(p.RoundRect(p.At(0.59f, 0.12f), p.At(0.8f, 0.88f), r));
-      return;
-    }
-    case Picture::Back:
-      p.Stroke({p.At(0.64f, 0.14f), p.At(0.3f, 0.5f), p.At(0.64f, 0.86f)}, 0.14f * s);
-      return;
-    case Picture::Chart: {
-      if (image.points.empty()) return;
-      // The line and its dots stay inside the rectangle.
-      float w = std::max(6.0f, 0.012f * s), in = std::min(w * 1.3f, s / 4);
-      std::vector<Vec2> pts;
-      for (Vec2 q : image.points)
-        pts.push_back({localMin.x + in + std::clamp(q.x, 0.0f, 1.0f) * (p.W() - 2 * in),
-                       localMin.y + in + std::clamp(q.y, 0.0f, 1.0f) * (p.H() - 2 * in)});
-      if (pts.size() == 1) {
-        p.Fill(p.Ellipse(pts[0], w, w));
-        return;
-      }
-      p.Stroke(pts, w);
-      for (Vec2 q : pts) p.Fill(p.Ellipse(q, w * 1.3f, w * 1.3f));
-      return;
-    }
+      return p.Fill(p.Frac({{0, 0.36f}, {0.56f, 0.36f}, {0.56f, 0.08f}, {1, 0.5f}, {0.56f, 0.92f}, {0.56f, 0.64f}, {0, 0.64f}}));
+    case Picture::Moon: return FillMoon(p);
+    case Picture::CheckBox:
+      return StrokeFrame(p, localMin, localMax, 0.22f * s, std::max(0.1f * s, 1.5f / p.PixelScale()));
+    case Picture::CheckMark: return p.Stroke({p.At(0.14f, 0.52f), p.At(0.4f, 0.26f), p.At(0.86f, 0.76f)}, 0.13f * s);
+    case Picture::AdSign:
+      StrokeFrame(p, p.At(0, 0.1f), p.At(1, 0.9f), 0.16f * s, std::max(0.08f * s, 1.5f / p.PixelScale()));
+      return p.Fill(p.Frac({{0.4f, 0.3f}, {0.68f, 0.5f}, {0.4f, 0.7f}}));
+    case Picture::Lock: return DrawLock(p);
+    case Picture::Figure: return FillFigure(p);
+    case Picture::Pause:
+      p.Fill(p.RoundRect(p.At(0.2f, 0.12f), p.At(0.41f, 0.88f), 0.06f * s));
+      return p.Fill(p.RoundRect(p.At(0.59f, 0.12f), p.At(0.8f, 0.88f), 0.06f * s));
+    case Picture::Back: return p.Stroke({p.At(0.64f, 0.14f), p.At(0.3f, 0.5f), p.At(0.64f, 0.86f)}, 0.14f * s);
+    case Picture::Chart: return DrawChart(p, image.points);
   }
 }
 
