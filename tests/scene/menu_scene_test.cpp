@@ -20,6 +20,7 @@
 #include "support/scene_world.h"
 #include "ui/widgets.h"
 #include "persistence/menu_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

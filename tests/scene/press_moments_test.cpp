@@ -11,6 +11,7 @@
 #include "levels/visual_levels.h"
 #include "support/scene_world.h"
 #include "persistence/setting_data.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -18,6 +18,7 @@
 #include "scenes/registry.h"
 #include "support/test_support.h"
 #include "persistence/setting_data.h"
+#include "engine/runtime.h"
 
 namespace tav::testing {
 

@@ -8,6 +8,7 @@
 #include "common/rect_transform_extensions.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

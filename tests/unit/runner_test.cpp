@@ -5,6 +5,7 @@
 
 #include "engine/headless/headless_platform.h"
 #include "engine/script/runner.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

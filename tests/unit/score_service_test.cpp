@@ -19,6 +19,7 @@
 
 #include "net/web_client.h"
 #include "persistence/preference_data.h"
+#include "engine/runtime.h"
 #endif
 
 namespace tav {

@@ -10,7 +10,6 @@
 #include "engine/clocks.h"
 #include "engine/no_ads_sdk.h"
 #include "engine/random.h"
-#include "engine/runtime.h"
 #include "engine/services.h"
 
 namespace tav {

@@ -13,6 +13,7 @@
 #include "engine/clocks.h"
 #include "engine/layout.h"
 #include "util/printable.h"
+#include "engine/runtime.h"
 
 namespace tav {
 namespace {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "engine/runtime.h"
+#include "engine/services.h"
 
 namespace tav {
 
 class ManualClock;
+class Object;
+class Runtime;
 
 // What the runner needs of the back-end that runs it.
 class ScriptHost {
