@@ -47,22 +47,11 @@ int WidthOf(TTF_Font* font, const std::string& s) {
   return w;
 }
 
-}  // namespace
-
-bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error) {
-  std::error_code ec;
-  // A path names a file (with Windows' separators too); anything else is a family.
-  if (pattern.find_first_of("/\\") != std::string::npos) {
-    if (!std::filesystem::is_regular_file(PathFromUtf8(pattern), ec)) {
-      error = "the font file \"" + pattern + "\" does not exist";
-      return false;
-    }
-    path = pattern;
-    return true;
-  }
 #ifdef TAVRINDO_BUNDLED_FONTS
-  // The page ships its font and has no fontconfig: "DejaVu Sans" is DejaVuSans.ttf in the
-  // bundled folder, and its bold face DejaVuSans-Bold.ttf.
+// The page ships its font and has no fontconfig: "DejaVu Sans" is DejaVuSans.ttf in the
+// bundled folder, and its bold face DejaVuSans-Bold.ttf.
+bool BundledFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error) {
+  std::error_code ec;
   std::string family = pattern.substr(0, pattern.find(':'));
   family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
   std::string folder = TAVRINDO_BUNDLED_FONTS;
@@ -79,7 +68,10 @@ bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std:
     return false;
   }
   return true;
+}
 #else
+// fontconfig's file for the pattern, refused when it is a family other than the one asked for.
+bool FontconfigFile(const std::string& pattern, bool bold, std::string& path, std::string& error) {
   if (!FcInit()) {
     error = "fontconfig could not be started, so no font can be found";
     return false;
@@ -128,6 +120,26 @@ bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std:
     return false;
   }
   return true;
+}
+#endif
+
+}  // namespace
+
+bool FindFontFile(const std::string& pattern, bool bold, std::string& path, std::string& error) {
+  std::error_code ec;
+  // A path names a file (with Windows' separators too); anything else is a family.
+  if (pattern.find_first_of("/\\") != std::string::npos) {
+    if (!std::filesystem::is_regular_file(PathFromUtf8(pattern), ec)) {
+      error = "the font file \"" + pattern + "\" does not exist";
+      return false;
+    }
+    path = pattern;
+    return true;
+  }
+#ifdef TAVRINDO_BUNDLED_FONTS
+  return BundledFontFile(pattern, bold, path, error);
+#else
+  return FontconfigFile(pattern, bold, path, error);
 #endif
 }
 
