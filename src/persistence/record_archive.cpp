@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "persistence/record_codec.h"
 #include "persistence/record_files.h"
@@ -229,95 +231,102 @@ std::string PackRecords() {
   return WriteStoredZip(files);
 }
 
-RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
-  auto why = [detail](std::string text) {
-    if (detail) *detail = std::move(text);
-  };
-  if (archive.size() > kMaxRecordArchiveSize) {
-    why("the file has " + std::to_string(archive.size()) + " bytes, more than " +
-        std::to_string(kMaxRecordArchiveSize));
-    return RestoreResult::TooLarge;
-  }
-  ZipRead zip = ReadStoredZip(archive);
-  if (zip.status == ZipRead::Status::NotAnArchive || zip.status == ZipRead::Status::Unsupported) {
-    why(zip.detail);
-    return RestoreResult::Foreign;
-  }
-  if (zip.status == ZipRead::Status::Damaged) {
-    why(zip.detail);
-    return RestoreResult::Damaged;
-  }
-  // Exactly the five records, each once, and the game's own at most once; then each read by the game's own reader.
-  const auto& slots = Slots();
-  std::vector<const ArchiveFile*> bySlot(slots.size(), nullptr);
+namespace {
+
+// Why a restore stops before it is done.
+struct Refusal {
+  RestoreResult result;
+  std::string why;
+};
+
+// The archive's records by slot, and its round log.
+struct Entries {
+  std::vector<const ArchiveFile*> bySlot;
   const ArchiveFile* roundLog = nullptr;
+};
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// Exactly the five records, each once, and the game's own and the round log at most once; then
+// each record read by the game's own reader.
+std::optional<Refusal> SortEntries(const ZipRead& zip, Entries& entries) {
+  const auto& slots = Slots();
+  entries.bySlot.assign(slots.size(), nullptr);
   for (const ArchiveFile& f : zip.files) {
     if (f.name == kRoundLogEntry) {
-      if (roundLog) {
-        why("\"" + f.name + "\" is in the archive twice");
-        return RestoreResult::Foreign;
-      }
-      roundLog = &f;
+      if (entries.roundLog) return Refusal{RestoreResult::Foreign, Quoted(f.name) + " is in the archive twice"};
+      entries.roundLog = &f;
       continue;
     }
     std::size_t i = 0;
     while (i < slots.size() && f.name != slots[i].name) ++i;
-    if (i == slots.size()) {
-      why("\"" + f.name + "\" is not one of the game's records");
-      return RestoreResult::Foreign;
-    }
-    if (bySlot[i]) {
-      why("\"" + f.name + "\" is in the archive twice");
-      return RestoreResult::Foreign;
-    }
-    bySlot[i] = &f;
+    if (i == slots.size()) return Refusal{RestoreResult::Foreign, Quoted(f.name) + " is not one of the game's records"};
+    if (entries.bySlot[i]) return Refusal{RestoreResult::Foreign, Quoted(f.name) + " is in the archive twice"};
+    entries.bySlot[i] = &f;
   }
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (!bySlot[i] && !slots[i].optional) {
-      why(std::string("\"") + slots[i].name + "\" is missing");
-      return RestoreResult::Foreign;
-    }
-  }
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (!entries.bySlot[i] && !slots[i].optional) return Refusal{RestoreResult::Foreign, Quoted(slots[i].name) + " is missing"};
   for (std::size_t i = 0; i < slots.size(); ++i) {
     std::string error;
-    if (bySlot[i] && !slots[i].check(bySlot[i]->bytes, error)) {
-      why(std::string("\"") + slots[i].name + "\" cannot be read: " + error);
-      return RestoreResult::Damaged;
-    }
+    if (entries.bySlot[i] && !slots[i].check(entries.bySlot[i]->bytes, error))
+      return Refusal{RestoreResult::Damaged, Quoted(slots[i].name) + " cannot be read: " + error};
   }
-  // The round log is checked whole before anything is replaced: SQLite's integrity check, its
-  // tables and a schema version this game knows. It is checked as a file of its own beside the
-  // log, removed again whatever the outcome.
+  return std::nullopt;
+}
+
+// The round log is checked whole before anything is replaced: SQLite's integrity check, its
+// tables and a schema version this game knows. It is checked as a file of its own beside the
+// log at `logPath`, removed again whatever the outcome.
+std::optional<Refusal> CheckRoundLog(const ArchiveFile& roundLog, const std::string& logPath) {
+  const std::string staged = logPath + ".restore";
+  auto removeStaged = [&staged] {
+    std::error_code ec;
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(PathFromUtf8(staged + side), ec);
+  };
+  removeStaged();  // what a restore cut short left
+  WriteResult written = WriteFileAtomically(staged, roundLog.bytes);
+  std::string error;
+  const bool checked = (written.ok || written.replaced) && RoundLog::CheckFile(staged, &error);
+  removeStaged();
+  if (!written.ok && !written.replaced)
+    return Refusal{RestoreResult::Failed, Quoted(kRoundLogEntry) + " could not be written: " + written.error};
+  if (!checked) return Refusal{RestoreResult::Damaged, Quoted(kRoundLogEntry) + " cannot be read: " + error};
+  return std::nullopt;
+}
+
+std::optional<Refusal> WriteRecords(const Entries& entries) {
+  const auto& slots = Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!entries.bySlot[i]) continue;  // an older archive without the game's own record
+    WriteResult written = WriteFileAtomically(slots[i].path(), entries.bySlot[i]->bytes);
+    if (!written.ok && !written.replaced)
+      return Refusal{RestoreResult::Failed, Quoted(slots[i].name) + " could not be written: " + written.error};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
+  auto answer = [detail](Refusal r) {
+    if (detail) *detail = std::move(r.why);
+    return r.result;
+  };
+  if (archive.size() > kMaxRecordArchiveSize)
+    return answer({RestoreResult::TooLarge, "the file has " + std::to_string(archive.size()) + " bytes, more than " +
+                                                std::to_string(kMaxRecordArchiveSize)});
+  ZipRead zip = ReadStoredZip(archive);
+  if (zip.status == ZipRead::Status::NotAnArchive || zip.status == ZipRead::Status::Unsupported)
+    return answer({RestoreResult::Foreign, zip.detail});
+  if (zip.status == ZipRead::Status::Damaged) return answer({RestoreResult::Damaged, zip.detail});
+  Entries entries;
+  if (std::optional<Refusal> refused = SortEntries(zip, entries)) return answer(std::move(*refused));
   const std::string logPath =
       Utf8FromPath(PathFromUtf8(SaveSystem::settingDataPath()).parent_path() / RoundLog::kFileName);
-  if (roundLog) {
-    const std::string staged = logPath + ".restore";
-    auto removeStaged = [&staged] {
-      std::error_code ec;
-      for (const char* side : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(PathFromUtf8(staged + side), ec);
-    };
-    removeStaged();  // what a restore cut short left
-    WriteResult written = WriteFileAtomically(staged, roundLog->bytes);
-    std::string error;
-    const bool checked = (written.ok || written.replaced) && RoundLog::CheckFile(staged, &error);
-    removeStaged();
-    if (!written.ok && !written.replaced) {
-      why(std::string("\"") + kRoundLogEntry + "\" could not be written: " + written.error);
-      return RestoreResult::Failed;
-    }
-    if (!checked) {
-      why(std::string("\"") + kRoundLogEntry + "\" cannot be read: " + error);
-      return RestoreResult::Damaged;
-    }
-  }
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (!bySlot[i]) continue;  // an older archive without the game's own record
-    WriteResult written = WriteFileAtomically(slots[i].path(), bySlot[i]->bytes);
-    if (!written.ok && !written.replaced) {
-      why(std::string("\"") + slots[i].name + "\" could not be written: " + written.error);
-      return RestoreResult::Failed;
-    }
-  }
+  if (entries.roundLog)
+    if (std::optional<Refusal> refused = CheckRoundLog(*entries.roundLog, logPath)) return answer(std::move(*refused));
+  if (std::optional<Refusal> refused = WriteRecords(entries)) return answer(std::move(*refused));
+  const ArchiveFile* roundLog = entries.roundLog;
   RoundLog* active = RoundLog::Active();
   std::string logError;
   const bool logPlaced = !roundLog || (active ? active->Replace(roundLog->bytes, &logError)
@@ -325,12 +334,10 @@ RestoreResult RestoreRecords(std::string_view archive, std::string* detail) {
   // The history came from the archive: the log follows it (an archive without a log keeps the
   // rounds played here, marked where the history no longer holds their attempts).
   if (active) active->Reconcile(SaveSystem::LoadAchievementsData());
-  if (!logPlaced) {
-    why(std::string("the records were restored, but \"") + kRoundLogEntry + "\" could not be put in place: " + logError);
-    return RestoreResult::Failed;
-  }
-  why("");
-  return RestoreResult::Restored;
+  if (!logPlaced)
+    return answer({RestoreResult::Failed, "the records were restored, but " + Quoted(kRoundLogEntry) +
+                                              " could not be put in place: " + logError});
+  return answer({RestoreResult::Restored, ""});
 }
 
 }  // namespace tav
