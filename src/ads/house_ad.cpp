@@ -107,6 +107,44 @@ class HouseAdOverlay : public Component {
   bool closed_ = false;
 };
 
+// The creative: a big badge with its picture, the headline, the line below and the name.
+void AddCreative(Object& ad, const Creative& c, const HouseAdLook& look) {
+  Object& hero = ui::Picture(ad, "Hero",
+                             {.picture = Picture::Circle, .color = c.accent, .size = {560, 560}, .position = {0, 360}});
+  Object& picture = ui::Picture(hero, "Picture", {.picture = c.picture, .color = kOnPrimary, .size = {300, 300}});
+  // A chart draws its points: results getting better, attempt after attempt.
+  if (c.picture == Picture::Chart) picture.image->points = {{0, 0.85f}, {0.25f, 0.6f}, {0.5f, 0.68f}, {0.75f, 0.35f}, {1, 0.15f}};
+  const int l = look.language;
+  ui::Label(
+      ad, "Headline",
+      {.text = Filled((*c.title)[l], look.levelCount), .size = kTitle, .box = {960, 200}, .position = {0, -80}, .bold = true});
+  ui::Label(ad, "Body",
+            {.text = Filled((*c.body)[l], look.levelCount), .color = kTextMuted, .box = {920, 240}, .position = {0, -300}});
+  ui::Label(
+      ad, "Brand",
+      {.text = "Tavrindo", .size = kHeading, .color = kPrimary, .box = {600, 90}, .position = {0, -520}, .bold = true});
+}
+
+// A rewarded advert's hint and the bar of how much has been watched.
+void AddRewardProgress(Object& ad, HouseAdOverlay& overlay, int l) {
+  Object& hint = ui::Label(ad, "RewardHint",
+                           {.text = std::string(houseadtext::kRewardHint[l]),
+                            .size = kCaption,
+                            .box = {kBarWidth, 110},
+                            .position = {0, -700}});
+  Object& track = ui::Picture(
+      ad, "Progress",
+      {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kBarWidth, 28}, .position = {0, -800}});
+  track.image->cornerRadius = 14;
+  Object& fill = ui::Picture(
+      track, "Fill",
+      {.picture = Picture::RoundedRect, .color = kSuccess, .size = {0, 28}, .position = {-kBarWidth / 2, 0}});
+  fill.rect.pivot = {0, 0.5f};
+  fill.image->cornerRadius = 14;
+  overlay.rewardHint = &hint;
+  overlay.progressFill = &fill;
+}
+
 }  // namespace
 
 int HouseAdCount() { return static_cast<int>(std::size(kCreatives)); }
@@ -157,42 +195,11 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
   ui::Picture(close, "Icon", {.picture = Picture::Cross, .color = kOnSecondary, .size = {56, 56}}).rect.rotation = 45;
   close.SetShown(rewarded);
 
-  // The creative: a big badge with its picture, the headline, the line below and the name.
-  Object& hero = ui::Picture(ad, "Hero",
-                             {.picture = Picture::Circle, .color = c.accent, .size = {560, 560}, .position = {0, 360}});
-  Object& picture = ui::Picture(hero, "Picture", {.picture = c.picture, .color = kOnPrimary, .size = {300, 300}});
-  // A chart draws its points: results getting better, attempt after attempt.
-  if (c.picture == Picture::Chart) picture.image->points = {{0, 0.85f}, {0.25f, 0.6f}, {0.5f, 0.68f}, {0.75f, 0.35f}, {1, 0.15f}};
-  ui::Label(
-      ad, "Headline",
-      {.text = Filled((*c.title)[l], look.levelCount), .size = kTitle, .box = {960, 200}, .position = {0, -80}, .bold = true});
-  ui::Label(ad, "Body",
-            {.text = Filled((*c.body)[l], look.levelCount), .color = kTextMuted, .box = {920, 240}, .position = {0, -300}});
-  ui::Label(
-      ad, "Brand",
-      {.text = "Tavrindo", .size = kHeading, .color = kPrimary, .box = {600, 90}, .position = {0, -520}, .bold = true});
-
+  AddCreative(ad, c, look);
   overlay.countdown = &ring;
   overlay.countdownValue = &ringValue;
   overlay.closeButton = &close;
-  if (rewarded) {
-    Object& hint = ui::Label(ad, "RewardHint",
-                             {.text = std::string(houseadtext::kRewardHint[l]),
-                              .size = kCaption,
-                              .box = {kBarWidth, 110},
-                              .position = {0, -700}});
-    Object& track = ui::Picture(
-        ad, "Progress",
-        {.picture = Picture::RoundedRect, .color = kSurfaceAlt, .size = {kBarWidth, 28}, .position = {0, -800}});
-    track.image->cornerRadius = 14;
-    Object& fill = ui::Picture(
-        track, "Fill",
-        {.picture = Picture::RoundedRect, .color = kSuccess, .size = {0, 28}, .position = {-kBarWidth / 2, 0}});
-    fill.rect.pivot = {0, 0.5f};
-    fill.image->cornerRadius = 14;
-    overlay.rewardHint = &hint;
-    overlay.progressFill = &fill;
-  }
+  if (rewarded) AddRewardProgress(ad, overlay, l);
   return ad;
 }
 
