@@ -157,6 +157,29 @@ bool SpriteCache::DrawOverTargets(const Mesh& mesh, int w, int h, std::vector<Ui
   return ok;
 }
 
+// A texel of a sprite from the picture drawn over black and, for a picture of several colours,
+// over white: one colour with the grey over black as its coverage, or the colour over black with
+// the difference of the two as its coverage.
+static Uint32 SpriteTexel(Uint32 b, Uint32 wh, bool multicolour, Uint32 rgba) {
+  int alpha = 0;
+  if (!multicolour) {
+    alpha = static_cast<int>((b >> 8) & 0xFF);  // grey: every channel the same
+  } else {
+    int gap = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      gap += static_cast<int>((wh >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    alpha = std::clamp(255 - (gap + 1) / 3, 0, 255);
+  }
+  if (alpha <= 0) return 0;
+  if (!multicolour) return (static_cast<Uint32>(alpha) << 24) | (rgba >> 8);
+  Uint32 out = static_cast<Uint32>(alpha) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    int c = static_cast<int>((b >> shift) & 0xFF);
+    out |= static_cast<Uint32>(std::min(255, (c * 255 + alpha / 2) / alpha)) << shift;
+  }
+  return out;
+}
+
 SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_Color color) {
   // The shape in the texture's pixels: the same scale, the same position within a pixel.
   Vec2 mn{key.mnx, key.mny}, mx{key.mxx, key.mxy};
@@ -190,27 +213,7 @@ SpriteCache::Sprite* SpriteCache::Make(const Key& key, const Image& image, SDL_C
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-      Uint32 b = overBlack[i];
-      int alpha = 0;
-      if (!multicolour) {
-        alpha = static_cast<int>((b >> 8) & 0xFF);  // grey: every channel the same
-      } else {
-        Uint32 wh = overWhite[i];
-        int gap = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-          gap += static_cast<int>((wh >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        alpha = std::clamp(255 - (gap + 1) / 3, 0, 255);
-      }
-      Uint32 out = 0;
-      if (alpha > 0 && !multicolour) {
-        out = (static_cast<Uint32>(alpha) << 24) | (key.rgba >> 8);
-      } else if (alpha > 0) {
-        out = static_cast<Uint32>(alpha) << 24;
-        for (int shift = 0; shift < 24; shift += 8) {
-          int c = static_cast<int>((b >> shift) & 0xFF);
-          out |= static_cast<Uint32>(std::min(255, (c * 255 + alpha / 2) / alpha)) << shift;
-        }
-      }
+      const Uint32 out = SpriteTexel(overBlack[i], multicolour ? overWhite[i] : 0, multicolour, key.rgba);
       px[static_cast<std::size_t>(y) * (surface->pitch / 4) + x] = out;
     }
 
