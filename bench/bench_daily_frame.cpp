@@ -10,6 +10,7 @@
 #include "engine/headless/headless_platform.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
+#include "engine/runtime.h"
 
 namespace {
 

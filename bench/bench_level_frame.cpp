@@ -8,6 +8,7 @@
 #include "persistence/save_system.h"
 #include "persistence/setting_data.h"
 #include "scenes/registry.h"
+#include "engine/runtime.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "persistence/achievements_data.h"
 #include "persistence/menu_data.h"
 #include "scenes/registry.h"
+#include "engine/runtime.h"
 
 namespace {
 

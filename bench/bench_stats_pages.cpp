@@ -19,6 +19,7 @@
 #include "persistence/save_system.h"
 #include "persistence/menu_data.h"
 #include "scenes/registry.h"
+#include "engine/runtime.h"
 
 namespace {
 
