@@ -101,6 +101,7 @@ void GameUI::StartLevel() {
     logged_.utcOffsetMinutes = zone ? zone->UtcOffsetMinutes(now) : 0;
     logged_.roundsAskedFor = settings.repeatTraining;
     logged_.countdown = settings.countdown;
+    logged_.colourAssist = levelScript && levelScript->colourAssisted();
     logged_.target = achievementToReach;
     logged_.gameVersion = TAVRINDO_VERSION;
   }

@@ -83,6 +83,9 @@ class LevelScript : public Component {
   virtual std::string roundNote() const { return {}; }
   // What the last failed round marks (nothing for a round that was not failed).
   virtual FailMark failMark() const { return {}; }
+  // The colour assist changes what this level shows (its signs beside the colours, its shades
+  // told apart by lightness): the round log marks the attempt.
+  virtual bool colourAssisted() const { return false; }
 };
 
 // A round's clock that grows by the frames' elapsed seconds and is read at the moment of a press.

@@ -27,6 +27,7 @@ std::string RoundJsonLine(const RoundRow& r, const std::vector<const Localized*>
   j["countdown"] = a.countdown;
   j["input"] = InputKindName(a.input);
   j["game_version"] = a.gameVersion;
+  j["colour_assist"] = a.colourAssist;
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -178,6 +178,9 @@ const char* const kMigrations[] = {
     " WHERE abandoned = 0 AND result IS NOT NULL GROUP BY 1, 3, 4;"
     "INSERT INTO result_counts SELECT a.level_id, r.failed + 1, " TAV_DAY_PART("a") ", r.result, count(*)"
     " FROM rounds r JOIN attempts a ON a.id = r.attempt_id GROUP BY 1, 2, 3, 4;",
+    // 7: attempts played with the colour assist changing what the level showed (its signs
+    // beside the colours, its shades told apart by lightness).
+    "ALTER TABLE attempts ADD COLUMN colour_assist INTEGER NOT NULL DEFAULT 0 CHECK(colour_assist IN (0, 1));",
 };
 #undef TAV_DAY_PART
 static_assert(std::size(kMigrations) == RoundLog::kSchemaVersion);
@@ -491,10 +494,14 @@ bool RoundLog::Prepare() {
   st->commit = Stmt(db_, "COMMIT");
   st->rollback = Stmt(db_, "ROLLBACK");
   const bool v2 = options_.schemaVersion >= 2;
-  st->insertAttempt = Stmt(db_,
-                           "INSERT INTO attempts(level_id, started_utc, ended_utc, utc_offset_min, rounds_asked, "
-                           "result, target, passed, abandoned, countdown, input, game_version, history_index) "
-                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+  // Before version 7 the attempts had no mark for the colour assist (only tests build such a log).
+  const bool v7 = options_.schemaVersion >= 7;
+  st->insertAttempt = Stmt(db_, v7 ? "INSERT INTO attempts(level_id, started_utc, ended_utc, utc_offset_min, rounds_asked, "
+                                     "result, target, passed, abandoned, countdown, input, game_version, history_index, "
+                                     "colour_assist) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
+                                   : "INSERT INTO attempts(level_id, started_utc, ended_utc, utc_offset_min, rounds_asked, "
+                                     "result, target, passed, abandoned, countdown, input, game_version, history_index) "
+                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
   st->insertRound = Stmt(db_,
                          "INSERT INTO rounds(attempt_id, round, result, seconds, failed, interrupted, penalty) "
                          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -561,6 +568,7 @@ int RoundLog::WriteAttempt(const LoggedAttempt& a) {
     } else {
       sqlite3_bind_null(i, 13);
     }
+    if (sqlite3_bind_parameter_count(i) >= 14) sqlite3_bind_int(i, 14, a.colourAssist ? 1 : 0);
     rc = s.insertAttempt.Run();
     // Another attempt already stands for that history entry: this one is kept without the link.
     if (rc == SQLITE_CONSTRAINT_UNIQUE && linked) {
@@ -935,12 +943,17 @@ RoundLog::Read RoundLog::ReadRounds(const std::string& directory, std::optional<
     return out;
   }
   {
-    Stmt st(db,
-            "SELECT a.id, a.level_id, a.started_utc, a.ended_utc, a.utc_offset_min, a.rounds_asked, a.result, "
-            "a.target, a.passed, a.abandoned, a.countdown, a.input, a.game_version, a.history_index, "
-            "r.round, r.result, r.seconds, r.failed, r.interrupted, r.penalty "
-            "FROM rounds r JOIN attempts a ON a.id = r.attempt_id "
-            "WHERE ?1 IS NULL OR a.level_id = ?1 ORDER BY a.id, r.round");
+    // A log from before the colour assist was marked has no column for it: none was assisted.
+    std::int64_t version = 0;
+    ReadInt(db, "PRAGMA user_version", version);
+    const std::string sql =
+        std::string("SELECT a.id, a.level_id, a.started_utc, a.ended_utc, a.utc_offset_min, a.rounds_asked, a.result, "
+                    "a.target, a.passed, a.abandoned, a.countdown, a.input, a.game_version, a.history_index, "
+                    "r.round, r.result, r.seconds, r.failed, r.interrupted, r.penalty, ") +
+        (version >= 7 ? "a.colour_assist " : "0 ") +
+        "FROM rounds r JOIN attempts a ON a.id = r.attempt_id "
+        "WHERE ?1 IS NULL OR a.level_id = ?1 ORDER BY a.id, r.round";
+    Stmt st(db, sql.c_str());
     if (!st) {
       out.error = path + ": " + sqlite3_errmsg(db);
       sqlite3_close_v2(db);
@@ -965,7 +978,8 @@ RoundLog::Read RoundLog::ReadRounds(const std::string& directory, std::optional<
           sqlite3_column_type(s, 16) == SQLITE_FLOAT && sqlite3_column_double(s, 16) >= 0 &&
           sqlite3_column_double(s, 16) < 1e9 && isInt(17) && InRange(i64(17), 0, 1) && isInt(18) &&
           InRange(i64(18), 0, 1) &&
-          (sqlite3_column_type(s, 19) == SQLITE_NULL || (isInt(19) && InRange(i64(19), i32min, i32max)));
+          (sqlite3_column_type(s, 19) == SQLITE_NULL || (isInt(19) && InRange(i64(19), i32min, i32max))) &&
+          isInt(20) && InRange(i64(20), 0, 1);
       const std::string input = sqlite3_column_type(s, 11) == SQLITE_TEXT
                                     ? reinterpret_cast<const char*>(sqlite3_column_text(s, 11))
                                     : "";
@@ -989,6 +1003,7 @@ RoundLog::Read RoundLog::ReadRounds(const std::string& directory, std::optional<
       a.input = input == "mouse" ? InputKind::Mouse : input == "key" ? InputKind::Key : InputKind::Touch;
       if (const unsigned char* v = sqlite3_column_text(s, 12)) a.gameVersion = reinterpret_cast<const char*>(v);
       if (sqlite3_column_type(s, 13) == SQLITE_INTEGER) a.historyIndex = i64(13);
+      a.colourAssist = i64(20) != 0;
       r.round.round = static_cast<int>(i64(14));
       r.round.result = static_cast<std::int32_t>(i64(15));
       r.round.seconds = sqlite3_column_double(s, 16);

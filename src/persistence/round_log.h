@@ -70,6 +70,7 @@ struct LoggedAttempt {
   bool abandoned = false;
   bool countdown = true;
   InputKind input = InputKind::Touch;
+  bool colourAssist = false;  // the colour assist changed what the level showed
   std::string gameVersion;
   std::optional<std::int64_t> historyIndex;  // the history entry it made (0 for the first)
   std::vector<LoggedRound> rounds;
@@ -128,7 +129,7 @@ class RoundLog {
  public:
   using LogSink = std::function<void(std::string_view)>;
   static constexpr const char* kFileName = "rounds.sqlite";
-  static constexpr int kSchemaVersion = 6;
+  static constexpr int kSchemaVersion = 7;
 
   // The steps of an attempt's write, for the test that kills the game at each of them.
   enum class Step { Begin, Attempt, Round, Commit, Checkpoint };

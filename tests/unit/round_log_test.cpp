@@ -156,6 +156,41 @@ TEST(RoundLog, AnAttemptIsKeptWithEveryRoundInAWalDatabaseOfTheCurrentVersion) {
   EXPECT_EQ(Rows(dir.str(), 5).size(), 0u);
 }
 
+// An attempt the colour assist changed is marked; a log from before the mark reads, and is
+// brought to the current version, with its attempts unmarked.
+TEST(RoundLog, AttemptsPlayedWithTheColourAssistAreMarkedAndOlderLogsReadUnmarked) {
+  testing::TempDir dir;
+  Logged logged;
+  {
+    RoundLog old(dir.str(), logged.options(6));
+    ASSERT_TRUE(old.Write(Attempt(15, 3)));
+  }
+  std::vector<RoundRow> rows = Rows(dir.str());
+  ASSERT_EQ(rows.size(), 3u) << "a log without the mark is read";
+  for (const RoundRow& r : rows) EXPECT_FALSE(r.attempt.colourAssist);
+  {
+    RoundLog log(dir.str(), logged.options());
+    LoggedAttempt assisted = Attempt(15, 2);
+    assisted.colourAssist = true;
+    ASSERT_TRUE(log.Write(assisted));
+    ASSERT_TRUE(log.Write(Attempt(8, 2)));
+  }
+  EXPECT_TRUE(logged.lines.empty()) << logged.lines[0];
+  Db db(dir.str() + "/rounds.sqlite");
+  EXPECT_EQ(db.Int("PRAGMA user_version"), RoundLog::kSchemaVersion);
+  EXPECT_EQ(db.Text("SELECT group_concat(colour_assist) FROM (SELECT colour_assist FROM attempts ORDER BY id)"), "0,1,0");
+  rows = Rows(dir.str());
+  ASSERT_EQ(rows.size(), 7u);
+  std::string marks;
+  for (const RoundRow& r : rows) marks += r.attempt.colourAssist ? '1' : '0';
+  EXPECT_EQ(marks, "0001100");
+  // A hand edit that puts anything else there leaves those rounds out of the export.
+  db.Exec("PRAGMA ignore_check_constraints = 1; UPDATE attempts SET colour_assist = 7 WHERE colour_assist = 1");
+  RoundLog::Read read;
+  EXPECT_EQ(Rows(dir.str(), std::nullopt, &read).size(), 5u);
+  EXPECT_EQ(read.leftOut, 2);
+}
+
 TEST(RoundLog, UnsentAttemptsWaitOncePerIdOldestFirstUntilAcknowledgedAcrossRuns) {
   testing::TempDir dir;
   Logged logged;

@@ -70,7 +70,9 @@ TEST(RoundsExport, EveryRoundIsACsvRowInTheOrderPlayed) {
   {
     RoundLog log(dir.str(), {});
     ASSERT_TRUE(log.Write(Played(0, 3)));
-    ASSERT_TRUE(log.Write(Played(5, 4, "=a,b\"c")));
+    LoggedAttempt assisted = Played(5, 4, "=a,b\"c");
+    assisted.colourAssist = true;
+    ASSERT_TRUE(log.Write(assisted));
     LoggedAttempt left = Played(0, 5);
     left.rounds.resize(2);
     left.abandoned = true;
@@ -84,11 +86,11 @@ TEST(RoundsExport, EveryRoundIsACsvRowInTheOrderPlayed) {
   std::vector<std::string> lines = Lines(r.out, "\r\n");
   ASSERT_EQ(lines.size(), 1u + 3 + 4 + 2);
   EXPECT_EQ(lines[0] + "\r\n", RoundsCsvHeader());
-  EXPECT_EQ(lines[1], "1,0,Count up,2026-12-23T04:26:40Z,-05:30,1,41,0.4112345678,1,0,100,43,45,1,0,1,key,0.1.0");
+  EXPECT_EQ(lines[1], "1,0,Count up,2026-12-23T04:26:40Z,-05:30,1,41,0.4112345678,1,0,100,43,45,1,0,1,key,0.1.0,0");
   EXPECT_EQ(lines[4].substr(0, 4), "2,5,");
   // A text that a spreadsheet would run as a formula gets a ' in front; a field with a comma or a
   // quote is quoted, its quotes doubled.
-  EXPECT_NE(lines[4].find(",key,\"'=a,b\"\"c\""), std::string::npos) << lines[4];
+  EXPECT_NE(lines[4].find(",key,\"'=a,b\"\"c\",1"), std::string::npos) << lines[4] << ": played with the colour assist";
   // An abandoned attempt: no result, its finished rounds kept.
   EXPECT_NE(lines[9].find(",,45,0,1,1,key,"), std::string::npos) << lines[9];
 
@@ -115,7 +117,8 @@ TEST(RoundsExport, JsonLinesCarryTheSameValues) {
   EXPECT_EQ(first["utc_offset"], "-05:30");
   EXPECT_EQ(first["input"], "key");
   EXPECT_TRUE(nlohmann::json::parse(lines[1])["penalty"].is_null());
-  EXPECT_EQ(first.size(), 18u);
+  EXPECT_EQ(first["colour_assist"], false);
+  EXPECT_EQ(first.size(), 19u);
 }
 
 TEST(RoundsExport, NoLogABadLogAndBadArguments) {
