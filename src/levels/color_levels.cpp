@@ -1,5 +1,7 @@
 #include "levels/color_levels.h"
 
+#include <algorithm>
+
 #include "engine/random.h"
 #include "engine/runtime.h"
 
@@ -136,6 +138,11 @@ void ColorText::ShowNewVariation() {
   int c = random.Between(0, last);
   if (ValidIndex(w, colorTexts.size())) colorText.SetText(colorTexts[static_cast<size_t>(w)]);
   if (colorText.text && ValidIndex(c, colors.size())) colorText.text->color = colors[static_cast<size_t>(c)];
+  if (colourSign && colourSign->image && ValidIndex(c, std::min(colors.size(), kSigns.size()))) {
+    colourSign->image->picture = kSigns[static_cast<size_t>(c)];
+    colourSign->image->color = colors[static_cast<size_t>(c)];
+    colourSign->SetShown(true);
+  }
   ++differentVariations;
   if (w == c) {
     // The reaction time counts from the combination that matches.
@@ -163,6 +170,8 @@ void ColorText::CheckLanguage() {
   std::vector<std::string> words;
   for (const Localized& w : kColorWords) words.emplace_back(w[*lang]);
   colorTexts = std::move(words);
+  for (size_t i = 0; i < legendWords.size() && i < colorTexts.size(); ++i)
+    if (legendWords[i]) legendWords[i]->SetText(colorTexts[i]);
 }
 
 }  // namespace tav

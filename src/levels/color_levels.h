@@ -52,11 +52,18 @@ class ColorText : public TimedLevel {
                                                     {0, 0, 0, 1},
                                                     {0, 0, 1, 1},
                                                     {0.5f, 0.5f, 0.5f, 1}}};
+  // With the colour assist, each font colour also has its sign, drawn under the word in that
+  // colour (in the order of kColors): the question no longer rests on telling the colours apart.
+  static constexpr std::array<Picture, 5> kSigns = {
+      {Picture::Circle, Picture::Triangle, Picture::Square, Picture::Diamond, Picture::Cross}};
   ColorText(Object& word, Object& card);
 
   // Set in the scene.
   Object& colorText;  // shows the word in its font colour
   Object& wordCard;   // the card the word is on
+  bool colourAssist = false;
+  Object* colourSign = nullptr;  // with the assist: the sign of the font colour, under the word
+  std::array<Object*, 5> legendWords{};  // with the assist: the colour word beside each sign
   std::vector<std::string> colorTexts = {"GREEN", "RED", "BLACK", "BLUE", "GREY"};
   std::vector<Color> colors;  // built when the scene starts
   bool showedRightCombination = false;
@@ -67,6 +74,7 @@ class ColorText : public TimedLevel {
   void CheckLanguage() override;
   void ShowNewVariation();
   void ButtonClick();
+  bool colourAssisted() const override { return colourAssist; }
 
  protected:
   void OnStart() override;

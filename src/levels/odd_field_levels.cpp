@@ -69,8 +69,10 @@ DifferentColor::DifferentColor(const Elements<kBoxCount>& boxes)
     : TimedLevel(kLevelId, kDifferentColorDescription), colorBtns(boxes) {}
 
 void DifferentColor::OnStart() {
-  colors.assign(kBaseColors.begin(), kBaseColors.end());
-  differentColors.assign(kOddShades.begin(), kOddShades.end());
+  const auto& bases = colourAssist ? kAssistBaseColors : kBaseColors;
+  const auto& odds = colourAssist ? kAssistOddShades : kOddShades;
+  colors.assign(bases.begin(), bases.end());
+  differentColors.assign(odds.begin(), odds.end());
 }
 
 void DifferentColor::StartNewLevel() {

@@ -11,6 +11,9 @@
 
 namespace tav {
 
+// A colour channel given as an 8-bit value.
+constexpr float Channel8(int v) { return static_cast<float>(v) / 255; }
+
 // Sixteen boxes of one base colour, one of them in the pair's odd shade.
 class DifferentColor : public TimedLevel {
  public:
@@ -29,9 +32,25 @@ class DifferentColor : public TimedLevel {
                                                        {0, 0.8f, 1, 1},
                                                        {0.5f, 0, 1, 1},
                                                        {1, 0, 0.88f, 1}}};
+  // The pairs with the colour assist: each odd shade differs from its base by about as much as
+  // the pair above does for normal colour vision, but mostly in lightness, so that the
+  // difference stays for protan, deutan and tritan vision alike.
+  static constexpr std::array<Color, 6> kAssistBaseColors = {{{Channel8(204), 0, 0, 1},
+                                                              {0, 1, 0, 1},
+                                                              {0, 0, 1, 1},
+                                                              {0, 1, 1, 1},
+                                                              {Channel8(99), 0, 1, 1},
+                                                              {1, 0, Channel8(176), 1}}};
+  static constexpr std::array<Color, 6> kAssistOddShades = {{{Channel8(225), Channel8(55), Channel8(20), 1},
+                                                             {Channel8(40), Channel8(220), 0, 1},
+                                                             {Channel8(35), Channel8(15), Channel8(160), 1},
+                                                             {Channel8(60), Channel8(165), Channel8(160), 1},
+                                                             {Channel8(100), Channel8(25), Channel8(220), 1},
+                                                             {Channel8(245), Channel8(80), Channel8(215), 1}}};
   explicit DifferentColor(const Elements<kBoxCount>& boxes);
 
   const Elements<kBoxCount> colorBtns;  // set in the scene; the press of box i calls ButtonClick(i)
+  bool colourAssist = false;            // set in the scene: the assisted pairs are played
   std::vector<Color> colors;           // built when the scene starts
   std::vector<Color> differentColors;  // built when the scene starts
   int differentColorIndex = 0;
@@ -39,6 +58,7 @@ class DifferentColor : public TimedLevel {
   void StartNewLevel() override;
   void NewLevel();
   void ButtonClick(int id);
+  bool colourAssisted() const override { return colourAssist; }
 
  protected:
   void OnStart() override;

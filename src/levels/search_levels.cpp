@@ -120,6 +120,11 @@ void ColorSearch::SetColor() {
   colorIndex = random.Between(0, 8);
   if (colorViewer && colorIndex < static_cast<int>(colors.size()))
     colorViewer->SetColor(colors[static_cast<size_t>(colorIndex)]);
+  if (viewerSign && viewerSign->image) {
+    viewerSign->image->picture = kSigns[static_cast<size_t>(colorIndex)];
+    viewerSign->image->color = kSignInks[static_cast<size_t>(colorIndex)];
+    viewerSign->SetShown(true);
+  }
 }
 
 void ColorSearch::ListBindings(Bindings& b) const {

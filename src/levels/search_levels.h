@@ -60,14 +60,27 @@ class ColorSearch : public SearchLevel {
                                                     {0, 0, 1, 1},
                                                     {1, 0.5f, 0, 1},
                                                     {0.5f, 0.5f, 0.5f, 1}}};
+  // With the colour assist every colour has its sign, on its button and on the sample, in black
+  // or white, whichever stands out more from that colour for every kind of colour vision. The
+  // colours that the colour words also use keep the same signs there.
+  static constexpr std::array<Picture, 9> kSigns = {{Picture::Triangle, Picture::Star, Picture::Heart,
+                                                     Picture::Circle, Picture::Square, Picture::Moon,
+                                                     Picture::Diamond, Picture::Ring, Picture::Cross}};
+  static constexpr Color kSignBlack{0, 0, 0, 1};
+  static constexpr Color kSignWhite{1, 1, 1, 1};
+  static constexpr std::array<Color, 9> kSignInks = {
+      {kSignWhite, kSignBlack, kSignBlack, kSignBlack, kSignWhite, kSignBlack, kSignWhite, kSignBlack, kSignBlack}};
 
   Object* colorViewer = nullptr;      // the sample field; its fill is the colour to find
   std::vector<Object*> colorButtons;  // the grid buttons; button i shows colors[i]
   std::vector<Color> colors;          // built when the scene starts
   int colorIndex = 0;
+  bool colourAssist = false;
+  Object* viewerSign = nullptr;  // with the assist: the sample's sign
 
   void SetColor();
   void ListBindings(Bindings& b) const override;
+  bool colourAssisted() const override { return colourAssist; }
 
  protected:
   void OnStart() override;

@@ -1,5 +1,5 @@
-// The settings page's card "Accessibility" and the page it opens: reduced motion, the volume of
-// the sound effects with a mute, and vibration on or off.
+// The settings page's card "Accessibility" and the page it opens: the colour assist, reduced
+// motion, the volume of the sound effects with a mute, and vibration on or off.
 #include "scenes/settings_page.h"
 #include "settings/accessibility_settings.h"
 #include "settings/accessibility_texts.h"
@@ -49,6 +49,15 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
   Object& title = ui::Label(top, "AccessibilityTitle",
                             {.text = std::string(accesstext::kTitle[kEn]), .size = kHeading, .box = {700, 110}, .bold = true});
 
+  Object& colourCard = ui::ColumnCard(column, "ColourCard", {kCardWidth, 340});
+  Object& colourNote = ui::Label(colourCard, "ColourNote",
+                                 {.text = std::string(accesstext::kColourAssistNote[kEn]),
+                                  .size = kBodyDense,
+                                  .color = kTextMuted,
+                                  .box = {920, 150},
+                                  .position = {0, -75},
+                                  .align = Align::Left});
+
   Object& motionCard = ui::ColumnCard(column, "MotionCard", {kCardWidth, 340});
   Object& motionNote = ui::Label(motionCard, "MotionNote",
                                  {.text = std::string(accesstext::kReducedMotionNote[kEn]),
@@ -88,12 +97,16 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
                             {.label = std::string(accesstext::kOpen[kEn]), .kind = ui::ButtonKind::Secondary, .width = 920, .height = 130});
 
   // The component is made once every control exists; the switches call it.
+  const SwitchRow colour = AddSwitch(colourCard, "Colour", accesstext::kColourAssist, 85);
   const SwitchRow motion = AddSwitch(motionCard, "Motion", accesstext::kReducedMotion, 85);
   const SwitchRow mute = AddSwitch(effectsCard, "Mute", accesstext::kMute, -120);
   const SwitchRow vibration = AddSwitch(vibrationCard, "Vibration", accesstext::kVibration, 0);
   AccessibilitySettings& access = scene.Add<AccessibilitySettings>(card.card, AccessibilityView{.page = page,
                                                                                            .title = title,
                                                                                            .openText = ui::LabelOf(open),
+                                                                                           .colourText = colour.text,
+                                                                                           .colourNote = colourNote,
+                                                                                           .colourBox = colour.box,
                                                                                            .motionText = motion.text,
                                                                                            .motionNote = motionNote,
                                                                                            .motionBox = motion.box,
@@ -105,6 +118,8 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
                                                                                            .vibrationText = vibration.text,
                                                                                            .vibrationBox = vibration.box});
   access.settings = &settings;
+  colour.box.control->onPress = [&access] { access.ToggleColourAssist(); };
+  colour.text.control->onPress = [&access] { access.ToggleColourAssist(); };
   motion.box.control->onPress = [&access] { access.ToggleReducedMotion(); };
   motion.text.control->onPress = [&access] { access.ToggleReducedMotion(); };
   mute.box.control->onPress = [&access] { access.ToggleMute(); };

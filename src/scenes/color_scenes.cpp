@@ -2,7 +2,9 @@
 #include <array>
 #include <string>
 
+#include "common/profile.h"
 #include "levels/color_levels.h"
+#include "persistence/preference_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/scenes.h"
@@ -17,6 +19,12 @@ using namespace style;
 // small enough for the longest words ("NIEBIESKI", "CZERWONY", "VERMELHO").
 constexpr float kWordSize = 130;
 constexpr Vec2 kWordCard{kDialogWidth, 560};
+// With the colour assist: the font colour's sign under the word, and below the card a key of the
+// five signs with their words.
+constexpr float kSignSize = 120;
+constexpr float kKeySign = 56;
+constexpr Vec2 kKeyEntry{400, 80};
+constexpr Vec2 kKeyCard{kDialogWidth, 3 * kKeyEntry.y + 2 * kSpaceS};
 
 }  // namespace
 
@@ -55,10 +63,38 @@ static void BuildLevel9(Scene& scene) {
                                   .position = {0, -kElevation}});
     shadow.image->cornerRadius = kRadius + 4;
     Object& card = ui::Picture(screen, "Card", {.picture = Picture::RoundedRect, .color = kSurface, .size = kWordCard});
-    Object& word =
-        ui::Label(screen, "ColorText", {.size = kWordSize, .box = {kWordCard.x - 2 * kSpaceM, 300}, .bold = true});
+    const bool assist = Profile::Preferences().colourAssist;
+    Object& word = ui::Label(screen, "ColorText",
+                             {.size = kWordSize,
+                              .box = {kWordCard.x - 2 * kSpaceM, 300},
+                              .position = {0, assist ? 70.f : 0.f},
+                              .bold = true});
     word.text->ruleColour = true;  // the word's colour is the round's question
     ColorText& level = s.Add<ColorText>(*parts.play, word, card);
+    level.colourAssist = assist;
+    if (assist) {
+      Object& sign = ui::Picture(screen, "ColourSign", {.picture = ColorText::kSigns[0], .color = kSurface,
+                                                        .size = {kSignSize, kSignSize}, .position = {0, -170}});
+      sign.SetShown(false);  // until the first word
+      level.colourSign = &sign;
+      // The key, on a card of its own under the word's: two columns, row by row.
+      Object& key = ui::Card(screen, "Key", {.size = kKeyCard, .position = {0, -kWordCard.y / 2 - kSpaceM - kKeyCard.y / 2}});
+      for (size_t i = 0; i < ColorText::kSigns.size(); ++i) {
+        const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
+        const Vec2 at{(column - 0.5f) * (kKeyEntry.x + kSpaceM), (1 - row) * kKeyEntry.y};
+        Object& entry = ui::Box(key, "Entry" + std::to_string(i), {.size = kKeyEntry, .position = at});
+        ui::Picture(entry, "Sign", {.picture = ColorText::kSigns[i], .color = ColorText::kColors[i],
+                                    .size = {kKeySign, kKeySign}, .position = {-kKeyEntry.x / 2 + kKeySign / 2, 0}});
+        Object& label = ui::Label(entry, "Word",
+                                  {.text = level.colorTexts[i],
+                                   .size = kBodyDense,
+                                   .box = {kKeyEntry.x - kKeySign - kSpaceS, kKeyEntry.y},
+                                   .position = {(kKeySign + kSpaceS) / 2, 0},
+                                   .align = Align::Left,
+                                   .bold = true});
+        level.legendWords[i] = &label;
+      }
+    }
     screen.control->onPress = [&level] { level.ButtonClick(); };
     return level;
   });

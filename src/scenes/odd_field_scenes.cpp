@@ -2,7 +2,9 @@
 // middle of the play area, listed row by row from the top left.
 #include <string>
 
+#include "common/profile.h"
 #include "levels/odd_field_levels.h"
+#include "persistence/preference_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/scenes.h"
@@ -35,6 +37,8 @@ static void BuildLevel16(Scene& scene) {
                                 .outlined = false});
         }));
     OnPressEach(level.colorBtns, [&level](int i) { level.ButtonClick(i); });
+    // With the colour assist the pairs whose shades differ in lightness are played.
+    level.colourAssist = Profile::Preferences().colourAssist;
     return level;
   });
 }

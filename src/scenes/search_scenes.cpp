@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "common/profile.h"
 #include "levels/search_levels.h"
+#include "persistence/preference_data.h"
 #include "scenes/level_scene.h"
 #include "scenes/registry.h"
 #include "scenes/scenes.h"
@@ -59,12 +61,24 @@ static void BuildLevel15(Scene& scene) {
                                   .size = {kViewer - 2 * kRimWidth, kViewer - 2 * kRimWidth}});
     viewer.image->cornerRadius = kRadius - kRimWidth;
     level.colorViewer = &viewer;
+    // With the colour assist each colour carries its sign, on the sample and on its button.
+    level.colourAssist = Profile::Preferences().colourAssist;
+    constexpr float kSign = 130;
+    if (level.colourAssist) {
+      Object& sign = ui::Picture(viewer, "Sign", {.picture = ColorSearch::kSigns[0], .color = ColorSearch::kSignInks[0],
+                                                  .size = {kSign * 1.3f, kSign * 1.3f}});
+      sign.SetShown(false);  // until the first colour
+      level.viewerSign = &sign;
+    }
 
     Object& grid = ui::Grid(*parts.play, "Grid", {.scale = kGridScale, .position = kGridCentre});
     for (int i = 0; i < 9; ++i) {
-      Object& b =
-          ui::GridButton(grid, kNames[static_cast<size_t>(i)], {.size = kButtonSize, .radius = kRadius, .fill = kRim});
-      Swatch(ui::FaceOf(b), "Swatch", kButtonSize, ColorSearch::kColors[static_cast<size_t>(i)]);
+      const size_t c = static_cast<size_t>(i);
+      Object& b = ui::GridButton(grid, kNames[c], {.size = kButtonSize, .radius = kRadius, .fill = kRim});
+      Object& swatch = Swatch(ui::FaceOf(b), "Swatch", kButtonSize, ColorSearch::kColors[c]);
+      if (level.colourAssist)
+        ui::Picture(swatch, "Sign", {.picture = ColorSearch::kSigns[c], .color = ColorSearch::kSignInks[c],
+                                     .size = {kSign, kSign}});
       b.control->onPress = [&level, i] { level.ButtonClick(i); };
       level.colorButtons.push_back(&b);
     }

@@ -43,11 +43,14 @@ void AccessibilitySettings::Refresh() {
   const PreferenceData prefs = Profile::Preferences();
   view.title.SetText(std::string(accesstext::kTitle[lang]));
   view.openText.SetText(std::string(accesstext::kOpen[lang]));
+  view.colourText.SetText(std::string(accesstext::kColourAssist[lang]));
+  view.colourNote.SetText(std::string(accesstext::kColourAssistNote[lang]));
   view.motionText.SetText(std::string(accesstext::kReducedMotion[lang]));
   view.motionNote.SetText(std::string(accesstext::kReducedMotionNote[lang]));
   view.effectsText.SetText(std::string(accesstext::kEffects[lang]));
   view.muteText.SetText(std::string(accesstext::kMute[lang]));
   view.vibrationText.SetText(std::string(accesstext::kVibration[lang]));
+  ShowSwitch(view.colourBox, prefs.colourAssist);
   ShowSwitch(view.motionBox, prefs.reducedMotion);
   ShowSwitch(view.muteBox, prefs.effectsMuted);
   ShowSwitch(view.vibrationBox, prefs.vibration);
@@ -65,6 +68,13 @@ void AccessibilitySettings::Open() {
 }
 
 void AccessibilitySettings::Close() { view.page.SetShown(false); }
+
+void AccessibilitySettings::ToggleColourAssist() {
+  PreferenceData prefs = Profile::Preferences();
+  prefs.colourAssist = !prefs.colourAssist;
+  Profile::SavePreferences(prefs);
+  Refresh();
+}
 
 void AccessibilitySettings::ToggleReducedMotion() {
   PreferenceData prefs = Profile::Preferences();

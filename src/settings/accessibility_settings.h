@@ -1,5 +1,6 @@
 #pragma once
-// The accessibility page, opened from its card on the settings page: reduced motion, the volume
+// The accessibility page, opened from its card on the settings page: the colour assist, reduced
+// motion, the volume
 // of the sound effects with a mute, and vibration on or off. Each change is saved at once in the
 // game's own record (preferences.data).
 
@@ -18,6 +19,9 @@ struct AccessibilityView {
   Object& page;  // full screen over the settings page, hidden until opened
   Object& title;
   Object& openText;  // the settings card's button that opens the page
+  Object& colourText;
+  Object& colourNote;
+  Object& colourBox;
   Object& motionText;
   Object& motionNote;
   Object& motionBox;  // check box pictures
@@ -43,6 +47,8 @@ class AccessibilitySettings : public Component {
 
   void Open();
   void Close();
+  // Levels read it as their scene starts: the next level played shows it.
+  void ToggleColourAssist();
   void ToggleReducedMotion();
   void ToggleMute();
   void ToggleVibration();

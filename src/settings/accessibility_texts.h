@@ -13,10 +13,24 @@ inline constexpr Localized kTitle{"Access.title",
     Same({kUs})};
 // The card's button on the settings page, which opens the page.
 inline constexpr Localized kOpen{"Access.open",
-    {"Motion, sound and vibration", "Motion, sound and vibration", "Movimiento, sonido, vibración",
-     "Mouvement, son et vibration", "Bewegung, Ton und Vibration", "Bevægelse, lyd og vibration",
-     "Beweging, geluid en trillen", "Ruch, dźwięk i wibracje", "Movimento, som e vibração", "Movimento, som e vibração"},
-    Same({kUs})};
+    {"Colours, motion, sound and vibration", "Colors, motion, sound and vibration", "Colores, movimiento, sonido, vibración",
+     "Couleurs, mouvement, son, vibration", "Farben, Bewegung, Ton, Vibration", "Farver, bevægelse, lyd, vibration",
+     "Kleuren, beweging, geluid, trillen", "Kolory, ruch, dźwięk, wibracje", "Cores, movimento, som, vibração",
+     "Cores, movimento, som, vibração"}};
+inline constexpr Localized kColourAssist{"Access.colourAssist",
+    {"Colour assist", "Color assist", "Ayuda con los colores", "Aide aux couleurs", "Farbhilfe", "Farvehjælp",
+     "Kleurhulp", "Pomoc z kolorami", "Ajuda com as cores", "Ajuda com as cores"}};
+inline constexpr Localized kColourAssistNote{"Access.colourAssistNote",
+    {"A sign beside each colour in the colour words and the colour search; the odd shade differs in lightness too.",
+     "A sign beside each color in the color words and the color search; the odd shade differs in lightness too.",
+     "Un símbolo junto a cada color en las palabras y la búsqueda de colores; el tono distinto cambia también de claridad.",
+     "Un symbole à côté de chaque couleur des mots et de la recherche de couleurs ; la nuance différente change aussi de clarté.",
+     "Ein Zeichen neben jeder Farbe bei Farbwörtern und Farbsuche; der abweichende Ton ist auch heller oder dunkler.",
+     "Et tegn ved hver farve i farveordene og farvesøgningen; den afvigende nuance er også lysere eller mørkere.",
+     "Een teken bij elke kleur in de kleurwoorden en het kleurzoeken; de afwijkende tint verschilt ook in helderheid.",
+     "Znak przy każdym kolorze w słowach i szukaniu kolorów; inny odcień różni się też jasnością.",
+     "Um símbolo junto a cada cor nas palavras e na procura de cores; o tom diferente muda também de claridade.",
+     "Um símbolo ao lado de cada cor nas palavras e na busca de cores; o tom diferente também muda de claridade."}};
 inline constexpr Localized kReducedMotion{"Access.reducedMotion",
     {"Reduce motion", "Reduce motion", "Reducir movimiento", "Réduire les animations", "Bewegung reduzieren",
      "Reducer bevægelse", "Beweging beperken", "Ogranicz ruch", "Reduzir movimento", "Reduzir movimento"},
@@ -48,8 +62,9 @@ inline constexpr Localized kVibration{"Access.vibration",
     Same({kUs, kFr, kDe, kDa})};
 
 inline const std::vector<const Localized*>& AccessibilityTexts() {
-  static const std::vector<const Localized*> all = {&kTitle,   &kOpen, &kReducedMotion, &kReducedMotionNote,
-                                                     &kEffects, &kMute, &kVibration};
+  static const std::vector<const Localized*> all = {&kTitle,          &kOpen, &kColourAssist, &kColourAssistNote,
+                                                     &kReducedMotion, &kReducedMotionNote, &kEffects, &kMute,
+                                                     &kVibration};
   return all;
 }
 

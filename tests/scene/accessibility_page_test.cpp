@@ -43,10 +43,19 @@ TEST_F(AccessibilityPage, EverySettingIsSavedAtOnceAndShownWhenItOpensAgain) {
   EXPECT_FALSE(world.Get("AccessibilityPage").ShownInHierarchy()) << "closed until its card is pressed";
   OpenPage();
   EXPECT_EQ(Profile::Preferences(), PreferenceData{}) << "opening saves nothing";
+  EXPECT_FALSE(Checked("ColourButton")) << "the colour assist is off at first";
   EXPECT_FALSE(Checked("MotionButton"));
   EXPECT_FALSE(Checked("MuteButton"));
   EXPECT_TRUE(Checked("VibrationButton"));
   EXPECT_EQ(world.Get("EffectsValue").text->text, "100 %");
+
+  world.Tap("ColourButton");
+  EXPECT_TRUE(Profile::Preferences().colourAssist);
+  EXPECT_TRUE(Checked("ColourButton"));
+  EXPECT_FALSE(Profile::Preferences().reducedMotion) << "one switch changes one setting";
+  world.Tap("ColourText");
+  EXPECT_FALSE(Profile::Preferences().colourAssist);
+  world.Tap("ColourButton");
 
   world.Tap("MotionButton");
   EXPECT_TRUE(Profile::Preferences().reducedMotion);
@@ -66,6 +75,7 @@ TEST_F(AccessibilityPage, EverySettingIsSavedAtOnceAndShownWhenItOpensAgain) {
   EXPECT_FALSE(Profile::Preferences().vibration);
 
   PreferenceData want;
+  want.colourAssist = true;
   want.reducedMotion = true;
   want.effectsVolume = 35;
   want.effectsMuted = true;
@@ -79,6 +89,7 @@ TEST_F(AccessibilityPage, EverySettingIsSavedAtOnceAndShownWhenItOpensAgain) {
   // A new scene shows what is stored.
   Open();
   OpenPage();
+  EXPECT_TRUE(Checked("ColourButton"));
   EXPECT_TRUE(Checked("MotionButton"));
   EXPECT_TRUE(Checked("MuteButton"));
   EXPECT_FALSE(Checked("VibrationButton"));
@@ -96,6 +107,8 @@ TEST_F(AccessibilityPage, SpeaksThePageLanguage) {
   EXPECT_EQ(ui::LabelOf(world.Get("AccessibilityButton")).text->text, accesstext::kOpen[kDe]);
   OpenPage();
   EXPECT_EQ(world.Get("AccessibilityTitle").text->text, accesstext::kTitle[kDe]);
+  EXPECT_EQ(world.Get("ColourText").text->text, accesstext::kColourAssist[kDe]);
+  EXPECT_EQ(world.Get("ColourNote").text->text, accesstext::kColourAssistNote[kDe]);
   EXPECT_EQ(world.Get("MotionText").text->text, accesstext::kReducedMotion[kDe]);
   EXPECT_EQ(world.Get("VibrationText").text->text, accesstext::kVibration[kDe]);
 }
