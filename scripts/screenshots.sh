@@ -55,4 +55,5 @@ for scene in $scenes; do
   done
 done
 echo "Wrote $count screenshots to $out"
+"$here/../colour-screenshots.sh" "$bin" "$out"
 "$here/../readme-screenshots.sh" "$bin"

@@ -49,12 +49,13 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
   Object& title = ui::Label(top, "AccessibilityTitle",
                             {.text = std::string(accesstext::kTitle[kEn]), .size = kHeading, .box = {700, 110}, .bold = true});
 
-  Object& colourCard = ui::ColumnCard(column, "ColourCard", {kCardWidth, 340});
+  // Its note takes up to four lines.
+  Object& colourCard = ui::ColumnCard(column, "ColourCard", {kCardWidth, 400});
   Object& colourNote = ui::Label(colourCard, "ColourNote",
                                  {.text = std::string(accesstext::kColourAssistNote[kEn]),
                                   .size = kBodyDense,
                                   .color = kTextMuted,
-                                  .box = {920, 150},
+                                  .box = {920, 210},
                                   .position = {0, -75},
                                   .align = Align::Left});
 
@@ -97,7 +98,7 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
                             {.label = std::string(accesstext::kOpen[kEn]), .kind = ui::ButtonKind::Secondary, .width = 920, .height = 130});
 
   // The component is made once every control exists; the switches call it.
-  const SwitchRow colour = AddSwitch(colourCard, "Colour", accesstext::kColourAssist, 85);
+  const SwitchRow colour = AddSwitch(colourCard, "Colour", accesstext::kColourAssist, 115);
   const SwitchRow motion = AddSwitch(motionCard, "Motion", accesstext::kReducedMotion, 85);
   const SwitchRow mute = AddSwitch(effectsCard, "Mute", accesstext::kMute, -120);
   const SwitchRow vibration = AddSwitch(vibrationCard, "Vibration", accesstext::kVibration, 0);

@@ -13,10 +13,9 @@ inline constexpr Localized kTitle{"Access.title",
     Same({kUs})};
 // The card's button on the settings page, which opens the page.
 inline constexpr Localized kOpen{"Access.open",
-    {"Colours, motion, sound and vibration", "Colors, motion, sound and vibration", "Colores, movimiento, sonido, vibración",
-     "Couleurs, mouvement, son, vibration", "Farben, Bewegung, Ton, Vibration", "Farver, bevægelse, lyd, vibration",
-     "Kleuren, beweging, geluid, trillen", "Kolory, ruch, dźwięk, wibracje", "Cores, movimento, som, vibração",
-     "Cores, movimento, som, vibração"}};
+    {"Colours, motion and sound", "Colors, motion and sound", "Colores, movimiento y sonido", "Couleurs, mouvement et son",
+     "Farben, Bewegung und Ton", "Farver, bevægelse og lyd", "Kleuren, beweging en geluid", "Kolory, ruch i dźwięk",
+     "Cores, movimento e som", "Cores, movimento e som"}};
 inline constexpr Localized kColourAssist{"Access.colourAssist",
     {"Colour assist", "Color assist", "Ayuda con los colores", "Aide aux couleurs", "Farbhilfe", "Farvehjælp",
      "Kleurhulp", "Pomoc z kolorami", "Ajuda com as cores", "Ajuda com as cores"}};
