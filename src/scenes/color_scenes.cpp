@@ -79,6 +79,7 @@ static void BuildLevel9(Scene& scene) {
       level.colourSign = &sign;
       // The key, on a card of its own under the word's: two columns, row by row.
       Object& key = ui::Card(screen, "Key", {.size = kKeyCard, .position = {0, -kWordCard.y / 2 - kSpaceM - kKeyCard.y / 2}});
+      key.catchesPresses = false;  // a press on it is a press of the screen, as on the word's card
       for (size_t i = 0; i < ColorText::kSigns.size(); ++i) {
         const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
         const Vec2 at{(column - 0.5f) * (kKeyEntry.x + kSpaceM), (1 - row) * kKeyEntry.y};

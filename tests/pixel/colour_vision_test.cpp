@@ -14,6 +14,7 @@
 #include "colour_vision.h"
 #include "common/profile.h"
 #include "engine/layout.h"
+#include "i18n/language.h"
 #include "levelflow/game_ui.h"
 #include "levels/color_levels.h"
 #include "levels/odd_field_levels.h"
@@ -25,6 +26,7 @@
 #include "pixel_support.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
+#include "text_audit.h"
 #include "ui/style.h"
 
 namespace tav::testing {
@@ -356,6 +358,29 @@ TEST(ColourVision, WithTheAssistEveryColourToFindHasItsSignOnItsButtonAndOnTheSa
     EXPECT_EQ(level.viewerSign->image->picture, ColorSearch::kSigns[c]);
     EXPECT_GE(Share(SignMask(*p.game, *level.viewerSign, Rgb::Of(ColorSearch::kSignInks[c]))), 0.12) << "colour " << c;
   }
+}
+
+// The screens the assist changes, in every language: every text fits its box and meets no other,
+// the key's words on their card included, during a round.
+TEST(ColourVision, TheAssistedScreensFitInEveryLanguage) {
+  TextAudit audit;
+  for (std::string_view code : kLanguageCodes) {
+    LanguageWorld world(code, [](SettingData& s) { s.countdown = false; });
+    PreferenceData prefs;
+    prefs.colourAssist = true;
+    Profile::SavePreferences(prefs);
+    for (const char* scene : {"Level9", "Level15", "Level16"}) {
+      world.Open(scene);
+      GameUI* ui = world.rt.activeScene()->FindComponent<GameUI>();
+      ASSERT_NE(ui, nullptr);
+      ASSERT_TRUE(world.rt.activeScene()->FindComponent<LevelScript>()->colourAssisted()) << scene;
+      ui->StartLevel();
+      world.rt.Step(0.1f);
+      audit.CheckAll(world.rt.activeScene()->root(), std::string(scene) + " [" + std::string(code) + "] assisted");
+    }
+  }
+  EXPECT_GT(audit.checked(), 50);
+  audit.ExpectNoProblems("texts of the assisted screens do not fit or meet");
 }
 
 }  // namespace
