@@ -92,7 +92,7 @@ deb-test: deb
 # The game for the browser: build/web/ (index.html, index.js, index.wasm, index.data).
 # emscripten's JavaScript tools need Debian's acorn, which a Node.js from elsewhere does not see.
 web:
-	@scripts/deps.sh
+	@scripts/deps.sh librsvg2-bin
 	@prefix=$$(scripts/web-deps.sh --print-prefix) && \
 	  cmake --preset web -DTAVRINDO_WEB_DEPS="$$prefix" >/dev/null
 	@NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs cmake --build build/web-build -j $(JOBS)

@@ -23,6 +23,7 @@
 #include "platform/web/page_rest.h"
 #include "platform/web/page_screen.h"
 #include "i18n/page_texts.h"
+#include "net/web_client.h"
 #include "platform/web/web_services.h"
 #include "i18n/language.h"
 #include "persistence/save_system.h"
@@ -65,7 +66,27 @@ EM_JS(void, PagePlayed, (int status, const char* text), {
   Module.tavPlayed = true;
   if (Module.tavScriptPlayed) Module.tavScriptPlayed(status);
 });
+// The score service the page's address names (?scores=https://...), or "": its length in bytes,
+// written into `out` as far as `size` allows.
+EM_JS(int, PageScoresUrl, (char* out, int size), {
+  var url = String(Module.tavScoresUrl || "");
+  stringToUTF8(url, out, size);
+  return lengthBytesUTF8(url);
+});
 // clang-format on
+
+// A score service named by the page's address is the player's to confirm (page_pre.js asks
+// before the first request goes); an address that is no service's is left unused, and said so.
+void TakeScoresUrl(Options& options) {
+  char raw[1024];
+  const int length = PageScoresUrl(raw, sizeof raw);
+  if (length <= 0) return;
+  // Longer than any address the check takes: it says so.
+  std::string text = length < static_cast<int>(sizeof raw) ? std::string(raw) : std::string(raw) + "...";
+  std::string error;
+  if (std::optional<std::string> url = net::CheckScoresUrl(text, error)) options.scoresUrl = *url;
+  else std::cerr << "tavrindo: the address's scores= is left unused: " << error << "\n";
+}
 
 // A script file played on the page's frame loop, as --script plays it in the window: the same
 // commands, the game's frames stepped by the script, drawn once for each of the browser's
@@ -95,6 +116,7 @@ struct PageGame {
   RecordsSync records{kRecordsDir};
   PageRecords transfer{records};
   PageClipboard clipboard;
+  PageInstall install;
   PageUrlOpener urls{platform.log()};
   sdl::FrameTimer timer{1e9};  // nanoseconds of sdl::MonotonicSeconds(), the presses' clock
   std::unique_ptr<PagePlay> play;
@@ -108,6 +130,7 @@ void KeepPageTexts(PageGame& g) {
   if (lang == g.hintLanguage) return;
   g.hintLanguage = lang;
   SetTurnHint(pagetext::kTurnPhone[lang]);
+  SetScoresTexts(pagetext::kScoresAsk[lang], pagetext::kScoresSend[lang], pagetext::kScoresKeep[lang]);
 }
 
 // How soon the game needs its next frame if nothing happens: what the scene asks for, the next
@@ -264,6 +287,7 @@ int main(int argc, char** argv) {
   auto* g = new PageGame;
   g->options = *options;
   g->options.dataDir = kRecordsDir;
+  TakeScoresUrl(g->options);
 
   sdl::WindowConfig config;
   config.width = g->options.width;
@@ -289,6 +313,7 @@ int main(int argc, char** argv) {
   // A phone has no keys to tell the player about.
   services.keyboard = PageHasKeyboard();
   services.records = &g->transfer;
+  services.install = &g->install;
   // The page has no standard output for round lines.
   g->options.reportRounds = false;
   g->session = std::make_unique<GameSession>(g->options, services, *g->ads, std::cout, std::cerr);

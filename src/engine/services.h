@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,6 +117,19 @@ class RecordTransfer {
   // Asks the player for a file and restores the records from it, or replaces nothing; `done`
   // hears how it went, on the main thread, if the player chose a file.
   virtual void Upload(std::function<void(Result)> done) = 0;
+  // Whether the platform keeps the records for good: false where it may clear them on its own
+  // (a browser short of space), none where it cannot tell.
+  virtual std::optional<bool> KeptForGood() { return std::nullopt; }
+};
+
+// Installing the game as an app, where the platform offers it (a browser's install prompt).
+class AppInstall {
+ public:
+  virtual ~AppInstall() = default;
+  // Whether installing is offered now (the offer may come and go while the game runs).
+  virtual bool Offered() = 0;
+  // Shows the platform's own dialog for it.
+  virtual void Install() = 0;
 };
 
 class UrlOpener {
@@ -255,6 +269,7 @@ struct Services {
   bool reducedMotion = false;
   RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
   WebClient* web = nullptr;           // set only when a score service is configured
+  AppInstall* install = nullptr;      // unset where the platform never offers installing the game
 };
 
 }  // namespace tav

@@ -7,6 +7,8 @@
 #include "common/profile.h"
 #include "engine/runtime.h"
 
+#include <optional>
+
 namespace tav {
 
 int RecordsPanel::Language() const {
@@ -18,6 +20,14 @@ void RecordsPanel::Open() {
   int lang = Language();
   title->SetText(std::string(rt::kTitle[lang]));
   info->SetText(std::string(rt::kInfo[lang]));
+  // Where the platform can tell: kept for good, or the download as the way to keep them.
+  std::optional<bool> forGood;
+  if (RecordTransfer* transfer = this->rt().services().records) forGood = transfer->KeptForGood();
+  kept->SetShown(forGood.has_value());
+  if (forGood) {
+    kept->SetText(std::string(*forGood ? rt::kKeptForGood[lang] : rt::kMayBeCleared[lang]));
+    kept->text->color = *forGood ? style::kSuccessText : style::kTextMuted;
+  }
   download->SetText(std::string(rt::kDownload[lang]));
   upload->SetText(std::string(rt::kUpload[lang]));
   close->SetText(std::string(rt::kClose[lang]));
@@ -75,21 +85,24 @@ void AddRecordsPanel(Scene& scene, Object& page, Object& topBar) {
   arrow.rect.rotation = -90;
   ui::Picture(button, "Tray", {.picture = tav::Picture::Solid, .color = kOnSecondary, .size = {56, 9}, .position = {0, -28}});
 
-  Object& modal = ui::Modal(page, "RecordsModal", {.card = {920, 1000}});
+  Object& modal = ui::Modal(page, "RecordsModal", {.card = {920, 1180}});
   Object& card = ui::CardOf(modal);
   Object& title = ui::Label(card, "Title",
                             {.text = std::string(rt::kTitle[kEn]), .size = kHeading, .box = {820, 110},
-                             .position = {0, 400}, .bold = true});
-  Object& info = ui::Label(card, "Info", {.text = std::string(rt::kInfo[kEn]), .box = {820, 300}, .position = {0, 190}});
+                             .position = {0, 490}, .bold = true});
+  Object& info = ui::Label(card, "Info", {.text = std::string(rt::kInfo[kEn]), .box = {820, 300}, .position = {0, 280}});
+  Object& kept = ui::Label(card, "KeptForGood",
+                           {.text = std::string(rt::kMayBeCleared[kEn]), .size = kCaption, .color = kTextMuted,
+                            .box = {820, 170}, .position = {0, 50}});
   Object& download = ui::Button(card, "DownloadButton",
-                                {.label = std::string(rt::kDownload[kEn]), .position = {0, -80},
+                                {.label = std::string(rt::kDownload[kEn]), .position = {0, -130},
                                  .onPress = [&panel] { panel.Download(); }, .width = 820, .height = 140});
   Object& upload = ui::Button(card, "UploadButton",
-                              {.label = std::string(rt::kUpload[kEn]), .position = {0, -240},
+                              {.label = std::string(rt::kUpload[kEn]), .position = {0, -290},
                                .onPress = [&panel] { panel.Upload(); }, .kind = ui::ButtonKind::Secondary,
                                .width = 820, .height = 130});
   Object& close = ui::Button(card, "CloseButton",
-                             {.label = std::string(rt::kClose[kEn]), .position = {0, -380},
+                             {.label = std::string(rt::kClose[kEn]), .position = {0, -440},
                               .onPress = [&panel] { panel.Close(); }, .kind = ui::ButtonKind::Secondary,
                               .width = 820, .height = 110});
   modal.SetShown(false);
@@ -97,6 +110,7 @@ void AddRecordsPanel(Scene& scene, Object& page, Object& topBar) {
   panel.modal = &modal;
   panel.title = &title;
   panel.info = &info;
+  panel.kept = &kept;
   panel.download = &ui::LabelOf(download);
   panel.upload = &ui::LabelOf(upload);
   panel.close = &ui::LabelOf(close);

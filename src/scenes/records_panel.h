@@ -16,6 +16,7 @@ class RecordsPanel final : public Component {
   Object* modal = nullptr;
   Object* title = nullptr;
   Object* info = nullptr;
+  Object* kept = nullptr;  // whether the records are kept for good
   Object* download = nullptr;  // the buttons' labels
   Object* upload = nullptr;
   Object* close = nullptr;

@@ -16,6 +16,7 @@
 #include "scenes/scene_texts.h"
 #include "scenes/scenes.h"
 #include "settings/accessibility_texts.h"
+#include "settings/install_texts.h"
 #include "settings/records_texts.h"
 #include "settings/settings_texts.h"
 #include "engine/runtime.h"
@@ -26,7 +27,7 @@ namespace {
 const std::vector<const Localized*>& MenuSceneTexts() {
   static const std::vector<const Localized*> all = [] {
     std::vector<const Localized*> v;
-    for (auto* group : {&MenuTexts(), &SettingsTexts(), &recordstext::RecordsTexts(), &HouseAdTexts()}) v.insert(v.end(), group->begin(), group->end());
+    for (auto* group : {&MenuTexts(), &SettingsTexts(), &recordstext::RecordsTexts(), &HouseAdTexts(), &installtext::InstallTexts()}) v.insert(v.end(), group->begin(), group->end());
     return v;
   }();
   return all;

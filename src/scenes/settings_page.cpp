@@ -32,6 +32,7 @@ SettingsUI& AddSettingsPage(Scene& scene, Object& parent, std::function<void()> 
   SettingsUI& settings = FillSettingsPage(scene, page, std::move(onClose));
   AddAccessibilityCard(scene, settings, page);
   AddCompareCard(scene, settings);
+  AddInstallCard(scene, settings);
   return settings;
 }
 
@@ -39,6 +40,7 @@ void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
   SettingsUI& settings = FillSettingsPage(scene, page, [&menu] { menu.CloseSettingsPage(); });
   AddAccessibilityCard(scene, settings, page);
   AddCompareCard(scene, settings);
+  AddInstallCard(scene, settings);
   // The page opens at its top, wherever it was left.
   menu.openSettings = [&settings] {
     settings.view.cardColumn.parent()->scroll->offset = 0;

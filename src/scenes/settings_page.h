@@ -42,4 +42,8 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
 // configured; nothing elsewhere.
 void AddCompareCard(Scene& scene, SettingsUI& settings);
 
+// The card for installing the game as an app (scenes/install_card.cpp), where the platform may
+// offer it; shown only while it does. Added last: hidden, it takes no room in the list.
+void AddInstallCard(Scene& scene, SettingsUI& settings);
+
 }  // namespace tav

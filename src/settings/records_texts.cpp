@@ -5,7 +5,7 @@ namespace tav::recordstext {
 const std::vector<const Localized*>& RecordsTexts() {
   static const std::vector<const Localized*> all = {&kTitle,    &kInfo,    &kDownload, &kUpload,  &kClose, &kDownloaded,
                                                     &kRestored, &kTooLarge, &kForeign, &kDamaged, &kFailed, &kNotStored,
-                                                    &kNowStored};
+                                                    &kNowStored, &kKeptForGood, &kMayBeCleared};
   return all;
 }
 

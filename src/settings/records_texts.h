@@ -110,6 +110,31 @@ inline constexpr Localized kNowStored{"RecordsPanel.nowStored",
      "A outra aba foi fechada: esta aba agora salva."},
     Same({kUs})};
 
+// Under the dialog's text: whether the browser keeps the records for good, or may clear them.
+inline constexpr Localized kKeptForGood{"RecordsPanel.keptForGood",
+    {"This browser keeps them for good.", "This browser keeps them for good.",
+     "Este navegador los guarda para siempre.",
+     "Ce navigateur les garde pour de bon.",
+     "Dieser Browser behält sie dauerhaft.",
+     "Denne browser gemmer dem for altid.",
+     "Deze browser bewaart ze voorgoed.",
+     "Ta przeglądarka przechowuje je na stałe.",
+     "Este navegador guarda-os para sempre.",
+     "Este navegador os guarda para sempre."},
+    Same({kUs})};
+inline constexpr Localized kMayBeCleared{"RecordsPanel.mayBeCleared",
+    {"This browser may clear them when it runs short of space: download a copy to keep them.",
+     "This browser may clear them when it runs short of space: download a copy to keep them.",
+     "Este navegador puede borrarlos si le falta espacio: descarga una copia para conservarlos.",
+     "Ce navigateur peut les effacer s'il manque de place\u00A0: télécharge une copie pour les garder.",
+     "Dieser Browser kann sie löschen, wenn der Platz knapp wird: Lade eine Kopie herunter, um sie zu behalten.",
+     "Denne browser kan slette dem, når der mangler plads: Download en kopi for at beholde dem.",
+     "Deze browser kan ze wissen als de ruimte opraakt: download een kopie om ze te bewaren.",
+     "Ta przeglądarka może je usunąć, gdy zabraknie miejsca: pobierz kopię, żeby je zachować.",
+     "Este navegador pode apagá-los se ficar sem espaço: descarrega uma cópia para os guardares.",
+     "Este navegador pode apagá-los se ficar sem espaço: baixe uma cópia para mantê-los."},
+    Same({kUs})};
+
 const std::vector<const Localized*>& RecordsTexts();
 
 }  // namespace tav::recordstext

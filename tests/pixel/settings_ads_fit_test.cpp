@@ -75,6 +75,8 @@ TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
 struct NoTransfer final : RecordTransfer {
   void Download() override {}
   void Upload(std::function<void(Result)>) override {}
+  // The longer of the two texts about keeping the records.
+  std::optional<bool> KeptForGood() override { return false; }
 };
 
 TEST_F(SettingsAndAdvertTexts, TheRecordsDialogFitsInEveryLanguage) {
@@ -104,6 +106,38 @@ TEST_F(SettingsAndAdvertTexts, TheRecordsDialogFitsInEveryLanguage) {
     audit.CheckAll(page, "[" + std::string(code) + "] records");
   }
   EXPECT_GT(audit.checked(), 50);
+  Report();
+}
+
+// A platform that offers installing the game (a browser that can put it on the home screen).
+struct OfferedInstall final : AppInstall {
+  bool Offered() override { return true; }
+  void Install() override {}
+};
+
+TEST_F(SettingsAndAdvertTexts, TheInstallCardFitsInEveryLanguage) {
+  OfferedInstall install;
+  for (std::string_view code : kLanguageCodes) {
+    TempDir dir;
+    SaveSystem::ResetForTests(dir.str());
+    SettingData settings;
+    settings.language = std::string(code);
+    SaveSystem::SaveSettingData(settings);
+    HeadlessPlatform platform(3);
+    Runtime rt(platform.services());
+    rt.services().install = &install;
+    RegisterScenes(rt);
+    rt.LoadScene("Menu");
+    rt.Step(0);
+    rt.activeScene()->FindComponent<Menu>()->OpenSettingsPage();
+    rt.Step(0);
+    rt.Step(0);
+    Object* card = rt.FindObject("InstallCard");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->ShownInHierarchy());
+    audit.CheckAll(*card, "[" + std::string(code) + "] install");
+  }
+  EXPECT_GT(audit.checked(), 20);
   Report();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "scene/ad_world.h"
 #include "scenes/settings_page.h"
@@ -19,6 +20,8 @@ struct FakeTransfer final : RecordTransfer {
   std::function<void(Result)> pending;
   void Download() override { ++downloads; }
   void Upload(std::function<void(Result)> done) override { pending = std::move(done); }
+  std::optional<bool> keptForGood;
+  std::optional<bool> KeptForGood() override { return keptForGood; }
 };
 
 class RecordsPanelTest : public ::testing::Test {
@@ -39,6 +42,31 @@ class RecordsPanelTest : public ::testing::Test {
   AdWorld world;
   FakeTransfer transfer;
 };
+
+// The dialog says whether the browser keeps the records for good, and where it may clear them,
+// that a download keeps them; where the platform cannot tell, it says neither.
+TEST_F(RecordsPanelTest, TheDialogSaysWhetherTheRecordsAreKeptForGood) {
+  Open(true);
+  const std::string kept = "SettingsPage/RecordsModal/Card/KeptForGood";
+  struct Case {
+    std::optional<bool> forGood;
+    bool shown;
+    std::string_view text;
+  } cases[] = {{std::nullopt, false, ""},
+               {false, true, recordstext::kMayBeCleared[kEn]},
+               {true, true, recordstext::kKeptForGood[kEn]}};
+  for (const Case& c : cases) {
+    transfer.keptForGood = c.forGood;
+    world.Tap("RecordsButton");
+    ASSERT_TRUE(world.Get("RecordsModal").ShownInHierarchy());
+    EXPECT_EQ(world.Get(kept).ShownInHierarchy(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(world.Get(kept).text->text, c.text);
+    }
+    world.Get("RecordsModal").SetShown(false);
+    world.Step();
+  }
+}
 
 TEST_F(RecordsPanelTest, APlatformThatCannotHandFilesOverShowsNoRecordsControl) {
   Open(false);

@@ -21,6 +21,10 @@ EM_JS(void, PageSetTurnHint, (const char* text), {
   var hint = document.getElementById('turn-text');
   if (hint) hint.textContent = UTF8ToString(text);
 });
+EM_JS(void, PageSetScoresTexts, (const char* ask, const char* send, const char* keep), {
+  Module.tavScoresTexts = { ask: UTF8ToString(ask), send: UTF8ToString(send), keep: UTF8ToString(keep) };
+  if (Module.tavScoresShowAsk) Module.tavScoresShowAsk();
+});
 // clang-format on
 
 }  // namespace
@@ -38,5 +42,9 @@ bool TakeSafeInsets(sdl::SdlPlatform& platform) {
 }
 
 void SetTurnHint(std::string_view text) { PageSetTurnHint(std::string(text).c_str()); }
+
+void SetScoresTexts(std::string_view ask, std::string_view send, std::string_view keep) {
+  PageSetScoresTexts(std::string(ask).c_str(), std::string(send).c_str(), std::string(keep).c_str());
+}
 
 }  // namespace tav::web

@@ -15,4 +15,8 @@ bool TakeSafeInsets(sdl::SdlPlatform& platform);
 // The hint's text, set whenever the player's language changes.
 void SetTurnHint(std::string_view text);
 
+// The question the page asks before it sends anything to a score service its address named
+// ({host} in `ask` is the service's host) and its two answers, set with the hint.
+void SetScoresTexts(std::string_view ask, std::string_view send, std::string_view keep);
+
 }  // namespace tav::web

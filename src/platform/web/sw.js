@@ -11,7 +11,7 @@ const CACHE = 'tavrindo-page';
 const SCOPE = new URL('./', self.location).href;
 const PAGE = new URL('index.html', SCOPE).href;
 const BUILD_FILES = ['index.js', 'index.wasm', 'index.data'];
-const OTHER_FILES = ['manifest.webmanifest', 'icon.svg'];
+const OTHER_FILES = ['manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 function buildOf(html) {
   const m = /src="index\.js\?v=([0-9a-f]+)"/.exec(html);
@@ -140,6 +140,10 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(start(event));
     return;
   }
+  // Only the game's own files: anything else (a score service on the same host, its answers)
+  // goes to the network untouched and is never kept.
+  const name = url.pathname.slice(new URL(SCOPE).pathname.length);
+  if (!BUILD_FILES.includes(name) && !OTHER_FILES.includes(name)) return;
   // A build's files and the rest: the kept copy, else the network.
   event.respondWith(caches.match(req, { cacheName: CACHE }).then((hit) => hit || fetch(req)));
 });

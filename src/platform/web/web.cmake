@@ -39,20 +39,37 @@ target_link_options(tavrindo_web PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js
   "--js-library=${WEB_DIR}/page_library.js"
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large,_tav_web_wake,_tav_web_back]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tav_web_check,_tav_web_where,_tav_web_chosen,_tav_web_too_large,_tav_web_wake,_tav_web_back,_tav_web_answer]"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   "--pre-js=${WEB_DIR}/page_pre.js"
   "--shell-file=${WEB_DIR}/shell.html"
   "--preload-file=${WEB_DATA}/fonts@/fonts")
 set_target_properties(tavrindo_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${TAVRINDO_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page_pre.js;${WEB_DIR}/page_library.js;${WEB_DIR}/stamp_page.cmake;${WEB_DIR}/sw.js;${WEB_DIR}/manifest.webmanifest;${WEB_DIR}/icon.svg")
+  LINK_DEPENDS "${WEB_DIR}/shell.html;${WEB_DIR}/page_pre.js;${WEB_DIR}/page_library.js;${WEB_DIR}/stamp_page.cmake;${WEB_DIR}/sw.js;${WEB_DIR}/manifest.webmanifest;${WEB_DIR}/icon.svg;${WEB_DIR}/icon-maskable.svg")
 
 # What a phone needs to keep the game on its home screen and play it offline.
 foreach(f manifest.webmanifest sw.js icon.svg)
   add_custom_command(TARGET tavrindo_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${WEB_DIR}/${f}" "${TAVRINDO_WEB_OUT}/${f}")
 endforeach()
+# The home screen's icons, drawn from the game's own icon by Debian's rsvg-convert: 192 and 512
+# pixels, and one whose square the launcher cuts to its own shape.
+find_program(TAVRINDO_RSVG rsvg-convert)
+if(NOT TAVRINDO_RSVG)
+  message(FATAL_ERROR "rsvg-convert is missing: run scripts/deps.sh librsvg2-bin (make web does)")
+endif()
+set(WEB_ICONS "")
+foreach(icon "icon.svg;192;icon-192.png" "icon.svg;512;icon-512.png" "icon-maskable.svg;512;icon-maskable-512.png")
+  list(GET icon 0 svg)
+  list(GET icon 1 px)
+  list(GET icon 2 png)
+  add_custom_command(OUTPUT "${TAVRINDO_WEB_OUT}/${png}"
+    COMMAND "${TAVRINDO_RSVG}" -w ${px} -h ${px} -o "${TAVRINDO_WEB_OUT}/${png}" "${WEB_DIR}/${svg}"
+    DEPENDS "${WEB_DIR}/${svg}" VERBATIM)
+  list(APPEND WEB_ICONS "${TAVRINDO_WEB_OUT}/${png}")
+endforeach()
+add_custom_target(tavrindo_web_icons ALL DEPENDS ${WEB_ICONS})
 # The page's files name their build and hold nothing of the folder they were built in.
 add_custom_command(TARGET tavrindo_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} "-DOUT=${TAVRINDO_WEB_OUT}" -P "${WEB_DIR}/stamp_page.cmake")

@@ -98,6 +98,26 @@ EM_JS(void, PageChooseFile, (void* records, int maxBytes), {
   input.click();
 });
 
+EM_JS(int, PageInstallOffered, (), {
+  return Module.tavInstallPrompt ? 1 : 0;
+});
+
+// The browser's install dialog; its offer is used once, whatever the player answers.
+EM_JS(void, PageInstallNow, (), {
+  var offer = Module.tavInstallPrompt;
+  if (!offer) return;
+  Module.tavInstallPrompt = null;
+  try {
+    var shown = offer.prompt();
+    if (shown && shown.catch) shown.catch(function () {});
+  } catch (e) {}
+});
+
+// 1: the browser keeps the page's storage for good; 0: it may clear it; -1: not known (yet).
+EM_JS(int, PagePersisted, (), {
+  return Module.tavPersisted === true ? 1 : Module.tavPersisted === false ? 0 : -1;
+});
+
 EM_JS(int, PageReadOnly, (), {
   return Module.tavReadOnly ? 1 : 0;
 });
@@ -184,6 +204,16 @@ void RecordsSync::AfterFrame() {
   if (now == last_) return;
   last_ = now;
   PageStoreRecords();
+}
+
+bool PageInstall::Offered() { return PageInstallOffered() != 0; }
+
+void PageInstall::Install() { PageInstallNow(); }
+
+std::optional<bool> PageRecords::KeptForGood() {
+  int persisted = PagePersisted();
+  if (persisted < 0) return std::nullopt;
+  return persisted == 1;
 }
 
 void PageRecords::Download() {

@@ -5,6 +5,7 @@
 // browser's storage.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,14 @@ class PageUrlOpener final : public UrlOpener {
 class PageClipboard final : public Clipboard {
  public:
   bool SetText(const std::string& text) override;
+};
+
+// Installing the page as an app, once the browser has offered it (its beforeinstallprompt event,
+// kept by page_pre.js until it is used or the game is installed).
+class PageInstall final : public AppInstall {
+ public:
+  bool Offered() override;
+  void Install() override;
 };
 
 // Whether the page is played with a keyboard: a device without a touch screen.
@@ -96,6 +105,8 @@ class PageRecords final : public RecordTransfer {
   void Attach(Runtime& rt) { rt_ = &rt; }
   void Download() override;
   void Upload(std::function<void(Result)> done) override;
+  // What the browser said of its storage (page_pre.js asks it for persistence at the first save).
+  std::optional<bool> KeptForGood() override;
   // From the page: the chosen file's bytes, or the refusal of one too large to read.
   void Chosen(std::string bytes);
   void TooLarge();
