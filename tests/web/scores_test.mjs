@@ -92,7 +92,12 @@ after(async () => {
   fs.rmSync(dir, { recursive: true, force: true });
 });
 
-async function optIn(game) {
+// Opts in on the settings page. A first attempt is played before, without comparing: the badges
+// it earns take the end panel's extra line, where the standing shows afterwards.
+async function optIn(game, address) {
+  await game.goto(address + '&scene=Level2');
+  await playLevel2(game);
+  await game.goto(address);
   await game.waitUntil('LevelList shown true');
   await game.press('SettingsButton', 'touch');
   await game.waitUntil('SettingsPage shown true');
@@ -164,8 +169,7 @@ test('the page asks before it sends to the address\'s service, then shows where 
     const game = new GamePage(page, base);
     const before = await held();
     const address = `seed=7&lang=en&ads=nofill&scores=${encodeURIComponent(serviceUrl())}`;
-    await game.goto(address);
-    await optIn(game);
+    await optIn(game, address);
     assert.equal(await asking(game), false, 'asked before anything was to be sent');
 
     // The attempt is the first thing to send: the page asks, and sends nothing meanwhile.
@@ -235,8 +239,7 @@ test('a player who does not send to the host sends nothing, and a bad address is
     const game = new GamePage(page, base);
     const before = await held();
     const address = `seed=7&lang=de&ads=nofill&scores=${encodeURIComponent(serviceUrl())}`;
-    await game.goto(address);
-    await optIn(game);
+    await optIn(game, address);
     await game.goto(address + '&scene=Level2');
     await playLevel2(game);
     await page.waitForFunction(() => !document.getElementById('scores-ask').hidden, { timeout: 10000 });
