@@ -154,6 +154,12 @@ async function playLevel2(game) {
   await game.waitUntil('EndPanel shown true', 15);
 }
 
+// The end panel's extra line shows no standing (it is empty, or it shows a badge earned).
+async function noStanding(game) {
+  const shown = (await game.check('expect EndPanel/Card/EndLine shown true')).rc === 0;
+  if (shown) assert.doesNotMatch(await game.textOf('EndPanel/Card/EndLine/Text'), /Faster than|Schneller als/);
+}
+
 // Level2 again from its end panel.
 async function playAgain(game) {
   await game.press('EndPanel/Card/RetryButton', 'touch');
@@ -183,7 +189,7 @@ test('the page asks before it sends to the address\'s service, then shows where 
     await sleep(1500);
     assert.deepEqual(asked, [], 'requests went before the player said yes');
     assert.equal(await held(), before);
-    await game.expect('EndPanel/Card/EndLine shown false');
+    await noStanding(game);
     writePng(PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' }))), path.join(out, 'scores-ask-en.png'));
 
     await page.click('#scores-send');
@@ -217,7 +223,7 @@ test('the page asks before it sends to the address\'s service, then shows where 
     await stopService();
     await playAgain(game);
     await sleep(1500);
-    await game.expect('EndPanel/Card/EndLine shown false');
+    await noStanding(game);
     // Back on its address: the game sends what waited with its next attempt, and stands again.
     await startService(servicePort);
     await playAgain(game);
@@ -250,7 +256,7 @@ test('a player who does not send to the host sends nothing, and a bad address is
     await page.click('#scores-keep');
     await page.waitForFunction(() => document.getElementById('scores-ask').hidden);
     await sleep(1500);
-    await game.expect('EndPanel/Card/EndLine shown false');
+    await noStanding(game);
     assert.deepEqual(asked, []);
     assert.equal(await held(), before);
 
