@@ -26,16 +26,22 @@ struct Query {
 #define TAV_LOCAL_DAY(t, o) \
   "((" t " + " o " * 60) - (((" t " + " o " * 60) % 86400) + 86400) % 86400) / 86400"
 
+// The last moment the records' dates can hold, 9999-12-31T23:59:59Z: a hand-edited time past it
+// is left out like any value out of range.
+#define TAV_LAST_MOMENT "253402300799"
+
 constexpr const char* kTrainedDays =
     "SELECT day, sum(attempts), sum(runs) FROM ("
     " SELECT " TAV_LOCAL_DAY("ended_utc", "utc_offset_min") " AS day, 1 AS attempts, 0 AS runs FROM attempts"
-    "  WHERE abandoned = 0 AND result IS NOT NULL AND ended_utc >= 0 AND utc_offset_min BETWEEN -1080 AND 1080"
+    "  WHERE abandoned = 0 AND result IS NOT NULL AND ended_utc BETWEEN 0 AND " TAV_LAST_MOMENT
+    "  AND utc_offset_min BETWEEN -1080 AND 1080"
     "  AND level_id BETWEEN 0 AND 25"
     " UNION ALL"
     " SELECT " TAV_LOCAL_DAY("at_utc", "utc_offset_min") ", 0, 1 FROM daily_runs"
-    "  WHERE at_utc >= 0 AND seconds >= 0 AND utc_offset_min BETWEEN -1080 AND 1080"
+    "  WHERE at_utc BETWEEN 0 AND " TAV_LAST_MOMENT " AND seconds >= 0 AND utc_offset_min BETWEEN -1080 AND 1080"
     ") GROUP BY day ORDER BY day";
 #undef TAV_LOCAL_DAY
+#undef TAV_LAST_MOMENT
 
 // Nothing kept yet: a read finds nothing and leaves no file behind.
 bool NoFileYet(sqlite3* db, const std::string& path) {
@@ -103,7 +109,7 @@ std::vector<EarnedBadge> RoundLog::Badges() {
   std::vector<EarnedBadge> out;
   if (!NoFileYet(db_, path_) && EnsureOpen() && options_.schemaVersion >= 5) {
     Query q(db_,
-            "SELECT id, earned_utc, utc_offset_min FROM badges WHERE earned_utc >= 0 "
+            "SELECT id, earned_utc, utc_offset_min FROM badges WHERE earned_utc BETWEEN 0 AND 253402300799 "
             "AND utc_offset_min BETWEEN -1080 AND 1080 ORDER BY earned_utc, rowid");
     while (q && sqlite3_step(q.s) == SQLITE_ROW) {
       const unsigned char* id = sqlite3_column_text(q.s, 0);

@@ -321,6 +321,12 @@ TEST_F(BadgesInTheLog, TheTrainedDaysLeaveOutWhatDoesNotCount) {
   ASSERT_TRUE(log.TrainedDays(days));
   const std::int64_t first = LocalDay(kMarch1, 0);
   EXPECT_EQ(days, (std::vector<TrainedDay>{{first, 2, 0}, {first + 3, 0, 1}}));
+  // Times a hand edit put past the year 9999 are left out.
+  ASSERT_TRUE(log.Write(LoggedDailyRun{253402300800, 0, 7, false, "t"}));
+  ASSERT_TRUE(log.Earn("streak-7", 9223372036854775000, 0));
+  EXPECT_TRUE(log.Badges().empty());
+  ASSERT_TRUE(log.TrainedDays(days));
+  EXPECT_EQ(days, (std::vector<TrainedDay>{{first, 2, 0}, {first + 3, 0, 1}}));
   HabitFacts facts;
   ASSERT_TRUE(log.Facts(kLevelAmount, facts));
   EXPECT_EQ(facts.finishedAttempts, 3);  // two played, one the history brought
