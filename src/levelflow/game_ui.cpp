@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "ads/ad_manager.h"
-#include "habit/badges.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/level_script.h"
@@ -243,12 +242,11 @@ void GameUI::PrepareEnd(int levelId) {
   LogAttempt(false, average);
   // A badge the attempt earned (a level passed, a family's result well past its target, a
   // hundredth attempt, ...) takes the slot unless the finale or a new best holds it.
-  if (RoundLog* log = RoundLog::Active(); log && kept) {
+  if (kept && earnBadges) {
     const UtcTime now = rt().services().clock->NowUtc();
     TimeZone* zone = rt().services().timeZone;
-    const std::vector<const BadgeInfo*> earned =
-        EarnBadges(*log, now.time_since_epoch().count(), zone ? zone->UtcOffsetMinutes(now) : 0);
-    if (!earned.empty()) OfferEndLine(EndLineKind::Badge, BadgeLine(earned, Profile::LanguageOrEnglish()));
+    const std::string line = earnBadges(now.time_since_epoch().count(), zone ? zone->UtcOffsetMinutes(now) : 0);
+    if (!line.empty()) OfferEndLine(EndLineKind::Badge, line);
   }
   // Where the attempt stands among the group's players, when the player compares: the end
   // panel's slot shows it when the answer comes (a retry or the menu drops it).

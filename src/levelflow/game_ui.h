@@ -74,6 +74,9 @@ class GameUI : public Component {
   Object* endLine = nullptr;
   Object* endLineText = nullptr;
   std::function<void()> layOutEndPanel;
+  // Keeps the badges a finished attempt has earned (at UTC second, offset) and gives the end
+  // panel's line for them, empty for none. The scene sets it where a round log is kept.
+  std::function<std::string(std::int64_t, int)> earnBadges;
 
   // The attempt: its rounds, its fail notice and its rules.
   Attempt attempt;

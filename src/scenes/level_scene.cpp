@@ -1,10 +1,12 @@
 #include "scenes/level_scene.h"
 
 #include "ads/ad_manager.h"
+#include "habit/badges.h"
 #include "i18n/language.h"
 #include "levelflow/catalogue.h"
 #include "levelflow/round_feedback.h"
 #include "levelflow/texts.h"
+#include "persistence/round_log.h"
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "scenes/scene_texts.h"
@@ -378,6 +380,10 @@ void AddFrameComponents(Scene& scene, GameUI& gameUI, PressSigns& signs, const C
   gameUI.countdown = &countdown;
 
   gameUI.adManager = &scene.Add<AdManager>(root);
+  gameUI.earnBadges = [](std::int64_t nowUtc, int offset) {
+    RoundLog* log = RoundLog::Active();
+    return log ? BadgeLine(EarnBadges(*log, nowUtc, offset), Profile::LanguageOrEnglish()) : std::string();
+  };
   scene.Add<LevelKeys>(root, gameUI);
 
   RoundFeedback& feedback = scene.Add<RoundFeedback>(root);
