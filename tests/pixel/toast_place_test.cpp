@@ -56,9 +56,16 @@ class ToastPlace : public ::testing::Test {
     game.Frame(0);
     Settle();
   }
+  // A frame of the game; `quiet`: without drawing it, as a script's window does between its
+  // screenshots (the screen's effects still move on).
+  void Step() {
+    if (!quiet) return game.Frame();
+    game.platform.StepGame(*game.rt, 1.0f / 60);
+    game.platform.AdvanceEffects(*game.rt, 1.0f / 60);
+  }
   // Frames until a dialog just shown takes presses.
   void Settle() {
-    for (int i = 0; i < 40; ++i) game.Frame();
+    for (int i = 0; i < 40; ++i) Step();
   }
   Object& Find(const std::string& path) {
     Object* o = game.rt->activeScene()->root().FindPath(path);
@@ -69,9 +76,9 @@ class ToastPlace : public ::testing::Test {
   void Tap(const std::string& path) {
     Vec2 at = CanvasCentre(Find(path));
     game.rt->input().QueuePointer({PointerEvent::Type::Down, at, 0});
-    game.Frame();
+    Step();
     game.rt->input().QueuePointer({PointerEvent::Type::Up, at, 0});
-    game.Frame();
+    Step();
   }
   // Where the toast is drawn now, and that it is drawn there over no control.
   CanvasRect CheckToast(const std::string& where) {
@@ -99,6 +106,7 @@ class ToastPlace : public ::testing::Test {
 
   TempDir dir;
   OffscreenGame game;
+  bool quiet = false;
 };
 
 TEST_F(ToastPlace, TheHistoryCopyToastSaysWhatWasCopiedAndStandsClearOfCloseAndCopy) {
@@ -110,11 +118,22 @@ TEST_F(ToastPlace, TheHistoryCopyToastSaysWhatWasCopiedAndStandsClearOfCloseAndC
   }
   SaveSystem::SaveAchievementsData(h);
   Open("Menu");
+  // A notice on the bare menu stands where the menu leaves room; once its time is over the next
+  // one starts afresh from its own place, also when no frame was drawn in between (a script's
+  // window draws only its screenshots).
+  ShowNotice("Level 5 unlocked. Have fun!");
+  CheckToast("the menu");
+  quiet = true;
   Tap("LevelList/Content/LevelBtn1/HistoryButton");
   Settle();
+  Settle();
+  Settle();
+  Settle();
+  ASSERT_EQ(game.platform.effects().toastTime, 0);
   Tap("HistoryPage/Card/CopyButton");
   Settle();
   Tap("Statistics/CopyChoice/Card/ResultsButton");
+  quiet = false;
   const std::string& said = game.platform.effects().toast;
   EXPECT_TRUE(said == "Results copied" || said == "The results could not be copied.") << said;
   EXPECT_EQ(said.find("CSV"), std::string::npos);

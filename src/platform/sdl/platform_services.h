@@ -82,6 +82,7 @@ struct ScreenEffects {
   float shakeTime = 0;  // seconds left
   void Advance(float dt) {
     toastTime = toastTime > dt ? toastTime - dt : 0;
+    if (toastTime == 0) toastBottom.reset();  // the next toast starts from its own place
     shakeTime = shakeTime > dt ? shakeTime - dt : 0;
   }
 };
