@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { PNG } from 'pngjs';
-import { GamePage, launch, phone, repo, startServer, writePng } from './game_page.mjs';
+import { GamePage, launch, phone, playLevel2 as playLevel2AtOnce, repo, startServer, writePng } from './game_page.mjs';
 
 const scoreServer = process.env.TAVRINDO_SERVER || path.join(repo, 'build/default/server/tavrindo-server');
 const out = path.join(repo, 'build/web-test');
@@ -92,11 +92,12 @@ after(async () => {
   fs.rmSync(dir, { recursive: true, force: true });
 });
 
-// Opts in on the settings page. A first attempt is played before, without comparing: the badges
-// it earns take the end panel's extra line, where the standing shows afterwards.
+// Opts in on the settings page. A first attempt is played before, without comparing, its taps at
+// once: the badges it earns and its best, which no later attempt beats, would take the end
+// panel's extra line, where the standing shows afterwards.
 async function optIn(game, address) {
   await game.goto(address + '&scene=Level2');
-  await playLevel2(game);
+  await playLevel2AtOnce(game, 'touch');
   await game.goto(address);
   await game.waitUntil('LevelList shown true');
   await game.press('SettingsButton', 'touch');
