@@ -177,6 +177,8 @@ void TookOverRecords(PageGame& g) {
 
 void Frame(void* arg) {
   PageGame& g = *static_cast<PageGame*>(arg);
+  // When the first frame began, for the start's figures (its end is Module.tavStart.firstFrame).
+  EM_ASM({ if (!Module.tavStart.frameStart) Module.tavStart.frameStart = performance.now(); });
   // The time the page spent hidden is not a frame, nor is the time the loop rested.
   if (PageWasAway() || g.rest.TakeWoken()) {
     g.timer.Away();

@@ -360,7 +360,7 @@ test('bench: the start on a phone, its first picture and first game frame beside
     const at = (k) => `${k} ${Math.round(s[k])}`;
     console.log(`bench: start on a phone (median of ${frame.length}, ms after navigation): trivial page's first paint ${t.toFixed(0)}; ` +
       `the page's first picture ${h.toFixed(0)} (${(h / t).toFixed(2)}x); first game frame ${f.toFixed(0)} (${(f / t).toFixed(2)}x); ` +
-      `steps of one start: ${['html', 'script', 'preRun', 'records', 'runtime', 'ready', 'firstFrame'].map(at).join(', ')}`);
+      `steps of one start: ${['html', 'script', 'preRun', 'records', 'runtime', 'ready', 'frameStart', 'firstFrame'].map(at).join(', ')}`);
   } finally {
     await own.close();
     trivialServer.close();
