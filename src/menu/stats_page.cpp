@@ -206,6 +206,23 @@ void StatsPage::TogglePlayers() {
   ShowHistogram(Profile::LanguageOrEnglish());
 }
 
+void StatsPage::ShowBars(const std::vector<std::int64_t>& counts, std::size_t slots) {
+  const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
+  std::int64_t most = 1;
+  for (std::int64_t n : counts) most = std::max(most, n);
+  const float slot = slots == 0 ? 0 : area.x / static_cast<float>(slots);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    Object* bar = bars[i];
+    if (!bar) continue;
+    const bool there = i < counts.size() && i < slots && counts[i] > 0;
+    bar->SetShown(there);
+    if (!there) continue;
+    // A bar that holds anything is never thinner than a line.
+    bar->rect.size.y = std::max(8.0f, area.y * static_cast<float>(counts[i]) / static_cast<float>(most));
+    bar->rect.position.x = slot * (static_cast<float>(i) + 0.5f) - area.x / 2;
+  }
+}
+
 void StatsPage::MarkMedian(float share, const std::string& text) {
   const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
   Show(medianMark, true);
@@ -226,20 +243,9 @@ void StatsPage::ShowHistogram(int lang) {
   if (failsText && failsText->text) failsText->text->color = style::kDangerText;
   SetTextOf(roundsTitle, FillIn(kRoundsTitle[lang], "{n}", std::to_string(s.rounds)));
   SetTextOf(failsText, FillIn(kFails[lang], "{n}", std::to_string(s.failedRounds)));
-  const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
-  std::int64_t most = 1;
-  for (const HistogramBin& b : s.histogram) most = std::max(most, b.n);
-  const float slot = bars.empty() ? 0 : area.x / static_cast<float>(bars.size());
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    Object* bar = bars[i];
-    if (!bar) continue;
-    const bool there = i < s.histogram.size() && s.histogram[i].n > 0;
-    bar->SetShown(there);
-    if (!there) continue;
-    // A bar that holds anything is never thinner than a line.
-    bar->rect.size.y = std::max(8.0f, area.y * static_cast<float>(s.histogram[i].n) / static_cast<float>(most));
-    bar->rect.position.x = slot * (static_cast<float>(i) + 0.5f) - area.x / 2;
-  }
+  std::vector<std::int64_t> counts;
+  for (const HistogramBin& b : s.histogram) counts.push_back(b.n);
+  ShowBars(counts, bars.size());
   const bool any = !s.histogram.empty() && s.roundMedian.value;
   Show(medianMark, any);
   Show(binsFrom, any);
@@ -290,17 +296,7 @@ void StatsPage::ShowPlayers(int lang) {
   const std::size_t used = (span + group - 1) / group;
   std::vector<std::int64_t> sums(used, 0);
   for (std::size_t i = lo; i <= hi; ++i) sums[(i - lo) / group] += h.bins[i];
-  std::int64_t most = 1;
-  for (std::int64_t n : sums) most = std::max(most, n);
-  const Vec2 area = barsArea ? ComputePlacement(*barsArea).size : Vec2{0, 0};
-  const float slot = area.x / static_cast<float>(used);
-  for (std::size_t i = 0; i < used && i < bars.size(); ++i) {
-    Object* bar = bars[i];
-    if (!bar || sums[i] == 0) continue;
-    bar->SetShown(true);
-    bar->rect.size.y = std::max(8.0f, area.y * static_cast<float>(sums[i]) / static_cast<float>(most));
-    bar->rect.position.x = slot * (static_cast<float>(i) + 0.5f) - area.x / 2;
-  }
+  ShowBars(sums, used);
   const auto at = [&](std::size_t bin) {
     return ResultText(static_cast<std::int32_t>(
         std::min<std::int64_t>(INT32_MAX, static_cast<std::int64_t>(h.binWidth) * static_cast<std::int64_t>(bin))));

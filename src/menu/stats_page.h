@@ -112,6 +112,8 @@ class StatsPage : public Component {
   void ShowChart(int lang);
   void ShowHistogram(int lang);
   void ShowPlayers(int lang);
+  // Shows a bar for each count (in `slots` equal slots across the area), the tallest full height.
+  void ShowBars(const std::vector<std::int64_t>& counts, std::size_t slots);
   // Places the median's mark on the bars at `share` (0..1 of the bars' width) with its text.
   void MarkMedian(float share, const std::string& text);
   void ShowProfile(int lang);
