@@ -19,6 +19,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # $1: the port (0: any free one). Sets $port.
 start_server() {
+  # The file is there before the server starts writing it, so the first look never misses it.
+  : > "$dir/server.out"
   "$TAVRINDO_SERVER" --db "$dir/scores.sqlite" --port "$1" > "$dir/server.out" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do

@@ -15,6 +15,7 @@ stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "
 trap 'stop_server; rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+: > "$dir/server.out"  # there before the server writes it, so the first look never misses it
 "$TAVRINDO_SERVER" --db "$dir/scores.sqlite" --port 0 > "$dir/server.out" 2>&1 &
 server_pid=$!
 port=
