@@ -15,6 +15,7 @@
 #include "util/printable.h"
 #include "util/utf8_path.h"
 #include "persistence/preference_data.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {

@@ -17,6 +17,7 @@
 #include "persistence/menu_data.h"
 #include "persistence/setting_data.h"
 #include "engine/runtime.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 

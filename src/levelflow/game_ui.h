@@ -15,7 +15,8 @@
 #include "levelflow/attempt.h"
 #include "levelflow/catalogue.h"
 #include "persistence/round_log.h"
-#include "persistence/achievements_data.h"
+#include "persistence/nullable_string.h"
+#include "persistence/record_types.h"
 
 namespace tav {
 

@@ -14,7 +14,8 @@
 #include "engine/scene.h"
 #include "i18n/language.h"
 #include "menu/level_btn.h"
-#include "persistence/achievements_data.h"
+#include "persistence/nullable_string.h"
+#include "persistence/record_types.h"
 
 namespace tav {
 

@@ -15,6 +15,7 @@
 #include "persistence/record_files.h"
 #include "util/printable.h"
 #include "util/utf8_path.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 

@@ -39,7 +39,7 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/achievements_data.h"
+#include "persistence/record_types.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -7,6 +7,7 @@
 #include "levelflow/catalogue.h"
 #include "menu/menu.h"
 #include "text_audit.h"
+#include "persistence/achievements_data.h"
 
 namespace tav::testing {
 namespace {

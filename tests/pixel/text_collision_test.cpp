@@ -20,6 +20,7 @@
 #include "text_audit.h"
 #include "ui/widgets.h"
 #include "persistence/setting_data.h"
+#include "persistence/achievements_data.h"
 
 namespace tav::testing {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/sdl/scene_renderer.h"
 #include "scenes/registry.h"
 #include "support/test_support.h"
+#include "persistence/achievements_data.h"
 
 namespace tav::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "support/scene_world.h"
 #include "ui/style.h"
 #include "persistence/menu_data.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {

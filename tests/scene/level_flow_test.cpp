@@ -17,6 +17,7 @@
 #include "support/test_support.h"
 #include "persistence/interstitial_data.h"
 #include "persistence/menu_data.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {

@@ -9,6 +9,7 @@
 #include "levelflow/game_ui.h"
 #include "persistence/save_system.h"
 #include "support/scene_world.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {

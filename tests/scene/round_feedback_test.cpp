@@ -13,6 +13,7 @@
 #include "scenes/registry.h"
 #include "support/scene_world.h"
 #include "ui/style.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "persistence/round_log.h"
 #include "support/test_support.h"
+#include "persistence/achievements_data.h"
 
 namespace tav {
 namespace {
