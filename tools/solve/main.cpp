@@ -24,6 +24,7 @@
 #include "game_run.h"
 #include "level_rules.h"
 #include "levelflow/catalogue.h"
+#include "os/os.h"
 #include "scenes/registry.h"
 
 namespace fs = std::filesystem;
@@ -211,7 +212,9 @@ std::optional<std::uint64_t> Count(const std::string& text, std::uint64_t most) 
 }
 
 int Main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 arguments, and a standard output that passes "\n" as it is on every system: the
+  // scripts it prints are compared line by line.
+  const std::vector<std::string> args = tav::os::Arguments(argc, argv);
   if (args.size() < 2 || (args[0] != "game" && args[0] != "attempt")) {
     std::cerr << kUsage;
     return 2;
