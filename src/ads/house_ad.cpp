@@ -66,7 +66,6 @@ class HouseAdOverlay : public Component {
     rt().NeedFrameWithin(0);  // its countdown counts frames
     elapsed_ += dt;
     Apply();
-    if (closeButton->ShownInHierarchy() && rt().input().KeyPressed("Escape")) Close();
   }
 
   void Close() {
@@ -193,6 +192,7 @@ Object& ShowHouseAd(Scene& scene, const HouseAdLook& lookIn, HouseAdEvents event
                               .width = 120,
                               .height = 120});
   ui::Picture(close, "Icon", {.picture = Picture::Cross, .color = kOnSecondary, .size = {56, 56}}).rect.rotation = 45;
+  close.control->keys = {"Escape"};  // Escape closes it once the close control shows
   close.SetShown(rewarded);
 
   AddCreative(ad, c, look);

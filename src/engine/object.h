@@ -104,6 +104,9 @@ struct Control {
   std::vector<std::string> keys;
   // An object whose text names one more such key (a candidate labelled "7" takes the key 7).
   const Object* keyLabel = nullptr;
+  // A level's tap target that the arrow keys can move the key focus to, and Space then press,
+  // where no key of its own names it (a grid of cards, a board of fields).
+  bool focusable = false;
 };
 
 struct Slider {

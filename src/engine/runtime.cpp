@@ -40,13 +40,44 @@ bool TakesKey(const Object& o, const std::string& key) {
   return c.keyLabel && c.keyLabel->text && c.keyLabel->text->text == key;
 }
 
-// The first control in tree order that names the key, among the shown ones.
-Object* ControlForKey(Object& o, const std::string& key) {
-  if (!o.shownSelf() || o.destroyed()) return nullptr;
-  if (o.control && TakesKey(o, key)) return &o;
-  for (const auto& child : o.children())
-    if (Object* found = ControlForKey(*child, key)) return found;
-  return nullptr;
+// The shown controls that name the key, front first: the order a tap's hit test looks in (what
+// is drawn last lies on top).
+void ControlsForKey(Object& o, const std::string& key, std::vector<Object*>& out) {
+  if (!o.shownSelf() || o.destroyed()) return;
+  const auto& kids = o.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) ControlsForKey(**it, key, out);
+  if (o.control && TakesKey(o, key)) out.push_back(&o);
+}
+
+// The shown controls the arrow keys can move the focus to, in tree order.
+void FocusableControls(Object& o, std::vector<Object*>& out) {
+  if (!o.shownSelf() || o.destroyed()) return;
+  if (o.control && o.control->focusable) out.push_back(&o);
+  for (const auto& child : o.children()) FocusableControls(*child, out);
+}
+
+// The target whose centre lies nearest the point, or null among none.
+Object* NearestTo(const std::vector<Object*>& targets, Vec2 point) {
+  Object* nearest = nullptr;
+  float best = 0;
+  for (Object* o : targets) {
+    const Vec2 d = CanvasCentre(*o) - point;
+    const float distance = d.x * d.x + d.y * d.y;
+    if (!nearest || distance < best) {
+      nearest = o;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
+// The way an arrow key moves the focus on the canvas (y up), or none for another key.
+std::optional<Vec2> ArrowDirection(const std::string& key) {
+  if (key == "Left") return Vec2{-1, 0};
+  if (key == "Right") return Vec2{1, 0};
+  if (key == "Up") return Vec2{0, 1};
+  if (key == "Down") return Vec2{0, -1};
+  return std::nullopt;
 }
 
 Object* ScrollAncestor(Object* o) {
@@ -272,6 +303,9 @@ void Runtime::ApplyPendingLoad() {
   // Loading ends every object of the old scene, and what was queued for it.
   routines_.clear();
   captured_ = dragSlider_ = dragScroll_ = nullptr;
+  focus_ = nullptr;
+  focusAt_.reset();
+  focusHidden_ = false;
   // What the player did while the old scene was still on screen was meant for it: a click made
   // during the change never reaches the control that the new scene has at the same place.
   input_.DropAll();
@@ -317,19 +351,93 @@ bool Runtime::Reaches(const Object& control) {
 
 void Runtime::DeliverKey(const std::string& key) {
   if (!scene_) return;
-  if (Object* target = ControlForKey(scene_->root(), key)) {
-    if (Reaches(*target) && target->control->onPress) target->control->onPress();
+  // A key presses the frontmost control that names it, if a tap could reach it; a key that only
+  // covered, held or disabled controls name does nothing at all.
+  std::vector<Object*> named;
+  ControlsForKey(scene_->root(), key, named);
+  if (!named.empty()) {
+    for (Object* target : named)
+      if (Reaches(*target)) {
+        if (target->control->onPress) target->control->onPress();
+        return;
+      }
     return;
   }
+  if (FocusKey(key)) return;
   // A key no control takes may scroll the list in front.
   Object* view = FrontScrollView(scene_->root(), [this](Vec2 p) { return HitTest(p); });
   if (!view) return;
   if (std::optional<float> delta = KeyScrollDelta(key, *view)) view->scroll->ScrollBy(*view, *delta);
 }
 
+std::vector<Object*> Runtime::ReachableFocusables() {
+  std::vector<Object*> shown, out;
+  if (!scene_) return out;
+  FocusableControls(scene_->root(), shown);
+  for (Object* o : shown)
+    if (Reaches(*o)) out.push_back(o);
+  return out;
+}
+
+void Runtime::SettleFocus() {
+  if (focus_ && (focus_->destroyed() || !focus_->control || !focus_->control->focusable)) focus_ = nullptr;
+  if (focus_ || !focusAt_) return;
+  // The focused target went (a round builds its own): the focus goes to the one nearest where it was.
+  focus_ = NearestTo(ReachableFocusables(), *focusAt_);
+}
+
+bool Runtime::FocusKey(const std::string& key) {
+  const std::optional<Vec2> direction = ArrowDirection(key);
+  if (!direction && key != "Space") return false;
+  SettleFocus();
+  std::vector<Object*> targets = ReachableFocusables();
+  if (targets.empty()) return false;
+  Object* current = focus_ && std::find(targets.begin(), targets.end(), focus_) != targets.end() ? focus_ : nullptr;
+  if (!current || focusHidden_) {
+    // The first arrow or Space shows where the focus stands (again, after a tap or a click);
+    // the next ones move or press.
+    focusHidden_ = false;
+    if (!current) {
+      // Where the focus stood, if it stood anywhere (its target is hidden or covered now).
+      focus_ = focusAt_ ? NearestTo(targets, *focusAt_) : targets.front();
+      focusAt_ = CanvasCentre(*focus_);
+    }
+    return true;
+  }
+  if (!direction) {
+    if (current->control->onPress) current->control->onPress();
+    return true;
+  }
+  // The nearest target that way, a step across counting twice a step along.
+  const Vec2 from = CanvasCentre(*current);
+  Object* next = nullptr;
+  float best = 0;
+  for (Object* o : targets) {
+    const Vec2 d = CanvasCentre(*o) - from;
+    const float along = d.x * direction->x + d.y * direction->y;
+    if (o == current || along < 1) continue;
+    const float score = along + 2 * std::fabs(d.x * direction->y - d.y * direction->x);
+    if (!next || score < best) {
+      next = o;
+      best = score;
+    }
+  }
+  if (next) {
+    focus_ = next;
+    focusAt_ = CanvasCentre(*next);
+  }
+  return true;
+}
+
+Object* Runtime::keyFocus() {
+  if (focusHidden_ || !focus_ || focus_->destroyed()) return nullptr;
+  return Reaches(*focus_) ? focus_ : nullptr;
+}
+
 void Runtime::DeliverPointer(const PointerEvent& e) {
   switch (e.type) {
     case PointerEvent::Type::Down: {
+      focusHidden_ = true;  // the player has turned to the pointer: the key focus is not outlined
       downPos_ = lastPos_ = e.position;
       dragMoved_ = false;
       Object* hit = HitTest(e.position);
@@ -528,6 +636,7 @@ void Runtime::Step(float dt, std::optional<FrameMoments> moments) {
 
   for (Object** held : {&captured_, &dragSlider_, &dragScroll_})
     if (*held && (*held)->destroyed()) *held = nullptr;
+  SettleFocus();
   WatchDialogs();
   scene.RemoveDestroyed();
   press_.reset();

@@ -118,6 +118,10 @@ class Runtime {
   // Whether a tap on the control's centre would press it: shown, enabled, topmost there and not
   // on a dialog that has only just shown (PressHeld).
   bool Reaches(const Object& control);
+  // The control that Space would press, outlined while the player plays by keys: the level's
+  // tap target the arrow keys moved the focus to, if a tap could reach it now. Null after a
+  // pointer press (until the next key) or where nothing has the focus.
+  Object* keyFocus();
   // Whether the object lies on a dialog that shows, and showed less than kPressHoldAfterDialog
   // ago (or has shown in this very frame): its controls take no press yet.
   bool PressHeld(const Object& o) const;
@@ -125,6 +129,12 @@ class Runtime {
  private:
   void DeliverPointer(const PointerEvent& e);
   void DeliverKey(const std::string& key);
+  // The arrow keys move the focus among a level's reachable tap targets, Space presses the
+  // focused one; false when the key is neither or there is no such target.
+  bool FocusKey(const std::string& key);
+  std::vector<Object*> ReachableFocusables();
+  // Drops a focus whose target is gone, and gives it to the target nearest where it stood.
+  void SettleFocus();
   // What the frame's moments make of a press at `moment`.
   void Pressing(const Moment& moment) { press_ = moment; }
   // Notes the dialogs that have just shown and holds keys back for a moment after each.
@@ -160,6 +170,10 @@ class Runtime {
   // seconds since one of them showed.
   std::vector<std::pair<const Object*, float>> shownDialogs_;
   float sinceDialog_ = kKeyHoldAfterDialog;
+  // The key focus (see keyFocus) and where it last stood on the canvas.
+  Object* focus_ = nullptr;
+  std::optional<Vec2> focusAt_;
+  bool focusHidden_ = false;  // a pointer went down since the last key moved or showed it
   // The soonest frame asked for in the last step (see NeedFrameWithin).
   std::optional<double> neededWithin_;
 };

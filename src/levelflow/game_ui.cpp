@@ -292,8 +292,12 @@ void GameUI::CheckNextBtnInteractable(int nextLevelId) {
 void GameUI::ChooseMainEndButton(bool reached) {
   const bool nextOpen = nextButton && nextButton->control && nextButton->control->enabled;
   mainEndButton_ = reached && nextOpen ? nextButton : retryControl;
-  for (Object* b : {nextButton, retryControl})
-    if (b) ui::SetButtonKind(*b, b == mainEndButton_ ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary);
+  // Return presses the main one, as a tap would.
+  for (Object* b : {nextButton, retryControl}) {
+    if (!b) continue;
+    ui::SetButtonKind(*b, b == mainEndButton_ ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary);
+    if (b->control) b->control->keys = b == mainEndButton_ ? std::vector<std::string>{"Return"} : std::vector<std::string>{};
+  }
 }
 
 void GameUI::Retry() { rt().LoadScene(rt().activeSceneName()); }

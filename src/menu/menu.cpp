@@ -63,15 +63,6 @@ void Menu::Start() {
 }
 
 void Menu::Update(float) {
-  const Input& in = rt().input();
-  // Escape closes the topmost page or dialog; a shown advert covers them all and takes its own keys.
-  Object* advert = rt().FindObject("HouseAd");
-  bool advertShown = advert && advert->ShownInHierarchy();
-  if (!advertShown && in.KeyPressed("Escape")) {
-    if (view.advertiseModal.shownSelf()) CloseAdvertisementModal();
-    else if (view.historyPage.shownSelf()) CloseHistoryPage();
-    else if (view.settingsPage.shownSelf()) CloseSettingsPage();
-  }
   if (view.historyPage.ShownInHierarchy()) SyncHistoryRows();
 }
 

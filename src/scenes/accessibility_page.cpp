@@ -129,6 +129,7 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
   vibration.text.control->onPress = [&access] { access.ToggleVibration(); };
   slider.slider->onValueChanged = [&access](float) { access.ChangeVolume(); };
   back.control->onPress = [&access] { access.Close(); };
+  back.control->keys = {"Escape"};
   open.control->onPress = [&access] { access.Open(); };
 }
 

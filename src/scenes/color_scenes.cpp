@@ -56,6 +56,7 @@ static void BuildLevel9(Scene& scene) {
     Object& screen = ui::Fill(*parts.play, "Screen");
     screen.control.emplace();
     screen.control->actOnPress = true;  // the reaction ends when the finger goes down
+    screen.control->keys = {"Space"};
     Object& shadow = ui::Picture(screen, "CardShadow",
                                  {.picture = Picture::RoundedRect,
                                   .color = kShadow,

@@ -10,6 +10,7 @@
 #include "persistence/save_system.h"
 #include "scenes/registry.h"
 #include "scenes/scene_texts.h"
+#include "ui/key_focus.h"
 #include "ui/widgets.h"
 #include "common/profile.h"
 #include "persistence/setting_data.h"
@@ -24,38 +25,6 @@ const std::vector<const Localized*>& SceneTexts() {
 }
 
 namespace {
-
-// Keys in a level: Escape does what the break control does (and closes the pause dialog again,
-// or leaves from the start and end panels); Return presses the start panel's start control and
-// the end panel's main control, each as a tap would (once the panel takes presses).
-class LevelKeys : public Component {
- public:
-  explicit LevelKeys(GameUI& ui) : ui_(ui) {}
-  void Update(float) override {
-    const Input& in = rt().input();
-    // While the way to the menu is under way (redirect notice, advert), keys do nothing.
-    if (ui_.redirectInfoPanel->shownSelf()) return;
-    if (in.KeyPressed("Escape")) {
-      if (ui_.pauseModal->shownSelf()) {
-        if (ui_.breakContinueBtn->shownSelf()) ui_.PauseEnd();
-      } else if (ui_.startPanel->shownSelf()) {
-        ui_.MenuWithoutAdvertisementLogic();
-      } else if (ui_.endPanel->shownSelf()) {
-        ui_.Menu();
-      } else {
-        ui_.Pause();
-      }
-    } else if (in.KeyPressed("Return") && !ui_.pauseModal->shownSelf()) {
-      Object* control = ui_.endPanel->shownSelf()     ? ui_.mainEndButton()
-                        : ui_.startPanel->shownSelf() ? ui_.startButton->parent()
-                                                      : nullptr;
-      if (control && rt().Reaches(*control) && control->control->onPress) control->control->onPress();
-    }
-  }
-
- private:
-  GameUI& ui_;
-};
 
 constexpr float kDescriptionBox = 290;  // five lines of body text, six one size down
 constexpr float kNoteStrip = 150;       // the start note's strip: three lines of caption text
@@ -156,6 +125,7 @@ TopBar BuildTopBar(Object& root, const std::string& title, int lang, GameUI& gam
                                  .kind = ui::ButtonKind::Secondary,
                                  .width = kBreakWidth,
                                  .height = kBreakHeight});
+  breakBtn.control->keys = {"Escape"};
   return {dots, barResult, breakBtn};
 }
 
@@ -229,6 +199,8 @@ StartPanel BuildStartPanel(Object& root, const std::string& title, const LevelIn
                                  {.label = std::string(flowtext::kMenu[lang]),
                                   .onPress = [&gameUI] { gameUI.MenuWithoutAdvertisementLogic(); },
                                   .kind = ui::ButtonKind::Secondary});
+  startBtn.control->keys = {"Return"};
+  startMenu.control->keys = {"Escape"};
   return {startPanel, startCard, startTitle, description, target, startBtn, startMenu};
 }
 
@@ -298,6 +270,7 @@ EndPanel BuildEndPanel(Object& root, int lang, GameUI& gameUI) {
                                {.label = std::string(flowtext::kMenu[lang]),
                                 .onPress = [&gameUI] { gameUI.Menu(); },
                                 .kind = ui::ButtonKind::Secondary});
+  endMenu.control->keys = {"Escape"};  // Return presses the main control (GameUI::ChooseMainEndButton)
   // The card is laid out again when the extra line shows: it takes a row of its own only then.
   gameUI.layOutEndPanel = [&endPanel, &caption, &endInfo, &line, &roundList, &verdict, &retry, &next, &nextCover, &endMenu] {
     std::vector<ui::StackRow> rows = {{{&caption}}, {{&endInfo}, kSpaceXs}};
@@ -328,6 +301,7 @@ PauseDialog BuildPauseDialog(Object& root, int lang, GameUI& gameUI) {
                                  {.label = std::string(flowtext::kMenu[lang]),
                                   .onPress = [&gameUI] { gameUI.Menu(); },
                                   .kind = ui::ButtonKind::Secondary});
+  cont.control->keys = {"Escape"};  // the key that asked for the break ends it
   ui::Stack(pause, {{{&pauseTitle}}, {{&cont, &notPossible}, kSpaceM}, {{&pauseMenu}, kSpaceS}}, kSpaceL);
   pause.SetShown(false);
   return {pause, notPossible, cont, pauseMenu};
@@ -369,8 +343,7 @@ void BindGameUI(GameUI& gameUI, const TopBar& top, Object& fail, const StartPane
   gameUI.endLineText = &end.lineText;
 }
 
-// The frame's components after the level's: the countdown, the adverts, the keys and the round
-// feedback.
+// The frame's components after the level's: the countdown, the adverts and the round feedback.
 void AddFrameComponents(Scene& scene, GameUI& gameUI, PressSigns& signs, const CountdownView& countdownView,
                         const TopBar& top, const RoundResultCard& result, const EndPanel& end) {
   Object& root = scene.root();
@@ -384,7 +357,7 @@ void AddFrameComponents(Scene& scene, GameUI& gameUI, PressSigns& signs, const C
     RoundLog* log = RoundLog::Active();
     return log ? BadgeLine(EarnBadges(*log, nowUtc, offset), Profile::LanguageOrEnglish()) : std::string();
   };
-  scene.Add<LevelKeys>(root, gameUI);
+  scene.Add<ui::KeyFocusRing>(root);
 
   RoundFeedback& feedback = scene.Add<RoundFeedback>(root);
   feedback.gameUI = &gameUI;

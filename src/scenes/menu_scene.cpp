@@ -448,6 +448,9 @@ void BindControls(Menu& menu, const std::vector<LevelRow>& rows, Object& setting
   unlock.watch.control->onPress = [&menu] { menu.UnlockLevel(); };
   unlock.cancel.control->onPress = [&menu] { menu.CloseAdvertisementModal(); };
   history.close.control->onPress = [&menu] { menu.CloseHistoryPage(); };
+  // Escape closes the page or dialog in front: only its close control is uncovered.
+  unlock.cancel.control->keys = {"Escape"};
+  history.close.control->keys = {"Escape"};
   history.copy.control->onPress = [&menu] { menu.CopyHistory(); };
 }
 

@@ -24,8 +24,12 @@ Object& TapField(Object& play, StimulusLevel& level) {
   flash.SetShown(false);
   level.flash = &flash;
   level.reducedMotion = Profile::Preferences().reducedMotion;
-  return ui::TapTarget(play, "TapField",
-                       {.size = {960, 1560}, .radius = 2 * style::kRadius, .onPress = [&level] { level.ButtonClick(); }});
+  Object& field = ui::TapTarget(play, "TapField",
+                                {.size = {960, 1560}, .radius = 2 * style::kRadius, .onPress = [&level] { level.ButtonClick(); }});
+  // The one thing to press fills the screen: Space presses it, without a focus to move.
+  field.control->keys = {"Space"};
+  field.control->focusable = false;
+  return field;
 }
 
 constexpr Color kEmblem{style::kPrimary.r, style::kPrimary.g, style::kPrimary.b, 1};

@@ -115,6 +115,7 @@ Object& BuildSettingsTopBar(Object& top, const std::function<void()>& onClose) {
   Object& back = ui::Button(
       top, "SettingsBackButton",
       {.position = {-440, 0}, .onPress = onClose, .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
+  back.control->keys = {"Escape"};
   ui::Picture(back, "Icon", {.picture = Picture::Back, .color = kOnSecondary, .size = {64, 64}});
   return ui::Label(top, "SettingsTitle",
                    {.text = std::string(st::kTitle[kEn]), .size = kHeading, .box = {700, 110}, .bold = true});

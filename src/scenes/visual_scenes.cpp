@@ -13,6 +13,9 @@ static void BuildLevel2(Scene& scene) {
         ui::TapTarget(*parts.play, "Frame", {.size = {880, 1280}, .color = ColorChange::kWaiting, .radius = 64});
     ColorChange& level = s.Add<ColorChange>(*parts.play, frame);
     frame.control->onPress = [&level] { level.ButtonClick(); };
+    // The one thing to press fills the screen: Space presses it, without a focus to move.
+    frame.control->keys = {"Space"};
+    frame.control->focusable = false;
     return level;
   });
 }

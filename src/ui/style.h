@@ -30,6 +30,12 @@ inline constexpr Color kCover{0.820f, 0.835f, 0.870f, 0.92f};
 inline constexpr Color kShadow{0.059f, 0.071f, 0.110f, 0.12f};
 // The thin rim that sets a light tap target off from the light background.
 inline constexpr Color kOutline{0.110f, 0.129f, 0.180f, 0.16f};
+// The outline on the control a key would press: a white band against the control and a
+// near-black one outside it, so one of the two stands out on any colour the game draws.
+inline constexpr Color kFocusRing{0.043f, 0.051f, 0.078f, 1};
+inline constexpr Color kFocusRingInner{1, 1, 1, 1};
+inline constexpr float kFocusRingInnerWidth = 6;
+inline constexpr float kFocusRingWidth = 10;  // the near-black band, outside the white one
 
 // `top` laid over `bottom` with the opacity `alpha`, as an opaque colour.
 constexpr Color Blend(Color bottom, Color top, float alpha) {

@@ -106,6 +106,7 @@ Object& TapTarget(Object& parent, std::string name, TapTargetDef def) {
   }
   t.control.emplace();
   t.control->actOnPress = true;
+  t.control->focusable = true;  // the arrow keys reach it, Space presses it
   t.control->onPress = std::move(def.onPress);
   return t;
 }
@@ -115,6 +116,7 @@ Object& TapButton(Object& parent, std::string name, TapButtonDef def) {
                       {.picture = tav::Picture::RoundedRect, .color = def.fill, .size = def.size, .position = def.position});
   b.control.emplace();
   b.control->actOnPress = true;  // a reaction ends when the finger goes down
+  b.control->focusable = true;   // the arrow keys reach it, Space presses it
   b.control->onPress = std::move(def.onPress);
   Label(b, "Label", {.text = std::move(def.label), .size = def.labelSize, .color = def.ink, .box = def.size, .bold = true});
   return b;

@@ -329,7 +329,7 @@ TEST_F(AdPlacements, EscapeDuringTheAdvertDoesNotCountASecondReturn) {
   world.Load("Level2");
   world.Get("StartPanel").SetShown(false);
   gameUI().PrepareEnd(1);  // the end panel, whose menu control Escape stands for
-  world.Run(Runtime::kKeyHoldAfterDialog + 0.02f);
+  world.Run(Runtime::kPressHoldAfterDialog + 0.02f);
   world.rt->input().QueueKey("Escape");
   world.Step();
   ASSERT_TRUE(AdShown());

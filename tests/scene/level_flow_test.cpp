@@ -403,7 +403,14 @@ TEST_F(LevelFlowTest, RetryStartsAFreshAttemptAndEscapeIsTheBreakControl) {
   rt.Step(kDt);
   EXPECT_TRUE(Find("PauseModal").shownSelf());
   EXPECT_TRUE(Get<ColorChange>().pause);
+  // The dialog's continue control takes no key until it takes taps: a second Escape that soon
+  // was part of asking for the break.
   AfterDialog();
+  ASSERT_TRUE(rt.PressHeld(Find("PauseModal/Card/ContinueButton")));
+  rt.input().QueueKey("Escape");
+  rt.Step(kDt);
+  EXPECT_TRUE(Find("PauseModal").shownSelf());
+  WaitUntilPressable(Find("PauseModal/Card/ContinueButton"));
   rt.input().QueueKey("Escape");
   rt.Step(kDt);
   EXPECT_FALSE(Find("PauseModal").shownSelf());

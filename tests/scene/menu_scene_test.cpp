@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "ads/house_ad.h"
 #include "common/daily_allowance.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/layout.h"
@@ -644,16 +645,26 @@ TEST_F(MenuScene, PagesOpenAndCloseAndEscapeClosesTheTopOne) {
   EXPECT_TRUE(m.view.settingsPage.shownSelf());
   m.OpenLevelScene(9);
   EXPECT_TRUE(m.view.advertiseModal.shownSelf());
+  // As with a tap, the dialog that has just shown takes no key yet.
+  rt.input().QueueKey("Escape");
+  rt.Step(kFrame);
+  EXPECT_TRUE(m.view.advertiseModal.shownSelf());
+  WaitUntilPressable(Find("AdvertiseModal/Card/CancelButton"));
   rt.input().QueueKey("Escape");
   rt.Step(kFrame);
   EXPECT_FALSE(m.view.advertiseModal.shownSelf());
   EXPECT_TRUE(m.view.settingsPage.shownSelf());
 
-  // Over a shown advert, Escape is the advert's: the page behind it stays.
-  Object& advert = rt.activeScene()->root().AddChild("HouseAd");
-  rt.input().QueueKey("Escape");
-  rt.Step(kFrame);
+  // Over a shown advert, Escape is the advert's (its close control comes after its countdown):
+  // the page behind it stays.
+  bool closed = false;
+  Object& advert = ShowHouseAd(*rt.activeScene(), {.closeAfter = 5}, {.onRewardEarned = {}, .onClosed = [&closed] { closed = true; }});
+  for (int i = 0; i < 40; ++i) {
+    rt.input().QueueKey("Escape");
+    rt.Step(kFrame);
+  }
   EXPECT_TRUE(m.view.settingsPage.shownSelf());
+  EXPECT_FALSE(closed);
   advert.Destroy();
   rt.Step(kFrame);
   ASSERT_TRUE(TapIfOnTop(Find("SettingsPage/SettingsTopBar/SettingsBackButton")));
