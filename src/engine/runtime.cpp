@@ -72,7 +72,7 @@ Object* NearestTo(const std::vector<Object*>& targets, Vec2 point) {
 }
 
 // The way an arrow key moves the focus on the canvas (y up), or none for another key.
-std::optional<Vec2> ArrowDirection(const std::string& key) {
+std::optional<Vec2> ArrowDirection(std::string_view key) {
   if (key == "Left") return Vec2{-1, 0};
   if (key == "Right") return Vec2{1, 0};
   if (key == "Up") return Vec2{0, 1};
@@ -370,6 +370,26 @@ void Runtime::DeliverKey(const std::string& key) {
   if (std::optional<float> delta = KeyScrollDelta(key, *view)) view->scroll->ScrollBy(*view, *delta);
 }
 
+Object* Runtime::FocusNeighbour(const Object& from, std::string_view key) {
+  const std::optional<Vec2> direction = ArrowDirection(key);
+  if (!direction) return nullptr;
+  // The nearest target that way, a step across counting twice a step along.
+  const Vec2 at = CanvasCentre(from);
+  Object* next = nullptr;
+  float best = 0;
+  for (Object* o : ReachableFocusables()) {
+    const Vec2 d = CanvasCentre(*o) - at;
+    const float along = d.x * direction->x + d.y * direction->y;
+    if (o == &from || along < 1) continue;
+    const float score = along + 2 * std::fabs(d.x * direction->y - d.y * direction->x);
+    if (!next || score < best) {
+      next = o;
+      best = score;
+    }
+  }
+  return next;
+}
+
 std::vector<Object*> Runtime::ReachableFocusables() {
   std::vector<Object*> shown, out;
   if (!scene_) return out;
@@ -408,21 +428,7 @@ bool Runtime::FocusKey(const std::string& key) {
     if (current->control->onPress) current->control->onPress();
     return true;
   }
-  // The nearest target that way, a step across counting twice a step along.
-  const Vec2 from = CanvasCentre(*current);
-  Object* next = nullptr;
-  float best = 0;
-  for (Object* o : targets) {
-    const Vec2 d = CanvasCentre(*o) - from;
-    const float along = d.x * direction->x + d.y * direction->y;
-    if (o == current || along < 1) continue;
-    const float score = along + 2 * std::fabs(d.x * direction->y - d.y * direction->x);
-    if (!next || score < best) {
-      next = o;
-      best = score;
-    }
-  }
-  if (next) {
+  if (Object* next = FocusNeighbour(*current, key)) {
     focus_ = next;
     focusAt_ = CanvasCentre(*next);
   }

@@ -122,6 +122,11 @@ class Runtime {
   // tap target the arrow keys moved the focus to, if a tap could reach it now. Null after a
   // pointer press (until the next key) or where nothing has the focus.
   Object* keyFocus();
+  // The tap targets the focus can stand on now (focusable, and a tap could reach them), in tree
+  // order, and the one an arrow key ("Left", "Right", "Up", "Down") moves it to from `from`
+  // (null where none lies that way).
+  std::vector<Object*> ReachableFocusables();
+  Object* FocusNeighbour(const Object& from, std::string_view key);
   // Whether the object lies on a dialog that shows, and showed less than kPressHoldAfterDialog
   // ago (or has shown in this very frame): its controls take no press yet.
   bool PressHeld(const Object& o) const;
@@ -132,7 +137,6 @@ class Runtime {
   // The arrow keys move the focus among a level's reachable tap targets, Space presses the
   // focused one; false when the key is neither or there is no such target.
   bool FocusKey(const std::string& key);
-  std::vector<Object*> ReachableFocusables();
   // Drops a focus whose target is gone, and gives it to the target nearest where it stood.
   void SettleFocus();
   // What the frame's moments make of a press at `moment`.

@@ -139,13 +139,16 @@ void GameUI::LogRound(int achievement, int levelId, bool failed) {
   r.failed = failed;
   r.interrupted = levelScript && levelScript->roundInterrupted();
   if (failed) r.penalty = achievement;
-  logged_.levelId = levelId;
-  logged_.rounds.push_back(r);
+  // What the round was played with: the last press before its end (a round played by keys moved
+  // the focus to its answer, which takes time).
   switch (rt().input().lastDevice()) {
-    case InputDevice::Touch: logged_.input = InputKind::Touch; break;
-    case InputDevice::Mouse: logged_.input = InputKind::Mouse; break;
-    case InputDevice::Key: logged_.input = InputKind::Key; break;
+    case InputDevice::Touch: r.input = InputKind::Touch; break;
+    case InputDevice::Mouse: r.input = InputKind::Mouse; break;
+    case InputDevice::Key: r.input = InputKind::Key; break;
   }
+  logged_.levelId = levelId;
+  logged_.input = *r.input;
+  logged_.rounds.push_back(r);
 }
 
 void GameUI::LogAttempt(bool abandoned, std::optional<std::int32_t> average) {

@@ -33,7 +33,7 @@ const char* Bool(bool b) { return b ? "1" : "0"; }
 std::string RoundsCsvHeader() {
   return "attempt,level_id,level_name,started_utc,utc_offset,round,result_hundredths,seconds,failed,interrupted,"
          "penalty,attempt_result_hundredths,target_hundredths,passed,abandoned,countdown,input,game_version,"
-         "colour_assist\r\n";
+         "colour_assist,round_input\r\n";
 }
 
 std::string RoundCsvRow(const RoundRow& r, const std::vector<const Localized*>& names) {
@@ -46,7 +46,9 @@ std::string RoundCsvRow(const RoundRow& r, const std::vector<const Localized*>& 
   out += (r.round.penalty ? std::to_string(*r.round.penalty) : "") + ",";
   out += (a.result ? std::to_string(*a.result) : "") + "," + std::to_string(a.target) + ",";
   out += std::string(Bool(a.passed)) + "," + Bool(a.abandoned) + "," + Bool(a.countdown) + ",";
-  out += std::string(InputKindName(a.input)) + "," + CsvText(a.gameVersion) + "," + Bool(a.colourAssist) + "\r\n";
+  out += std::string(InputKindName(a.input)) + "," + CsvText(a.gameVersion) + "," + Bool(a.colourAssist) + ",";
+  // What ended the round, where the log says (empty for rounds kept before it did).
+  out += std::string(r.round.input ? InputKindName(*r.round.input) : "") + "\r\n";
   return out;
 }
 

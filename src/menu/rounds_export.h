@@ -13,7 +13,9 @@ namespace tav {
 
 // "attempt,level_id,level_name,started_utc,utc_offset,round,result_hundredths,seconds,failed,
 // interrupted,penalty,attempt_result_hundredths,target_hundredths,passed,abandoned,countdown,
-// input,game_version" with CRLF.
+// input,game_version,colour_assist,round_input" with CRLF: `input` is what the attempt's last
+// round was played with, `round_input` what ended this round (empty for a round kept before the
+// log said so).
 std::string RoundsCsvHeader();
 // `names` are the levels' names in id order (the registry's LevelNames()); the English one is
 // written.

@@ -28,6 +28,7 @@ std::string RoundJsonLine(const RoundRow& r, const std::vector<const Localized*>
   j["input"] = InputKindName(a.input);
   j["game_version"] = a.gameVersion;
   j["colour_assist"] = a.colourAssist;
+  j["round_input"] = r.round.input ? nlohmann::ordered_json(InputKindName(*r.round.input)) : nlohmann::ordered_json(nullptr);
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

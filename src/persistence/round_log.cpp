@@ -182,6 +182,9 @@ const char* const kMigrations[] = {
     // 7: attempts played with the colour assist changing what the level showed (its signs
     // beside the colours, its shades told apart by lightness).
     "ALTER TABLE attempts ADD COLUMN colour_assist INTEGER NOT NULL DEFAULT 0 CHECK(colour_assist IN (0, 1));",
+    // 8: what each round was played with (a round played by keys moved a focus before its press,
+    // which takes time); NULL for the rounds kept before.
+    "ALTER TABLE rounds ADD COLUMN input TEXT CHECK(input IN ('touch', 'mouse', 'key'));",
 };
 #undef TAV_DAY_PART
 static_assert(std::size(kMigrations) == RoundLog::kSchemaVersion);
@@ -503,9 +506,11 @@ bool RoundLog::Prepare() {
                                    : "INSERT INTO attempts(level_id, started_utc, ended_utc, utc_offset_min, rounds_asked, "
                                      "result, target, passed, abandoned, countdown, input, game_version, history_index) "
                                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-  st->insertRound = Stmt(db_,
-                         "INSERT INTO rounds(attempt_id, round, result, seconds, failed, interrupted, penalty) "
-                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  st->insertRound = Stmt(db_, options_.schemaVersion >= 8
+                                  ? "INSERT INTO rounds(attempt_id, round, result, seconds, failed, interrupted, penalty, "
+                                    "input) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+                                  : "INSERT INTO rounds(attempt_id, round, result, seconds, failed, interrupted, penalty) "
+                                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   if (v2) {
     // An entry imported from the history (no rounds) gives way to the attempt that made it.
     st->dropPlaceholder = Stmt(db_,
@@ -590,6 +595,10 @@ int RoundLog::WriteAttempt(const LoggedAttempt& a) {
     sqlite3_bind_int(i, 5, r.failed ? 1 : 0);
     sqlite3_bind_int(i, 6, r.interrupted ? 1 : 0);
     BindOpt(i, 7, r.penalty);
+    if (options_.schemaVersion >= 8) {
+      if (r.input) sqlite3_bind_text(i, 8, InputKindName(*r.input), -1, SQLITE_STATIC);
+      else sqlite3_bind_null(i, 8);
+    }
     if ((rc = s.insertRound.Run()) != SQLITE_OK) return fail(rc);
   }
   StepHook(Step::Commit);
@@ -944,14 +953,15 @@ RoundLog::Read RoundLog::ReadRounds(const std::string& directory, std::optional<
     return out;
   }
   {
-    // A log from before the colour assist was marked has no column for it: none was assisted.
+    // A log from before the colour assist was marked has no column for it: none was assisted. One
+    // from before the rounds said what played them reads as not saying it.
     std::int64_t version = 0;
     ReadInt(db, "PRAGMA user_version", version);
     const std::string sql =
         std::string("SELECT a.id, a.level_id, a.started_utc, a.ended_utc, a.utc_offset_min, a.rounds_asked, a.result, "
                     "a.target, a.passed, a.abandoned, a.countdown, a.input, a.game_version, a.history_index, "
                     "r.round, r.result, r.seconds, r.failed, r.interrupted, r.penalty, ") +
-        (version >= 7 ? "a.colour_assist " : "0 ") +
+        (version >= 7 ? "a.colour_assist, " : "0, ") + (version >= 8 ? "r.input " : "NULL ") +
         "FROM rounds r JOIN attempts a ON a.id = r.attempt_id "
         "WHERE ?1 IS NULL OR a.level_id = ?1 ORDER BY a.id, r.round";
     Stmt st(db, sql.c_str());
@@ -984,7 +994,11 @@ RoundLog::Read RoundLog::ReadRounds(const std::string& directory, std::optional<
       const std::string input = sqlite3_column_type(s, 11) == SQLITE_TEXT
                                     ? reinterpret_cast<const char*>(sqlite3_column_text(s, 11))
                                     : "";
-      if (!valid || (input != "touch" && input != "mouse" && input != "key")) {
+      const bool inputShown = sqlite3_column_type(s, 21) == SQLITE_TEXT;
+      const std::string roundInput = inputShown ? reinterpret_cast<const char*>(sqlite3_column_text(s, 21)) : "";
+      const bool roundInputValid = sqlite3_column_type(s, 21) == SQLITE_NULL ||
+                                   (inputShown && (roundInput == "touch" || roundInput == "mouse" || roundInput == "key"));
+      if (!valid || !roundInputValid || (input != "touch" && input != "mouse" && input != "key")) {
         ++out.leftOut;
         continue;
       }
@@ -1011,6 +1025,8 @@ RoundLog::Read RoundLog::ReadRounds(const std::string& directory, std::optional<
       r.round.failed = i64(17) != 0;
       r.round.interrupted = i64(18) != 0;
       if (sqlite3_column_type(s, 19) != SQLITE_NULL) r.round.penalty = static_cast<std::int32_t>(i64(19));
+      if (inputShown)
+        r.round.input = roundInput == "mouse" ? InputKind::Mouse : roundInput == "key" ? InputKind::Key : InputKind::Touch;
       row(r);
     }
     if (rc != SQLITE_DONE) {

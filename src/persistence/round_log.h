@@ -56,6 +56,9 @@ struct LoggedRound {
   bool failed = false;
   bool interrupted = false;  // time was left out while the round ran
   std::optional<std::int32_t> penalty;  // the penalty counted, for a failed round
+  // What ended the round: a finger, a mouse or a key (a round played by keys). None for a round
+  // kept before the log said so.
+  std::optional<InputKind> input{};
 };
 
 struct LoggedAttempt {
@@ -129,7 +132,7 @@ class RoundLog {
  public:
   using LogSink = std::function<void(std::string_view)>;
   static constexpr const char* kFileName = "rounds.sqlite";
-  static constexpr int kSchemaVersion = 7;
+  static constexpr int kSchemaVersion = 8;
 
   // The steps of an attempt's write, for the test that kills the game at each of them.
   enum class Step { Begin, Attempt, Round, Commit, Checkpoint };

@@ -18,6 +18,7 @@ Object& GridButton(Object& grid, std::string name, GridButtonDef def) {
   b.image->cornerRadius = def.radius / scale;
   b.control.emplace();
   b.control->actOnPress = true;  // the search ends when the finger goes down
+  b.control->focusable = true;   // the arrow keys reach it, Space presses it
   Object& face = Box(b, "Face", {.size = {def.size, def.size}});
   face.rect.scale = {1 / scale, 1 / scale};
   return b;

@@ -247,9 +247,18 @@ TEST(RoundLog, EveryEarlierSchemaVersionIsBroughtToTheCurrentOneWithItsRowsKept)
       Db db(dir.str() + "/rounds.sqlite");
       EXPECT_EQ(db.Int("PRAGMA user_version"), from);
     }
+    // A log of that version reads as it is, its rounds not saying what played them.
+    if (from > 0) {
+      const std::vector<RoundRow> before = Rows(dir.str());
+      ASSERT_EQ(before.size(), 4u);
+      for (const RoundRow& r : before) EXPECT_FALSE(r.round.input.has_value());
+    }
     {
       RoundLog log(dir.str(), logged.options());
-      ASSERT_TRUE(log.Write(Attempt(8, 3)));
+      LoggedAttempt byKeys = Attempt(8, 3);
+      for (LoggedRound& r : byKeys.rounds) r.input = InputKind::Key;
+      byKeys.rounds[1].input = InputKind::Mouse;
+      ASSERT_TRUE(log.Write(byKeys));
       ASSERT_TRUE(log.Write(LoggedDailyRun{1798000000, 0, 12, false, "x"}));
       EXPECT_TRUE(log.Reconcile(History({{9, 50}})).ok);
       EXPECT_TRUE(log.KeepUnsent({"attempt-0001", 1, "2026-12-25", 40, {40, 40, 40}, "0.1.0"}));
@@ -260,6 +269,13 @@ TEST(RoundLog, EveryEarlierSchemaVersionIsBroughtToTheCurrentOneWithItsRowsKept)
     Db db(dir.str() + "/rounds.sqlite");
     EXPECT_EQ(db.Int("SELECT count(*) FROM badges"), 1);
     EXPECT_EQ(db.Int("PRAGMA user_version"), RoundLog::kSchemaVersion);
+    // The rounds kept before say nothing of what played them; those after say it.
+    EXPECT_EQ(db.Int("SELECT count(*) FROM rounds WHERE input IS NULL"), from == 0 ? 0 : 4);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM rounds WHERE input = 'key'"), 2);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM rounds WHERE input = 'mouse'"), 1);
+    int keyRounds = 0;
+    for (const RoundRow& r : Rows(dir.str())) keyRounds += r.round.input == InputKind::Key ? 1 : 0;
+    EXPECT_EQ(keyRounds, 2);
     EXPECT_EQ(db.Int("SELECT count(*) FROM rounds"), from == 0 ? 3 : 7);
     EXPECT_EQ(db.Int("SELECT count(*) FROM daily_runs"), 1);
     EXPECT_EQ(db.Int("SELECT count(*) FROM attempts WHERE imported = 1"), 1);

@@ -33,6 +33,8 @@ LoggedAttempt Played(int level, int rounds, std::string version = "0.1.0") {
     r.seconds = 0.4 + i / 100.0 + 0.0012345678;
     r.failed = i == 1;
     if (r.failed) r.penalty = 100;
+    // The first round by keys, the second by mouse, the rest as a log from before kept them.
+    if (i <= 2) r.input = i == 1 ? InputKind::Key : InputKind::Mouse;
     a.rounds.push_back(r);
   }
   a.result = 43;
@@ -86,7 +88,9 @@ TEST(RoundsExport, EveryRoundIsACsvRowInTheOrderPlayed) {
   std::vector<std::string> lines = Lines(r.out, "\r\n");
   ASSERT_EQ(lines.size(), 1u + 3 + 4 + 2);
   EXPECT_EQ(lines[0] + "\r\n", RoundsCsvHeader());
-  EXPECT_EQ(lines[1], "1,0,Count up,2026-12-23T04:26:40Z,-05:30,1,41,0.4112345678,1,0,100,43,45,1,0,1,key,0.1.0,0");
+  EXPECT_EQ(lines[1], "1,0,Count up,2026-12-23T04:26:40Z,-05:30,1,41,0.4112345678,1,0,100,43,45,1,0,1,key,0.1.0,0,key");
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 6), ",mouse");
+  EXPECT_EQ(lines[3].back(), ',') << "a round kept without what played it: " << lines[3];
   EXPECT_EQ(lines[4].substr(0, 4), "2,5,");
   // A text that a spreadsheet would run as a formula gets a ' in front; a field with a comma or a
   // quote is quoted, its quotes doubled.
@@ -116,9 +120,12 @@ TEST(RoundsExport, JsonLinesCarryTheSameValues) {
   EXPECT_DOUBLE_EQ(first["seconds"].get<double>(), 0.4 + 1 / 100.0 + 0.0012345678);
   EXPECT_EQ(first["utc_offset"], "-05:30");
   EXPECT_EQ(first["input"], "key");
+  EXPECT_EQ(first["round_input"], "key");
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["round_input"], "mouse");
+  EXPECT_TRUE(nlohmann::json::parse(lines[2])["round_input"].is_null());
   EXPECT_TRUE(nlohmann::json::parse(lines[1])["penalty"].is_null());
   EXPECT_EQ(first["colour_assist"], false);
-  EXPECT_EQ(first.size(), 19u);
+  EXPECT_EQ(first.size(), 20u);
 }
 
 TEST(RoundsExport, NoLogABadLogAndBadArguments) {
