@@ -332,7 +332,7 @@ TEST(RoundStats, TheCountsFollowAHandEditThatChangesRows) {
        "(SELECT id FROM attempts WHERE result = 300)", 180, 26},
       {"a round moved to no attempt", "UPDATE rounds SET attempt_id = 5000 WHERE result = 150", 180, 26},
       {"rounds before their attempt",
-       "INSERT INTO rounds VALUES(777, 1, 60, 0.6, 0, 0, NULL), (777, 2, 61, 0.61, 1, 0, 61);"
+       "INSERT INTO rounds(attempt_id, round, result, seconds, failed, interrupted, penalty) VALUES(777, 1, 60, 0.6, 0, 0, NULL), (777, 2, 61, 0.61, 1, 0, 61);"
        "INSERT INTO attempts(id, level_id, started_utc, ended_utc, utc_offset_min, rounds_asked, result, target,"
        " passed, abandoned, countdown, input) VALUES(777, 3, 1798000000, 1798000060, 0, 2, 60, 6000, 1, 0, 1, 'key')",
        60, 29},
