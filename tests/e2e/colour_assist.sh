@@ -48,8 +48,10 @@ prefs true
 [ "$(q "SELECT group_concat(level_id || ':' || colour_assist, ' ') FROM (SELECT * FROM attempts ORDER BY id)")" = "8:1 15:1 1:0" ] ||
   fail "the attempts are not marked as played: $(q 'SELECT level_id, colour_assist FROM attempts')"
 csv=$("$TAVRINDO_SAVE" rounds "$data" 15)
-[ "$(printf '%s\n' "$csv" | head -1 | sed 's/.*,//' | tr -d '\r')" = colour_assist ] || { echo "$csv"; fail "the export has no column for the assist"; }
-[ "$(printf '%s\n' "$csv" | tail -n +2 | grep -c ',1.$')" = 5 ] || { echo "$csv"; fail "the export does not mark the assisted rounds"; }
+# The assist's column, found by its name in the header.
+col=$(printf '%s\n' "$csv" | head -1 | tr -d '\r' | tr ',' '\n' | grep -nx colour_assist | cut -d: -f1)
+[ -n "$col" ] || { echo "$csv"; fail "the export has no column for the assist"; }
+[ "$(printf '%s\n' "$csv" | tail -n +2 | tr -d '\r' | cut -d, -f"$col" | grep -cx 1)" = 5 ] || { echo "$csv"; fail "the export does not mark the assisted rounds"; }
 
 prefs false
 {
