@@ -418,8 +418,9 @@ bool Runtime::FocusKey(const std::string& key) {
     // the next ones move or press.
     focusHidden_ = false;
     if (!current) {
-      // Where the focus stood, if it stood anywhere (its target is hidden or covered now).
-      focus_ = focusAt_ ? NearestTo(targets, *focusAt_) : targets.front();
+      // Where the focus stood, if it stood anywhere (its target is hidden or covered now), else
+      // where reading starts: the target nearest the top left.
+      focus_ = NearestTo(targets, focusAt_ ? *focusAt_ : Vec2{0, kCanvasHeight});
       focusAt_ = CanvasCentre(*focus_);
     }
     return true;
