@@ -370,102 +370,113 @@ void RoundLog::SetAside(const std::string& why) {
 }
 
 void RoundLog::OpenDatabase() {
-  for (int tries = 0; tries < 3 && !off_; ++tries) {
-    if (std::optional<std::string> kind = SpecialFileKind(path_)) {
-      Problem("special", path_ + " is " + *kind + ", not a database file; it is left as it is and rounds are not kept in this run");
-      off_ = true;
-      return;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(PathFromUtf8(path_), ec) &&
-        std::filesystem::file_size(PathFromUtf8(path_), ec) == 0 && !ec && !Exists(path_ + "-wal"))
-      Problem("empty", path_ + " was empty; a new round log is started in it");
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-      Problem("open", "cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) +
-                          "; rounds wait in memory");
-      Close();
-      return;
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    std::int64_t version = 0;
-    rc = ReadInt(db_, "PRAGMA user_version", version);
-    if (Damage(rc)) {
-      SetAside("is not an SQLite database");
-      continue;
-    }
-    if (rc != SQLITE_OK) {
-      Problem("read", "cannot read " + path_ + ": " + sqlite3_errmsg(db_) + "; rounds wait in memory");
-      Close();
-      return;
-    }
-    if (version > kSchemaVersion || version < 0) {
-      Problem("newer", path_ + " has schema version " + std::to_string(version) + ", newer than this game's " +
-                           std::to_string(kSchemaVersion) + "; it is left as it is and rounds are not kept in this run");
-      off_ = true;
-      Close();
-      return;
-    }
-    std::int64_t tables = 0, any = 0;
-    if (version == 0) {
-      // Before anything is changed in it: a file of another program is kept as it was.
-      rc = ReadInt(db_, "SELECT count(*) FROM sqlite_schema", any);
-      if (rc == SQLITE_OK && any > 0) {
-        SetAside("holds another program's tables");
-        continue;
-      }
-    }
-    std::string mode;
-    rc = ReadText(db_, (std::string("PRAGMA journal_mode = ") + kJournalMode).c_str(), mode);
-    if (Damage(rc)) {
-      SetAside("is damaged");
-      continue;
-    }
-    if (rc != SQLITE_OK || mode != kJournalMode) {
-      Problem("locked", "cannot use " + path_ + " (" + (rc != SQLITE_OK ? sqlite3_errmsg(db_) : "journal mode " + mode) +
-                            "); rounds wait in memory");
-      Close();
-      return;
-    }
-    Exec(db_, "PRAGMA synchronous = NORMAL");
-    Exec(db_, "PRAGMA foreign_keys = ON");
-    std::string damage;
-    int outOfRange = 0;
-    rc = QuickCheck(db_, damage, outOfRange);
-    if (Damage(rc) || (rc == SQLITE_OK && !damage.empty())) {
-      SetAside("is damaged (" + (rc == SQLITE_OK ? damage : std::string(sqlite3_errmsg(db_))) + ")");
-      continue;
-    }
-    if (rc != SQLITE_OK) {
-      Problem("locked", "cannot use " + path_ + " (" + sqlite3_errmsg(db_) + "); rounds wait in memory");
-      Close();
-      return;
-    }
-    // Values a hand edit put past the schema's checks: the rows stay, the export leaves them out.
-    if (outOfRange > 0)
-      Problem("range", path_ + " holds " + std::to_string(outOfRange) +
-                           (outOfRange >= kCheckLimit ? " or more" : "") +
-                           " values out of range; their rows are kept but left out of what is read");
-    if (version != 0) {
-      rc = CountOurTables(db_, tables);
-      if (rc == SQLITE_OK && tables != TablesOf(static_cast<int>(version))) {
-        SetAside("lacks a table of its schema version " + std::to_string(version));
-        continue;
-      }
-    }
-    if (version < options_.schemaVersion && !Migrate(static_cast<int>(version))) {
-      Close();
-      return;
-    }
-    if (!Prepare()) {
-      SetAside("does not have the tables of its schema version");
-      continue;
-    }
-    sqlite3_wal_hook(db_, &RoundLog::OnWal, this);
-    return;
+  for (int tries = 0; tries < 3 && !off_; ++tries)
+    if (OpenOnce() != OpenStep::kAgain) return;
+}
+
+// Opens the file and reads its schema version; a file that is not ours, or damaged, is set aside
+// and tried again with a new one.
+RoundLog::OpenStep RoundLog::OpenOnce() {
+  if (std::optional<std::string> kind = SpecialFileKind(path_)) {
+    Problem("special", path_ + " is " + *kind + ", not a database file; it is left as it is and rounds are not kept in this run");
+    off_ = true;
+    return OpenStep::kDone;
   }
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(PathFromUtf8(path_), ec) &&
+      std::filesystem::file_size(PathFromUtf8(path_), ec) == 0 && !ec && !Exists(path_ + "-wal"))
+    Problem("empty", path_ + " was empty; a new round log is started in it");
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    Problem("open", "cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) +
+                        "; rounds wait in memory");
+    Close();
+    return OpenStep::kDone;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  std::int64_t version = 0;
+  rc = ReadInt(db_, "PRAGMA user_version", version);
+  if (Damage(rc)) {
+    SetAside("is not an SQLite database");
+    return OpenStep::kAgain;
+  }
+  if (rc != SQLITE_OK) {
+    Problem("read", "cannot read " + path_ + ": " + sqlite3_errmsg(db_) + "; rounds wait in memory");
+    Close();
+    return OpenStep::kDone;
+  }
+  if (version > kSchemaVersion || version < 0) {
+    Problem("newer", path_ + " has schema version " + std::to_string(version) + ", newer than this game's " +
+                         std::to_string(kSchemaVersion) + "; it is left as it is and rounds are not kept in this run");
+    off_ = true;
+    Close();
+    return OpenStep::kDone;
+  }
+  std::int64_t any = 0;
+  if (version == 0) {
+    // Before anything is changed in it: a file of another program is kept as it was.
+    rc = ReadInt(db_, "SELECT count(*) FROM sqlite_schema", any);
+    if (rc == SQLITE_OK && any > 0) {
+      SetAside("holds another program's tables");
+      return OpenStep::kAgain;
+    }
+  }
+  return Settle(version);
+}
+
+// Brings an open file of schema `version` into use: journal mode, checks, migration, statements.
+RoundLog::OpenStep RoundLog::Settle(std::int64_t version) {
+  std::int64_t tables = 0;
+  std::string mode;
+  int rc = ReadText(db_, (std::string("PRAGMA journal_mode = ") + kJournalMode).c_str(), mode);
+  if (Damage(rc)) {
+    SetAside("is damaged");
+    return OpenStep::kAgain;
+  }
+  if (rc != SQLITE_OK || mode != kJournalMode) {
+    Problem("locked", "cannot use " + path_ + " (" + (rc != SQLITE_OK ? sqlite3_errmsg(db_) : "journal mode " + mode) +
+                          "); rounds wait in memory");
+    Close();
+    return OpenStep::kDone;
+  }
+  Exec(db_, "PRAGMA synchronous = NORMAL");
+  Exec(db_, "PRAGMA foreign_keys = ON");
+  std::string damage;
+  int outOfRange = 0;
+  rc = QuickCheck(db_, damage, outOfRange);
+  if (Damage(rc) || (rc == SQLITE_OK && !damage.empty())) {
+    SetAside("is damaged (" + (rc == SQLITE_OK ? damage : std::string(sqlite3_errmsg(db_))) + ")");
+    return OpenStep::kAgain;
+  }
+  if (rc != SQLITE_OK) {
+    Problem("locked", "cannot use " + path_ + " (" + sqlite3_errmsg(db_) + "); rounds wait in memory");
+    Close();
+    return OpenStep::kDone;
+  }
+  // Values a hand edit put past the schema's checks: the rows stay, the export leaves them out.
+  if (outOfRange > 0)
+    Problem("range", path_ + " holds " + std::to_string(outOfRange) +
+                         (outOfRange >= kCheckLimit ? " or more" : "") +
+                         " values out of range; their rows are kept but left out of what is read");
+  if (version != 0) {
+    rc = CountOurTables(db_, tables);
+    if (rc == SQLITE_OK && tables != TablesOf(static_cast<int>(version))) {
+      SetAside("lacks a table of its schema version " + std::to_string(version));
+      return OpenStep::kAgain;
+    }
+  }
+  if (version < options_.schemaVersion && !Migrate(static_cast<int>(version))) {
+    Close();
+    return OpenStep::kDone;
+  }
+  if (!Prepare()) {
+    SetAside("does not have the tables of its schema version");
+    return OpenStep::kAgain;
+  }
+  sqlite3_wal_hook(db_, &RoundLog::OnWal, this);
+  return OpenStep::kDone;
 }
 
 bool RoundLog::Migrate(int from) {

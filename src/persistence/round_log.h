@@ -221,6 +221,9 @@ class RoundLog {
   };
   bool EnsureOpen();
   void OpenDatabase();
+  enum class OpenStep { kDone, kAgain };
+  OpenStep OpenOnce();
+  OpenStep Settle(std::int64_t version);
   void Close();
   void SetAside(const std::string& why);
   bool Migrate(int from);
