@@ -247,8 +247,9 @@ Actions BuildActions(Object& column) {
 // dropdown opens it.
 void BuildLanguageList(Object& page, Object& dropdown) {
   Object& list = ui::Modal(page, "LanguageList", {.card = {920, 1520}});
-  list.control.emplace();  // a tap beside the list closes it
+  list.control.emplace();  // a tap beside the list closes it, and so does Escape
   list.control->onPress = [&list] { list.SetShown(false); };
+  list.control->keys = {"Escape"};
   Object& listCard = ui::CardOf(list);
   std::vector<Object*> options;
   for (int i = 0; i < kLanguageCount; ++i) {

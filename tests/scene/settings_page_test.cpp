@@ -325,6 +325,20 @@ TEST_F(SettingsPage, ChoosingGermanInTheListTurnsThePageGermanAtOnce) {
                               "details?id=" + std::string(build::kStoreId));
 }
 
+// Escape with the language list open closes the list, as a tap beside it does, and leaves the
+// page and the language as they were.
+TEST_F(SettingsPage, EscapeClosesTheLanguageListOnly) {
+  Open();
+  world.Tap("LanguageDropdown");
+  ASSERT_TRUE(Shown("LanguageList"));
+  for (int i = 0; i < 40; ++i) world.Step();  // past the moment a new dialog takes no key
+  world.rt->input().QueueKey("Escape");
+  world.Step();
+  EXPECT_FALSE(Shown("LanguageList"));
+  EXPECT_TRUE(Shown("SettingsTitle")) << "the page itself stays open";
+  EXPECT_EQ(SaveSystem::LoadSettingData().language, "en");
+}
+
 // A desktop confirms a share on screen ("copied to the clipboard"); it says so in the page's language.
 TEST_F(SettingsPage, TheShareConfirmationSpeaksThePagesLanguage) {
   SettingData s;
