@@ -62,7 +62,9 @@ bool PrepareData(const Options& options, Runtime& rt, std::ostream& err, std::st
     }
     Profile::SetLanguage(*options.lang);
   }
-  rt.services().reducedMotion = Profile::Preferences().reducedMotion;
+  const PreferenceData prefs = Profile::Preferences();
+  rt.services().reducedMotion = prefs.reducedMotion;
+  rt.services().largeText = prefs.largeText;
   return true;
 }
 

@@ -102,6 +102,7 @@ Object& Object::CloneInto(Object& newParent, std::string cloneName) const {
   c.body = body;
   c.scroll = scroll;
   c.catchesPresses = catchesPresses;
+  c.roomForLargeText = roomForLargeText;
   c.shown_ = shown_;
   for (const auto& ch : children_) ch->CloneInto(c);
   return c;

@@ -164,6 +164,9 @@ class Object {
   // Space after a run) never acts on it, and so do presses of its controls (the second tap of a
   // double tap on the last round never lands on Retry).
   bool dialog = false;
+  // The builder of this subtree makes room for large text: its texts take the large size when the
+  // player asks for it (Services::largeText).
+  bool roomForLargeText = false;
 
   bool shownSelf() const { return shown_; }
   void SetShown(bool shown) { shown_ = shown; }

@@ -267,6 +267,9 @@ struct Services {
   // The player asked for less motion: the back-end neither fades between scenes nor shakes the
   // screen (a level that needs a stand-in for a stimulus gives a still one itself).
   bool reducedMotion = false;
+  // The player asked for larger text: scenes built from now on lay their texts out at the large
+  // type scale (ui::TextSize).
+  bool largeText = false;
   RecordTransfer* records = nullptr;  // unset where the platform has no way to hand over files
   WebClient* web = nullptr;           // set only when a score service is configured
   AppInstall* install = nullptr;      // unset where the platform never offers installing the game

@@ -8,6 +8,7 @@
 #include "common/daily_allowance.h"
 #include "i18n/score_texts.h"
 #include "ui/style.h"
+#include "ui/widgets.h"
 #include "engine/layout.h"
 #include "levelflow/catalogue.h"
 #include "menu/menu_texts.h"
@@ -142,7 +143,7 @@ void StatsPage::ShowStats(int lang) {
     SetTextOf(dayValues[p], f.value ? ResultText(*f.value) : FillIn(kMore[lang], "{n}", std::to_string(f.needed)));
     // What a part of the day still needs is said quietly; a median stands out.
     if (Object* v = dayValues[p]; v && v->text) {
-      v->text->fontSize = f.value ? style::kLabel : style::kCaption;
+      v->text->fontSize = ui::TextSize(*v, f.value ? style::kLabel : style::kCaption);
       v->text->color = f.value ? style::kText : style::kTextMuted;
       v->text->bold = f.value.has_value();
     }

@@ -490,7 +490,7 @@ void BuildMenu(Scene& scene) {
                                               .historyEmpty = history.empty});
   for (const LevelRow& r : rows) menu.levelBtns.push_back(&r.btn);
   menu.levelNames = LevelNames();
-  menu.textFont = {kBody / kHistoryScale, true};
+  menu.textFont = {ui::TextSize(menu.object(), kBody) / kHistoryScale, true};
   menu.textColor = kText;
   menu.sceneTexts = std::move(texts);
   BindControls(menu, rows, settings, daily, unlock, history);

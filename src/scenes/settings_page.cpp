@@ -49,13 +49,21 @@ void BuildSettingsPage(Scene& scene, Menu& menu, Object& page) {
 }
 
 SettingsCard AddSettingsCard(SettingsUI& settings, std::string name, const Localized& title, float bodyHeight) {
-  constexpr float kTitleHeight = 90;
-  const float height = kSpaceM + kTitleHeight + kSpaceS + bodyHeight + kSpaceM;
+  // With large text a long heading (more than about 26 letters) takes a second line.
+  std::size_t longest = 0;
+  for (std::string_view t : title.text)
+    longest = std::max(longest, static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) {
+                         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // a letter's first byte
+                       })));
+  const bool twoLines = ui::LargeText(settings.view.cardColumn) && longest > 26;
+  const float kTitleHeight = twoLines ? 120 : 90;
+  const float titleHeight = ui::TextRoom(settings.view.cardColumn, kTitleHeight);
+  const float height = kSpaceM + titleHeight + kSpaceS + bodyHeight + kSpaceM;
   Object& card = ui::ColumnCard(settings.view.cardColumn, std::move(name), {kCardWidth, height});
   Object& heading = ui::Label(card, "Title",
                               {.text = std::string(title[kEn]),
                                .box = {kRowWidth, kTitleHeight},
-                               .position = {0, height / 2 - kSpaceM - kTitleHeight / 2},
+                               .position = {0, height / 2 - kSpaceM - titleHeight / 2},
                                .align = Align::Left});
   Object& body = ui::Box(card, "Body", {.size = {kRowWidth, bodyHeight}, .position = {0, kSpaceM - height / 2 + bodyHeight / 2}});
   settings.cardTexts.push_back({heading, title});
@@ -184,38 +192,45 @@ LanguageCard BuildLanguageCard(Object& column) {
 
 // Advert frequency: label, slider from 1 (always) to 9 (never), and the two end labels.
 AdFrequencyCard BuildAdFrequencyCard(Object& column) {
-  Object& adCard = ui::ColumnCard(column, "AdFrequencyCard", {kCardWidth, 330});
-  Object& adText = ui::Label(
-      adCard, "AdFrequency",
-      {.text = std::string(st::kAdFrequency[kEn]), .box = {760, 90}, .position = {-80, 105}, .align = Align::Left});
+  // With large text the name takes the card's width, and the value stands between the slider's
+  // ends under it.
+  const bool large = ui::LargeText(column);
+  Object& adCard = ui::ColumnCard(column, "AdFrequencyCard", {kCardWidth, large ? 448.0f : 330.0f});
+  Object& adText = ui::Label(adCard, "AdFrequency",
+                             {.text = std::string(st::kAdFrequency[kEn]),
+                              .box = large ? Vec2{920, 90} : Vec2{760, 90},
+                              .position = large ? Vec2{0, 128} : Vec2{-80, 105},
+                              .align = Align::Left});
   Object& adValue = ui::Label(adCard, "AdFrequencyValue",
                               {.text = "5",
                                .size = kHeading,
                                .color = kPrimary,
                                .box = {300, 90},
-                               .position = {310, 105},
-                               .align = Align::Right,
+                               .position = large ? Vec2{0, -128} : Vec2{310, 105},
+                               .align = large ? Align::Center : Align::Right,
                                .bold = true});
   // The back-end draws the track, the filled part and the knob.
-  Object& slider = ui::Box(adCard, "AdFrequencySlider", {.size = {kSliderWidth + 2 * kSpaceM, 110}});
+  Object& slider = ui::Box(adCard, "AdFrequencySlider",
+                           {.size = {kSliderWidth + 2 * kSpaceM, 110}, .position = {0, large ? -7.0f : 0.0f}});
   slider.slider.emplace();
   slider.slider->minValue = 1;
   slider.slider->maxValue = 9;
   slider.slider->wholeNumbers = true;
   slider.slider->value = 5;
+  const float ends = large ? -128 : -110;
   Object& always = ui::Label(adCard, "Always",
                              {.text = std::string(st::kAlways[kEn]),
                               .size = kCaption,
                               .color = kTextMuted,
-                              .box = {440, 70},
-                              .position = {-240, -110},
+                              .box = {large ? 300.0f : 440.0f, 70},
+                              .position = {large ? -310.0f : -240.0f, ends},
                               .align = Align::Left});
   Object& never = ui::Label(adCard, "Never",
                             {.text = std::string(st::kNever[kEn]),
                              .size = kCaption,
                              .color = kTextMuted,
-                             .box = {440, 70},
-                             .position = {240, -110},
+                             .box = {large ? 300.0f : 440.0f, 70},
+                             .position = {large ? 310.0f : 240.0f, ends},
                              .align = Align::Right});
   return {adText, adValue, slider, always, never};
 }
@@ -276,20 +291,25 @@ void BuildLanguageList(Object& page, Object& dropdown) {
 
 // The dialog at "never": keep a few adverts (frequency 8) or switch them off anyway.
 AdConscienceDialog BuildAdConscienceDialog(Object& page) {
-  Object& modal = ui::Modal(page, "AdConscienceModal", {.card = {920, 1120}});
+  // With large text the plea takes more lines (up to 900 units), and the card grows by as much.
+  struct Layout {
+    float card, heart, textBox, text, support, switchOff;
+  };
+  const Layout l = ui::LargeText(page) ? Layout{1415, 597, 720, 72, -447, -622} : Layout{1120, 450, 600, 70, -325, -475};
+  Object& modal = ui::Modal(page, "AdConscienceModal", {.card = {920, l.card}});
   Object& modalCard = ui::CardOf(modal);
   ui::Picture(modalCard, "Heart",
-              {.picture = Picture::Heart, .color = kDanger, .size = {110, 110}, .position = {0, 450}});
+              {.picture = Picture::Heart, .color = kDanger, .size = {110, 110}, .position = {0, l.heart}});
   Object& modalText = ui::Label(modalCard, "AdConscienceText",
-                                {.text = std::string(st::kAdConscience[kEn]), .box = {820, 600}, .position = {0, 70}});
+                                {.text = std::string(st::kAdConscience[kEn]), .box = {820, l.textBox}, .position = {0, l.text}});
   Object& support = ui::Button(modalCard, "SupportDeveloperButton",
                                {.label = std::string(st::kSupportDeveloper[kEn]),
-                                .position = {0, -325},
+                                .position = {0, l.support},
                                 .width = 820,
                                 .height = 140});
   Object& switchOff = ui::Button(modalCard, "SwitchOffAnywayButton",
                                  {.label = std::string(st::kSwitchOffAnyway[kEn]),
-                                  .position = {0, -475},
+                                  .position = {0, l.switchOff},
                                   .kind = ui::ButtonKind::Secondary,
                                   .width = 820,
                                   .height = 130});
@@ -318,6 +338,7 @@ void BindControls(SettingsUI& settings, const RepetitionsCard& rep, const Countd
 SettingsUI& FillSettingsPage(Scene& scene, Object& page, std::function<void()> onClose) {
   page.SetColor(kBackground);
   page.catchesPresses = true;
+  page.roomForLargeText = true;
   if (!onClose) onClose = [&page] { page.SetShown(false); };
   // The cards scroll under the top bar, in one column that later cards join at the end.
   Object& column = ui::ScrollColumn(ui::BelowTopBar(page, "SettingsList"));

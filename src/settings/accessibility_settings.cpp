@@ -7,6 +7,7 @@
 #include "i18n/language.h"
 #include "settings/accessibility_texts.h"
 #include "settings/settings_ui.h"
+#include "ui/style.h"
 #include "persistence/preference_data.h"
 #include "engine/runtime.h"
 
@@ -28,6 +29,29 @@ void ShowSwitch(Object& box, bool on) {
   if (box.image) box.image->picture = on ? Picture::CheckMark : Picture::CheckBox;
 }
 
+// Scrolls the list that holds `item` (an item of its column) so the item shows at its top, or
+// as near as the list goes.
+void ScrollToShow(Object& item) {
+  Object* column = item.parent();
+  Object* list = column ? column->parent() : nullptr;
+  if (!list || !list->scroll) return;
+  const float top = -item.rect.position.y - item.rect.size.y / 2 - style::kSpaceM;
+  list->scroll->ScrollBy(*list, top - list->scroll->offset);
+}
+
+// Once the scene built again has started, its page opens as the player left it. Work posted now
+// runs at the end of this frame, before the new scene is built, so it waits a frame more then.
+void ReopenInNextScene(Runtime& rt, std::uint64_t oldGeneration) {
+  rt.PostToMainThread(Runtime::kAnyScene, [&rt, oldGeneration] {
+    if (rt.sceneGeneration() == oldGeneration) {
+      ReopenInNextScene(rt, oldGeneration);
+      return;
+    }
+    if (Scene* scene = rt.activeScene())
+      if (AccessibilitySettings* page = scene->FindComponent<AccessibilitySettings>()) page->Reopen();
+  });
+}
+
 }  // namespace
 
 void AccessibilitySettings::Start() { Refresh(); }
@@ -43,6 +67,9 @@ void AccessibilitySettings::Refresh() {
   const PreferenceData prefs = Profile::Preferences();
   view.title.SetText(std::string(accesstext::kTitle[lang]));
   view.openText.SetText(std::string(accesstext::kOpen[lang]));
+  view.openButtonText.SetText(std::string(accesstext::kOpenButton[lang]));
+  view.largeText.SetText(std::string(accesstext::kLargeText[lang]));
+  view.largeTextNote.SetText(std::string(accesstext::kLargeTextNote[lang]));
   view.colourText.SetText(std::string(accesstext::kColourAssist[lang]));
   view.colourNote.SetText(std::string(accesstext::kColourAssistNote[lang]));
   view.motionText.SetText(std::string(accesstext::kReducedMotion[lang]));
@@ -50,6 +77,7 @@ void AccessibilitySettings::Refresh() {
   view.effectsText.SetText(std::string(accesstext::kEffects[lang]));
   view.muteText.SetText(std::string(accesstext::kMute[lang]));
   view.vibrationText.SetText(std::string(accesstext::kVibration[lang]));
+  ShowSwitch(view.largeTextBox, prefs.largeText);
   ShowSwitch(view.colourBox, prefs.colourAssist);
   ShowSwitch(view.motionBox, prefs.reducedMotion);
   ShowSwitch(view.muteBox, prefs.effectsMuted);
@@ -68,6 +96,27 @@ void AccessibilitySettings::Open() {
 }
 
 void AccessibilitySettings::Close() { view.page.SetShown(false); }
+
+void AccessibilitySettings::Reopen() {
+  for (Object* o = &view.page; o; o = o->parent()) o->SetShown(true);
+  if (settings) settings->StartPage();
+  Open();
+  // Both lists show the switch's card: the settings page's the card that opens this page.
+  ScrollToShow(object());
+  if (Object* switchCard = view.largeTextBox.parent()) ScrollToShow(*switchCard);
+}
+
+void AccessibilitySettings::ToggleLargeText() {
+  PreferenceData prefs = Profile::Preferences();
+  prefs.largeText = !prefs.largeText;
+  Profile::SavePreferences(prefs);
+  Runtime& runtime = rt();
+  runtime.services().largeText = prefs.largeText;
+  Refresh();
+  // Every text of the scene was laid out for the old size: the scene is built again.
+  ReopenInNextScene(runtime, runtime.sceneGeneration());
+  runtime.LoadScene(runtime.activeSceneName());
+}
 
 void AccessibilitySettings::ToggleColourAssist() {
   PreferenceData prefs = Profile::Preferences();

@@ -1,8 +1,9 @@
 #pragma once
-// The accessibility page, opened from its card on the settings page: the colour assist, reduced
-// motion, the volume
-// of the sound effects with a mute, and vibration on or off. Each change is saved at once in the
-// game's own record (preferences.data).
+// The accessibility page, opened from its card on the settings page: larger text, the colour
+// assist, reduced motion, the volume of the sound effects with a mute, and vibration on or off.
+// Each change is saved at once in the game's own record (preferences.data). Larger text builds
+// the scene again, with the page open at its switch, since every screen lays its texts out as it
+// is built.
 
 #include <string>
 
@@ -18,7 +19,11 @@ class SettingsUI;
 struct AccessibilityView {
   Object& page;  // full screen over the settings page, hidden until opened
   Object& title;
-  Object& openText;  // the settings card's button that opens the page
+  Object& openText;  // the settings card's line that says what the page holds
+  Object& openButtonText;  // the label of its button that opens the page
+  Object& largeText;
+  Object& largeTextNote;
+  Object& largeTextBox;
   Object& colourText;
   Object& colourNote;
   Object& colourBox;
@@ -47,6 +52,7 @@ class AccessibilitySettings : public Component {
 
   void Open();
   void Close();
+  void ToggleLargeText();
   // Levels read it as their scene starts: the next level played shows it.
   void ToggleColourAssist();
   void ToggleReducedMotion();
@@ -56,6 +62,9 @@ class AccessibilitySettings : public Component {
   void ChangeVolume();
   // Writes the page's texts in the page's language and shows the stored values.
   void Refresh();
+  // Opens the page in a scene built again, at the switch's card (and the settings page under it
+  // at the card that opens it).
+  void Reopen();
 
  private:
   std::string shownLanguage_;

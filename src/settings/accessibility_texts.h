@@ -11,11 +11,31 @@ inline constexpr Localized kTitle{"Access.title",
     {"Accessibility", "Accessibility", "Accesibilidad", "Accessibilité", "Barrierefreiheit", "Tilgængelighed",
      "Toegankelijkheid", "Dostępność", "Acessibilidade", "Acessibilidade"},
     Same({kUs})};
-// The card's button on the settings page, which opens the page.
+// The card on the settings page: what the page holds, and the button that opens it.
 inline constexpr Localized kOpen{"Access.open",
-    {"Colours, motion and sound", "Colors, motion and sound", "Colores, movimiento y sonido", "Couleurs, mouvement et son",
-     "Farben, Bewegung und Ton", "Farver, bevægelse og lyd", "Kleuren, beweging en geluid", "Kolory, ruch i dźwięk",
-     "Cores, movimento e som", "Cores, movimento e som"}};
+    {"Colours, text size, motion and sound", "Colors, text size, motion and sound",
+     "Colores, tamaño del texto, movimiento y sonido", "Couleurs, taille du texte, mouvement et son",
+     "Farben, Textgröße, Bewegung und Ton", "Farver, tekststørrelse, bevægelse og lyd",
+     "Kleuren, tekstgrootte, beweging en geluid", "Kolory, rozmiar tekstu, ruch i dźwięk",
+     "Cores, tamanho do texto, movimento e som", "Cores, tamanho do texto, movimento e som"}};
+inline constexpr Localized kOpenButton{"Access.openButton",
+    {"Open", "Open", "Abrir", "Ouvrir", "Öffnen", "Åbn", "Openen", "Otwórz", "Abrir", "Abrir"}, Same({kUs})};
+inline constexpr Localized kLargeText{"Access.largeText",
+    {"Larger text", "Larger text", "Texto más grande", "Texte plus grand", "Größerer Text", "Større tekst",
+     "Grotere tekst", "Większy tekst", "Texto maior", "Texto maior"},
+    Same({kUs})};
+inline constexpr Localized kLargeTextNote{"Access.largeTextNote",
+    {"Every text a quarter larger; the screens make room for it.",
+     "Every text a quarter larger; the screens make room for it.",
+     "Todos los textos, una cuarta parte más grandes; las pantallas les hacen sitio.",
+     "Tous les textes un quart plus grands ; les écrans leur font de la place.",
+     "Alle Texte um ein Viertel größer; die Bildschirme machen ihnen Platz.",
+     "Alle tekster en fjerdedel større; skærmene giver dem plads.",
+     "Alle teksten een kwart groter; de schermen maken er ruimte voor.",
+     "Wszystkie teksty o jedną czwartą większe; ekrany robią im miejsce.",
+     "Todos os textos um quarto maiores; os ecrãs dão-lhes espaço.",
+     "Todos os textos um quarto maiores; as telas abrem espaço para eles."},
+    Same({kUs})};
 inline constexpr Localized kColourAssist{"Access.colourAssist",
     {"Colour assist", "Color assist", "Ayuda con los colores", "Aide aux couleurs", "Farbhilfe", "Farvehjælp",
      "Kleurhulp", "Pomoc z kolorami", "Ajuda com as cores", "Ajuda com as cores"}};
@@ -61,9 +81,9 @@ inline constexpr Localized kVibration{"Access.vibration",
     Same({kUs, kFr, kDe, kDa})};
 
 inline const std::vector<const Localized*>& AccessibilityTexts() {
-  static const std::vector<const Localized*> all = {&kTitle,          &kOpen, &kColourAssist, &kColourAssistNote,
-                                                     &kReducedMotion, &kReducedMotionNote, &kEffects, &kMute,
-                                                     &kVibration};
+  static const std::vector<const Localized*> all = {
+      &kTitle,         &kOpen,           &kOpenButton,    &kLargeText,         &kLargeTextNote, &kColourAssist,
+      &kColourAssistNote, &kReducedMotion, &kReducedMotionNote, &kEffects, &kMute,           &kVibration};
   return all;
 }
 

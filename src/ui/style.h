@@ -54,6 +54,13 @@ inline constexpr float kBodyDense = 40;
 inline constexpr float kCaption = 36;
 inline constexpr float kMinTextSize = kCaption;
 
+// Large text, the player's choice: every reading text (a caption up to a heading) is drawn this
+// much larger. A title or a display figure is larger than that already and keeps its size.
+inline constexpr float kLargeTextScale = 1.25f;
+constexpr float LargeTextSize(float size) { return size < kTitle ? size * kLargeTextScale : size; }
+// The smallest size anything is drawn at with large text.
+inline constexpr float kLargeMinTextSize = kMinTextSize * kLargeTextScale;
+
 // Spacing scale and shapes.
 inline constexpr float kSpaceXs = 12;
 inline constexpr float kSpaceS = 24;

@@ -2,7 +2,20 @@
 
 #include <utility>
 
+#include "engine/runtime.h"
+
 namespace tav::ui {
+
+bool LargeText(const Object& o) {
+  if (!o.scene() || !o.scene()->rt().services().largeText) return false;
+  for (const Object* p = &o; p; p = p->parent())
+    if (p->roomForLargeText) return true;
+  return false;
+}
+
+float TextSize(const Object& o, float size) { return LargeText(o) ? style::LargeTextSize(size) : size; }
+
+float TextRoom(const Object& o, float length) { return LargeText(o) ? length * style::kLargeTextScale : length; }
 
 Object& Fill(Object& parent, std::string name, float inset) {
   Object& o = parent.AddChild(std::move(name));
@@ -29,10 +42,12 @@ Object& Picture(Object& parent, std::string name, PictureDef def) {
 }
 
 Object& Label(Object& parent, std::string name, LabelDef def) {
+  // A text drawn larger takes a box as much taller, so its lines keep their room.
+  if (TextSize(parent, def.size) > def.size) def.box.y = TextRoom(parent, def.box.y);
   Object& o = Box(parent, std::move(name), {.size = def.box, .position = def.position});
   Text& t = o.SetText(std::move(def.text));
-  t.fontSize = def.size;
-  t.shrinkTo = def.shrinkTo;
+  t.fontSize = TextSize(parent, def.size);
+  t.shrinkTo = def.shrinkTo > 0 ? TextSize(parent, def.shrinkTo) : 0;
   t.color = def.color;
   t.align = def.align;
   t.bold = def.bold;
@@ -58,12 +73,17 @@ Object& Button(Object& parent, std::string name, ButtonDef def) {
   b.image->cornerRadius = def.height / 2;
   b.control.emplace();
   b.control->onPress = std::move(def.onPress);
+  // A control's label reads on one line: with large text one that would break is drawn at the
   Label(b, "Label",
         {.text = std::move(def.label),
          .size = style::kLabel,
          .color = ink,
          .box = {def.width - 2 * style::kSpaceM, def.height - style::kSpaceS},
          .bold = true});
+  // normal size, never smaller. Its box keeps to the button, which holds one line of either.
+  Object& label = LabelOf(b);
+  label.rect.size.y = def.height - style::kSpaceS;
+  if (LargeText(b)) label.text->shrinkTo = style::kLabel;
   return b;
 }
 

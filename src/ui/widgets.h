@@ -97,6 +97,16 @@ struct ModalDef {
   bool veilBelowTopBar = false;
 };
 
+// Whether `o`'s texts take the large size: the player asked for large text (Services::largeText)
+// and `o` lies in a subtree whose builder makes room for it (Object::roomForLargeText).
+bool LargeText(const Object& o);
+// A text size of the type scale as `o` draws it: larger with large text. Label
+// and Button take their sizes through it; a builder that sizes a box by its text does too.
+float TextSize(const Object& o, float size);
+// A length that holds text (a box's height, a card's) as `o` lays it out: grown
+// by the large text's scale.
+float TextRoom(const Object& o, float length);
+
 // A child that fills its parent (optionally inset by `inset` on every side).
 Object& Fill(Object& parent, std::string name, float inset = 0);
 Object& Box(Object& parent, std::string name, BoxDef def);

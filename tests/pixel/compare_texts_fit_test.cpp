@@ -26,13 +26,14 @@ class NoWire final : public WebClient {
 
 TEST(CompareTexts, TheCardTheStandingAndTheRankFitAndMeetNothingInEveryLanguage) {
   TextAudit audit;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
-    LanguageWorld world(code);
+    LanguageWorld world(code, size);
     const int lang = *LanguageIndex(code);
     NoWire wire;
     ScoreService service(world.rt, wire, {.fixedSeed = std::nullopt, .host = "scores.example-group.org"});
     ScoreService::SetActive(&service);
-    const std::string where = " [" + std::string(code) + "]";
+    const std::string where = " [" + std::string(code) + "]" + SizeNote(size);
 
     world.Open("Menu");
     Object& root = world.rt.activeScene()->root();

@@ -69,8 +69,9 @@ TEST(DailyTexts, TheDialogsValuesFitAtTheirWidestInEveryLanguage) {
   std::string error;
   ASSERT_TRUE(fonts.Load(sdl::kDefaultFont, error)) << error;
   sdl::TextMeasurer measurer(fonts);
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
-    LanguageWorld world(code);
+    LanguageWorld world(code, size);
     auto* ui = world.Open("DailyReactionTest").FindComponent<DailyReactionTestUI>();
     ASSERT_NE(ui, nullptr);
     // A record of more than an hour and a half, the longest time left in a window.
@@ -87,7 +88,7 @@ TEST(DailyTexts, TheDialogsValuesFitAtTheirWidestInEveryLanguage) {
       v.element->SetText(v.text);
       std::string why;
       EXPECT_TRUE(measurer.Fits(*v.element->text, ComputePlacement(*v.element).size, &why))
-          << code << " " << v.element->Path() << " \"" << v.text << "\": " << why;
+          << code << SizeNote(size) << " " << v.element->Path() << " \"" << v.text << "\": " << why;
     }
     // With no run left, Start says when the next one comes: on one line at the widest time.
     ui->drpData.runsLeft = 0;

@@ -20,12 +20,13 @@ namespace {
 
 TEST(GridLevelTexts, FitTheirBoxesInEveryLanguage) {
   TextAudit audit;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
     for (const BuiltScene& row : BuiltScenes()) {
       if (row.levelId < 0) continue;
-      LanguageWorld world(code);
+      LanguageWorld world(code, size);
       Scene& s = world.Open(std::string(row.scene), 1.0f / 60);
-      std::string where = std::string(code) + " " + std::string(row.scene);
+      std::string where = std::string(code) + " " + std::string(row.scene) + SizeNote(size);
       audit.CheckFit(s.root(), where, /*shownOnly=*/true);
       if (auto* numbers = s.FindComponent<NumberSearch>()) {
         for (const std::string& word : numbers->numberTexts) {

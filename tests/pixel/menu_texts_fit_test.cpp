@@ -14,8 +14,9 @@ namespace {
 
 TEST(MenuTexts, FitTheirBoxesInEveryLanguage) {
   TextAudit audit;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
-    LanguageWorld world(code);
+    LanguageWorld world(code, size);
     // A long history for level 1, so the rows and figures hold their widest values.
     AchievementsData history;
     for (int i = 0; i < 12000; ++i) {
@@ -29,7 +30,7 @@ TEST(MenuTexts, FitTheirBoxesInEveryLanguage) {
     Runtime& rt = world.rt;
     world.Open("Menu", 1.0f / 60);
     Menu& menu = *rt.activeScene()->FindComponent<Menu>();
-    std::string lang(code);
+    std::string lang = std::string(code) + SizeNote(size);
     audit.CheckFit(rt.activeScene()->root(), lang + " list", true);
     for (int id = 1; id < kLevelAmount; ++id) {
       menu.OpenLevelScene(id);

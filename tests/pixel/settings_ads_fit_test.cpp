@@ -44,6 +44,7 @@ TEST_F(SettingsAndAdvertTexts, EveryNoticeFitsTheWindowsNoticeInEveryLanguage) {
 }
 
 TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
     TempDir dir;
     SaveSystem::ResetForTests(dir.str());
@@ -56,6 +57,7 @@ TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
     SaveSystem::SaveInterstitialData(adverts);
     HeadlessPlatform platform(3);
     Runtime rt(platform.services());
+    UseTextSize(rt, size);
     RegisterScenes(rt);
     rt.LoadScene("Menu");
     rt.Step(0);
@@ -65,7 +67,7 @@ TEST_F(SettingsAndAdvertTexts, TheSettingsPageFitsInEveryLanguage) {
     ASSERT_EQ(page.FindByName("SettingsTitle")->text->text.empty(), false);
     rt.FindObject("AdConscienceModal")->SetShown(true);
     rt.FindObject("LanguageList")->SetShown(true);
-    Check("[" + std::string(code) + "]", page);
+    Check("[" + std::string(code) + "]" + SizeNote(size), page);
   }
   EXPECT_GT(audit.checked(), 200);
   Report();
@@ -81,6 +83,7 @@ struct NoTransfer final : RecordTransfer {
 
 TEST_F(SettingsAndAdvertTexts, TheRecordsDialogFitsInEveryLanguage) {
   NoTransfer transfer;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
     TempDir dir;
     SaveSystem::ResetForTests(dir.str());
@@ -90,6 +93,7 @@ TEST_F(SettingsAndAdvertTexts, TheRecordsDialogFitsInEveryLanguage) {
     HeadlessPlatform platform(3);
     Runtime rt(platform.services());
     rt.services().records = &transfer;
+    UseTextSize(rt, size);
     RegisterScenes(rt);
     rt.LoadScene("Menu");
     rt.Step(0);
@@ -103,7 +107,7 @@ TEST_F(SettingsAndAdvertTexts, TheRecordsDialogFitsInEveryLanguage) {
     rt.Step(0);
     ASSERT_TRUE(rt.FindObject("RecordsModal")->ShownInHierarchy());
     // The top bar with its new control, and the dialog over the page.
-    audit.CheckAll(page, "[" + std::string(code) + "] records");
+    audit.CheckAll(page, "[" + std::string(code) + "]" + SizeNote(size) + " records");
   }
   EXPECT_GT(audit.checked(), 50);
   Report();
@@ -146,9 +150,11 @@ TEST_F(SettingsAndAdvertTexts, EveryHouseAdvertFitsInEveryLanguage) {
   Runtime rt(platform.services());
   rt.SetBuildList({"Menu"});
   rt.RegisterScene("Menu", [](Scene&) {});
+  for (TextSize size : kTextSizes)
   for (int lang = 0; lang < kLanguageCount; ++lang)
     for (int creative = 0; creative < HouseAdCount(); ++creative)
       for (Advert::Kind kind : {Advert::Kind::Interstitial, Advert::Kind::Rewarded}) {
+        UseTextSize(rt, size);
         rt.LoadScene("Menu");
         rt.ApplyPendingLoad();
         HouseAdLook look;
@@ -158,7 +164,8 @@ TEST_F(SettingsAndAdvertTexts, EveryHouseAdvertFitsInEveryLanguage) {
         look.language = lang;
         look.rewardAfter = 1;
         Object& ad = ShowHouseAd(*rt.activeScene(), look, {});
-        std::string where = "[" + std::string(kLanguageCodes[lang]) + "] creative " + std::to_string(creative);
+        std::string where =
+            "[" + std::string(kLanguageCodes[lang]) + "]" + SizeNote(size) + " creative " + std::to_string(creative);
         Check(where, ad);
         audit.CheckContrast(rt.activeScene()->root(), where);
         for (int i = 0; i < 90; ++i) rt.Step(1.0f / 60);  // past the reward: its message

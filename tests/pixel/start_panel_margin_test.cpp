@@ -26,8 +26,9 @@ TEST(StartPanelMargin, TheInstructionKeepsAMarginFromTheTargetInEveryLanguage) {
   TextAudit audit;
   float closest = 1e9f;
   std::string where;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
-    LanguageWorld world(code);
+    LanguageWorld world(code, size);
     Runtime& rt = world.rt;
     for (const std::string& scene : rt.buildList()) {
       if (!rt.IsBuilt(scene) || scene.rfind("Level", 0) != 0) continue;
@@ -37,11 +38,11 @@ TEST(StartPanelMargin, TheInstructionKeepsAMarginFromTheTargetInEveryLanguage) {
       ASSERT_NE(description, nullptr);
       ASSERT_NE(target, nullptr);
       float gap = DrawnText(audit, *description).y0 - DrawnText(audit, *target).y1;
-      EXPECT_GE(gap, style::kSpaceM) << scene << " [" << code << "]: the instruction ends " << gap
+      EXPECT_GE(gap, style::kSpaceM) << scene << " [" << code << "]" << SizeNote(size) << ": the instruction ends " << gap
                                      << " units above the target";
       if (gap < closest) {
         closest = gap;
-        where = scene + " [" + std::string(code) + "]";
+        where = scene + " [" + std::string(code) + "]" + SizeNote(size);
       }
     }
   }

@@ -33,6 +33,7 @@
 #include "support/test_support.h"
 #include "ui/style.h"
 #include "persistence/setting_data.h"
+#include "ui/widgets.h"
 
 namespace tav::testing {
 
@@ -96,7 +97,9 @@ class TextAudit {
         float scale = std::sqrt(std::fabs(pl.toCanvas.a * pl.toCanvas.d - pl.toCanvas.b * pl.toCanvas.c));
         // A text that may shrink is checked at the smallest size it may take.
         float drawn = (o.text->shrinkTo > 0 ? std::min(o.text->fontSize, o.text->shrinkTo) : o.text->fontSize) * scale;
-        if (drawn < style::kMinTextSize - 0.01f)
+        // With large text the smallest size grows too.
+        const float smallest = ui::LargeText(o) ? style::kLargeMinTextSize : style::kMinTextSize;
+        if (drawn < smallest - 0.01f)
           problems_.push_back(at + "drawn at size " + std::to_string(drawn) + ", below the smallest size");
         // At the canvas' own size and in the default window (half of it), where rounding and
         // hinting make texts a little wider or narrower.
@@ -380,10 +383,20 @@ class TextAudit {
   std::vector<std::string> problems_;
 };
 
-// A fresh data directory with the language stored, and a runtime with every built scene.
+// The text sizes a player can choose on the accessibility page; every text audit runs at each.
+enum class TextSize { Normal, Large };
+inline constexpr TextSize kTextSizes[] = {TextSize::Normal, TextSize::Large};
+// How an audit's problem says where it was seen: "" at the normal size.
+inline std::string SizeNote(TextSize size) { return size == TextSize::Large ? " (large text)" : ""; }
+// The runtime builds its scenes at that size from now on.
+inline void UseTextSize(Runtime& rt, TextSize size) { rt.services().largeText = size == TextSize::Large; }
+
+// A fresh data directory with the language stored, and a runtime with every built scene, at the
+// normal text size unless told.
 struct LanguageWorld {
+  explicit LanguageWorld(std::string_view code, TextSize size) : LanguageWorld(code, {}, 3, size) {}
   explicit LanguageWorld(std::string_view code, const std::function<void(SettingData&)>& settings = {},
-                         std::uint64_t seed = 3)
+                         std::uint64_t seed = 3, TextSize size = TextSize::Normal)
       : platform(seed), rt(platform.services()) {
     // The most a screen shows: the levels' start panels say when there is no sound or
     // vibration device.
@@ -396,6 +409,7 @@ struct LanguageWorld {
     SaveSystem::SaveSettingData(s);
     // As on a desktop, where screens also tell their keys.
     rt.services().keyboard = true;
+    UseTextSize(rt, size);
     RegisterScenes(rt);
   }
   // Opens a scene and plays its first frame.

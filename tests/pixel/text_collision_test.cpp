@@ -166,6 +166,21 @@ void AuditMenu(TextAudit& audit, LanguageWorld& world, const std::string& where,
   rt.Step(0);
   audit.CheckAll(root, where + " settings at never");
   frequency.SetValue(before);
+  // The cards at the list's end, the accessibility page they open, at its top and its end.
+  auto scrollToEnd = [&rt](const char* name) {
+    Object& list = *rt.FindObject(name);
+    list.scroll->ScrollBy(list, list.scroll->MaxOffset(list));
+    rt.Step(0);
+  };
+  scrollToEnd("SettingsList");
+  audit.CheckAll(root, where + " settings at the end");
+  rt.FindObject("AccessibilityButton")->control->onPress();
+  rt.Step(0);
+  audit.CheckAll(root, where + " accessibility");
+  scrollToEnd("AccessibilityList");
+  audit.CheckAll(root, where + " accessibility at the end");
+  rt.FindObject("AccessibilityBackButton")->control->onPress();
+  rt.Step(0);
 }
 
 // The check itself: what it must find and what it must let be.
@@ -358,8 +373,9 @@ TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
   TempDir logDir;
   WriteWideRoundLog(logDir.str());
   const std::string logPath = logDir.str() + "/" + RoundLog::kFileName;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
-    LanguageWorld world(code);
+    LanguageWorld world(code, size);
     // A history with the widest figures for every level, so the page shows rows and numbers.
     AchievementsData history;
     for (int id = 0; id < kLevelAmount; ++id)
@@ -372,7 +388,7 @@ TEST(TextCollisions, NoTwoTextsMeetInAnySceneStateOrLanguage) {
     for (const std::string& scene : world.rt.buildList()) {
       if (!world.rt.IsBuilt(scene)) continue;
       world.Open(scene);
-      std::string where = scene + " [" + std::string(code) + "]";
+      std::string where = scene + " [" + std::string(code) + "]" + SizeNote(size);
       if (world.rt.activeScene()->FindComponent<GameUI>()) AuditLevel(audit, world, scene, where);
       else if (world.rt.activeScene()->FindComponent<Menu>()) AuditMenu(audit, world, where, logPath);
       else if (world.rt.activeScene()->FindComponent<DailyReactionTestUI>()) AuditDaily(audit, world, where);

@@ -1,5 +1,6 @@
-// Every text of every built scene fits its box in all ten languages, measured with the real font
-// at its own size, and no text is smaller than the type scale's smallest size. Texts that do not
+// Every text of every built scene fits its box in all ten languages and at both text sizes,
+// measured with the real font at its own size, and no text is smaller than the type scale's
+// smallest size (larger with large text). Texts that do not
 // fit are listed, scene, object and language, so the layout can be fixed where it is wrong.
 
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@ namespace {
 
 TEST(TextFitTest, EveryTextOfEveryBuiltSceneFitsItsBoxInEveryLanguage) {
   TextAudit audit;
+  for (TextSize size : kTextSizes)
   for (std::string_view code : kLanguageCodes) {
-    std::string lang(code);
-    LanguageWorld world(code);
+    std::string lang = std::string(code) + SizeNote(size);
+    LanguageWorld world(code, size);
     Runtime& rt = world.rt;
     for (const std::string& scene : rt.buildList()) {
       if (!rt.IsBuilt(scene)) continue;

@@ -104,13 +104,53 @@ TEST_F(AccessibilityPage, SpeaksThePageLanguage) {
   world.Step();
   ASSERT_FALSE(world.Get("LanguageList").ShownInHierarchy());
   EXPECT_EQ(world.Get("AccessibilityCard").FindPath("Title")->text->text, accesstext::kTitle[kDe]);
-  EXPECT_EQ(ui::LabelOf(world.Get("AccessibilityButton")).text->text, accesstext::kOpen[kDe]);
+  EXPECT_EQ(world.Get("AccessibilityAbout").text->text, accesstext::kOpen[kDe]);
+  EXPECT_EQ(ui::LabelOf(world.Get("AccessibilityButton")).text->text, accesstext::kOpenButton[kDe]);
   OpenPage();
   EXPECT_EQ(world.Get("AccessibilityTitle").text->text, accesstext::kTitle[kDe]);
+  EXPECT_EQ(world.Get("LargeTextText").text->text, accesstext::kLargeText[kDe]);
+  EXPECT_EQ(world.Get("LargeTextNote").text->text, accesstext::kLargeTextNote[kDe]);
   EXPECT_EQ(world.Get("ColourText").text->text, accesstext::kColourAssist[kDe]);
   EXPECT_EQ(world.Get("ColourNote").text->text, accesstext::kColourAssistNote[kDe]);
   EXPECT_EQ(world.Get("MotionText").text->text, accesstext::kReducedMotion[kDe]);
   EXPECT_EQ(world.Get("VibrationText").text->text, accesstext::kVibration[kDe]);
+}
+
+// Larger text is saved, and the scene is built again at the new size with the page open where
+// the player left it; a scene built later (a game started again) takes the stored size.
+TEST_F(AccessibilityPage, LargerTextBuildsTheSceneAgainWithThePageOpen) {
+  Open();
+  OpenPage();
+  EXPECT_FALSE(Checked("LargeTextButton"));
+  EXPECT_FLOAT_EQ(world.Get("MotionText").text->fontSize, style::kBody);
+
+  struct Case {
+    bool large;
+    float body;
+  } cases[] = {{true, style::kBody * 1.25f}, {false, style::kBody}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.large ? "larger" : "normal again");
+    const std::uint64_t before = world.rt->sceneGeneration();
+    world.Tap("LargeTextText");
+    EXPECT_EQ(Profile::Preferences().largeText, c.large);
+    EXPECT_EQ(SaveSystem::LoadPreferenceData().largeText, c.large);
+    EXPECT_EQ(world.rt->services().largeText, c.large);
+    world.Step();
+    EXPECT_GT(world.rt->sceneGeneration(), before) << "the scene is built again";
+    ASSERT_TRUE(world.Get("AccessibilityPage").ShownInHierarchy()) << "and the page opens in it";
+    EXPECT_EQ(Checked("LargeTextButton"), c.large);
+    EXPECT_TRUE(world.rt->Reaches(world.Get("LargeTextButton"))) << "at the switch";
+    EXPECT_FLOAT_EQ(world.Get("MotionText").text->fontSize, c.body);
+    EXPECT_FLOAT_EQ(world.Get("AccessibilityCard").FindPath("Title")->text->fontSize, c.body);
+    // Back leads to the settings page scrolled as it was, at the page's card.
+    world.Tap("AccessibilityBackButton");
+    EXPECT_TRUE(world.Get("SettingsPage").ShownInHierarchy());
+    EXPECT_TRUE(world.rt->Reaches(world.Get("AccessibilityButton")));
+    world.Tap("AccessibilityButton");
+    ASSERT_TRUE(world.Get("AccessibilityPage").ShownInHierarchy());
+  }
+  PreferenceData want;
+  EXPECT_EQ(SaveSystem::LoadPreferenceData(), want) << "only the text size changed, and back";
 }
 
 }  // namespace
