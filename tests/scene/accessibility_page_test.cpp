@@ -71,6 +71,11 @@ TEST_F(AccessibilityPage, EverySettingIsSavedAtOnceAndShownWhenItOpensAgain) {
   EXPECT_TRUE(Profile::Preferences().effectsMuted);
   EXPECT_EQ(world.Get("EffectsValue").text->text, "35 %");
   EXPECT_EQ(Profile::Preferences().effectsVolume, 35) << "a mute keeps the volume for later";
+  // The last card, at the page's end.
+  Object& list = world.Get("AccessibilityList");
+  list.scroll->ScrollBy(list, list.scroll->MaxOffset(list));
+  world.Step();
+  ASSERT_TRUE(world.rt->Reaches(world.Get("VibrationText")));
   world.Tap("VibrationText");
   EXPECT_FALSE(Profile::Preferences().vibration);
 
