@@ -106,7 +106,7 @@ void AddRecordsPanel(Scene& scene, Object& page, Object& topBar) {
                               .onPress = [&panel] { panel.Close(); }, .kind = ui::ButtonKind::Secondary,
                               .width = 820, .height = 110});
   // From the top down, each as tall as its text needs (taller with large text).
-  ui::Stack(modal, {{{&title}}, {{&info}, 5}, {{&download}, 50}, {{&upload}, 25}, {{&close}, 20}}, 55);
+  ui::Stack(modal, {{{&title}}, {{&info}, 5}, {{&kept}, 5}, {{&download}, 25}, {{&upload}, 25}, {{&close}, 20}}, 55);
   modal.SetShown(false);
 
   panel.modal = &modal;
