@@ -34,6 +34,17 @@ Object* HitTestIn(Object& o, Vec2 p) {
   return nullptr;
 }
 
+// A slider under the pointer takes the value where the pointer stands along it.
+void SlideTo(Object& slider, Vec2 at) {
+  Placement p = ComputePlacement(slider);
+  Affine inv;
+  if (!p.toCanvas.Invert(inv)) return;
+  Vec2 l = inv.Apply(at);
+  float f = std::clamp((l.x - p.LocalMin().x) / std::max(1.0f, p.size.x), 0.0f, 1.0f);
+  auto& s = *slider.slider;
+  s.SetValue(s.minValue + f * (s.maxValue - s.minValue));
+}
+
 bool TakesKey(const Object& o, const std::string& key) {
   const Control& c = *o.control;
   if (std::find(c.keys.begin(), c.keys.end(), key) != c.keys.end()) return true;
@@ -465,29 +476,14 @@ void Runtime::DeliverPointer(const PointerEvent& e) {
           captured_ = hit;
         }
       }
-      if (dragSlider_) {
-        Placement p = ComputePlacement(*hit);
-        Affine inv;
-        if (p.toCanvas.Invert(inv)) {
-          Vec2 l = inv.Apply(e.position);
-          float f = std::clamp((l.x - p.LocalMin().x) / std::max(1.0f, p.size.x), 0.0f, 1.0f);
-          hit->slider->SetValue(hit->slider->minValue + f * (hit->slider->maxValue - hit->slider->minValue));
-        }
-      }
+      if (dragSlider_) SlideTo(*hit, e.position);
       return;
     }
     case PointerEvent::Type::Move: {
       Vec2 delta = e.position - lastPos_;
       lastPos_ = e.position;
       if (dragSlider_ && !dragSlider_->destroyed()) {
-        Placement p = ComputePlacement(*dragSlider_);
-        Affine inv;
-        if (p.toCanvas.Invert(inv)) {
-          Vec2 l = inv.Apply(e.position);
-          float f = std::clamp((l.x - p.LocalMin().x) / std::max(1.0f, p.size.x), 0.0f, 1.0f);
-          auto& s = *dragSlider_->slider;
-          s.SetValue(s.minValue + f * (s.maxValue - s.minValue));
-        }
+        SlideTo(*dragSlider_, e.position);
         return;
       }
       if (dragScroll_ && !dragScroll_->destroyed()) {

@@ -299,6 +299,93 @@ void SdlPlatform::HandlePointer(Runtime& rt, PointerEvent::Type type, Vec2 windo
   rt.input().QueuePointer(e, moment);
 }
 
+// A key: F11 toggles full screen anywhere; for the game, the axes, the key names and the text
+// keys, each at its moment.
+void SdlPlatform::OnKeyEvent(Runtime& rt, const SDL_Event& ev, bool forGame, Moment moment) {
+  switch (ev.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = ev.type == SDL_KEYDOWN;
+      SDL_Keycode k = ev.key.keysym.sym;
+      if (down && !ev.key.repeat && k == SDLK_F11) SetFullscreen(!fullscreen_);
+      if (!forGame) break;
+      if (!ev.key.repeat) {
+        // The arrows and WASD drive the two axes.
+        if (k == SDLK_LEFT || k == SDLK_a) rt.input().AxisKey("Horizontal", -1, down, moment);
+        if (k == SDLK_RIGHT || k == SDLK_d) rt.input().AxisKey("Horizontal", 1, down, moment);
+        if (k == SDLK_UP || k == SDLK_w) rt.input().AxisKey("Vertical", 1, down, moment);
+        if (k == SDLK_DOWN || k == SDLK_s) rt.input().AxisKey("Vertical", -1, down, moment);
+      }
+      if (down && !ev.key.repeat) {
+        std::string name = KeyName(k);
+        if (!name.empty()) rt.input().QueueKey(name, moment);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (forGame) {
+        std::string name = TextKeyName(ev.text.text);
+        if (!name.empty()) rt.input().QueueKey(name, moment);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The mouse's left button, its wheel and the first finger down, as one pointer.
+void SdlPlatform::OnPointerEvent(Runtime& rt, const SDL_Event& ev, bool forGame, Moment moment) {
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (!forGame || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+      mouseDown_ = true;
+      lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
+      HandlePointer(rt, PointerEvent::Type::Down, lastMouse_, InputDevice::Mouse, moment);
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+      lastMouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+      if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_, InputDevice::Mouse, moment);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
+      if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_, InputDevice::Mouse, moment);
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (!forGame || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float y = ev.wheel.preciseY;
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      PointerEvent e;
+      e.type = PointerEvent::Type::Wheel;
+      e.position = WindowToCanvas(lastMouse_);
+      e.wheel = -y * kWheelUnits;  // wheel away from the player shows what is above
+      rt.input().QueuePointer(e, moment);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!forGame) break;
+      Vec2 at{ev.tfinger.x * static_cast<float>(windowW_), ev.tfinger.y * static_cast<float>(windowH_)};
+      if (ev.type == SDL_FINGERDOWN) {
+        if (fingerDown_ || mouseDown_) break;  // only the first finger counts
+        fingerDown_ = true;
+        finger_ = ev.tfinger.fingerId;
+        HandlePointer(rt, PointerEvent::Type::Down, at, InputDevice::Touch, moment);
+      } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+        if (ev.type == SDL_FINGERUP) fingerDown_ = false;
+        HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at,
+                      InputDevice::Touch, moment);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
   urls_.Poll();
   SDL_Event ev;
@@ -328,75 +415,19 @@ void SdlPlatform::PumpEvents(Runtime& rt, bool forGame) {
         vibration_.OpenControllers();
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        bool down = ev.type == SDL_KEYDOWN;
-        SDL_Keycode k = ev.key.keysym.sym;
-        if (down && !ev.key.repeat && k == SDLK_F11) SetFullscreen(!fullscreen_);
-        if (!forGame) break;
-        if (!ev.key.repeat) {
-          // The arrows and WASD drive the two axes.
-          if (k == SDLK_LEFT || k == SDLK_a) rt.input().AxisKey("Horizontal", -1, down, moment);
-          if (k == SDLK_RIGHT || k == SDLK_d) rt.input().AxisKey("Horizontal", 1, down, moment);
-          if (k == SDLK_UP || k == SDLK_w) rt.input().AxisKey("Vertical", 1, down, moment);
-          if (k == SDLK_DOWN || k == SDLK_s) rt.input().AxisKey("Vertical", -1, down, moment);
-        }
-        if (down && !ev.key.repeat) {
-          std::string name = KeyName(k);
-          if (!name.empty()) rt.input().QueueKey(name, moment);
-        }
-        break;
-      }
+      case SDL_KEYUP:
       case SDL_TEXTINPUT:
-        if (forGame) {
-          std::string name = TextKeyName(ev.text.text);
-          if (!name.empty()) rt.input().QueueKey(name, moment);
-        }
+        OnKeyEvent(rt, ev, forGame, moment);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (!forGame || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-        mouseDown_ = true;
-        lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-        HandlePointer(rt, PointerEvent::Type::Down, lastMouse_, InputDevice::Mouse, moment);
-        break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-        lastMouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
-        if (forGame && mouseDown_) HandlePointer(rt, PointerEvent::Type::Move, lastMouse_, InputDevice::Mouse, moment);
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-        mouseDown_ = false;
-        lastMouse_ = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
-        if (forGame) HandlePointer(rt, PointerEvent::Type::Up, lastMouse_, InputDevice::Mouse, moment);
-        break;
-      case SDL_MOUSEWHEEL: {
-        if (!forGame || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
-        float y = ev.wheel.preciseY;
-        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        PointerEvent e;
-        e.type = PointerEvent::Type::Wheel;
-        e.position = WindowToCanvas(lastMouse_);
-        e.wheel = -y * kWheelUnits;  // wheel away from the player shows what is above
-        rt.input().QueuePointer(e, moment);
-        break;
-      }
+      case SDL_MOUSEWHEEL:
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (!forGame) break;
-        Vec2 at{ev.tfinger.x * static_cast<float>(windowW_), ev.tfinger.y * static_cast<float>(windowH_)};
-        if (ev.type == SDL_FINGERDOWN) {
-          if (fingerDown_ || mouseDown_) break;  // only the first finger counts
-          fingerDown_ = true;
-          finger_ = ev.tfinger.fingerId;
-          HandlePointer(rt, PointerEvent::Type::Down, at, InputDevice::Touch, moment);
-        } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
-          if (ev.type == SDL_FINGERUP) fingerDown_ = false;
-          HandlePointer(rt, ev.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, at,
-                        InputDevice::Touch, moment);
-        }
+      case SDL_FINGERUP:
+        OnPointerEvent(rt, ev, forGame, moment);
         break;
-      }
       default:
         break;
     }

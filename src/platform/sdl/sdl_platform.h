@@ -111,6 +111,8 @@ class SdlPlatform {
   int Play(Runtime& rt);
   // Reads the window's events; with `forGame`, pointer, keys and axes go to the game.
   void PumpEvents(Runtime& rt, bool forGame);
+  void OnKeyEvent(Runtime& rt, const SDL_Event& ev, bool forGame, Moment moment);
+  void OnPointerEvent(Runtime& rt, const SDL_Event& ev, bool forGame, Moment moment);
   // The game's part of a frame; a window's own frames pass their moments, scripted ones none.
   void StepGame(Runtime& rt, float dt, std::optional<FrameMoments> moments = std::nullopt);
   // One frame as the window runs it: the game steps `dt`, then the frame is drawn and shown if
