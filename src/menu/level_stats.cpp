@@ -73,15 +73,8 @@ std::int32_t Median(std::vector<std::int32_t> values) {
   return static_cast<std::int32_t>((static_cast<std::int64_t>(values[(n - 1) / 2]) + values[n / 2]) / 2);
 }
 
-LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<AttemptPoint>& last, std::int32_t target) {
-  LevelStats s;
-  s.kept = true;
-  s.target = target;
-  const std::vector<ValueCount>& a = counts.attempts;
-  s.attempts = Total(a);
-  s.failedRounds = counts.failedRounds;
-
-  // Attempt figures: finished attempts only.
+// Attempt figures: finished attempts only.
+void AttemptFigures(LevelStats& s, const std::vector<ValueCount>& a) {
   if (s.attempts > 0) {
     s.best = {a.front().value, 0};
     long double sum = 0;
@@ -96,7 +89,11 @@ LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<Attemp
   s.p10 = Enough(s.attempts, LevelStats::kMinBand, Quantile(a, 0.10));
   s.p90 = Enough(s.attempts, LevelStats::kMinBand, Quantile(a, 0.90));
 
-  // Round figures: every round that did not fail, of finished and abandoned attempts alike.
+}
+
+// Round figures: every round that did not fail, of finished and abandoned attempts alike; gives
+// the merged rounds for the histogram.
+std::vector<ValueCount> RoundFigures(LevelStats& s, const LevelCounts& counts) {
   std::vector<ValueCount> rounds = counts.roundsUntimed;
   for (int p = 0; p < kDayParts; ++p) {
     const auto& part = counts.rounds[static_cast<std::size_t>(p)];
@@ -119,6 +116,10 @@ LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<Attemp
   } else {
     s.spread = {std::nullopt, Needed(s.rounds, LevelStats::kMinConsistency)};
   }
+  return rounds;
+}
+
+void Histogram(LevelStats& s, const std::vector<ValueCount>& rounds) {
   if (s.rounds > 0) {
     // Bins from the quickest round to the 95th percentile; slower rounds go into the last bin.
     const std::int32_t lo = rounds.front().value, hi = std::max(lo, Quantile(rounds, 0.95));
@@ -138,7 +139,10 @@ LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<Attemp
     }
   }
 
-  // The trend: the last run of attempts against the run before it.
+}
+
+// The trend: the last run of attempts against the run before it.
+void Trend(LevelStats& s, const std::vector<AttemptPoint>& last) {
   const int run = LevelStats::kTrendRun;
   const auto have = static_cast<std::int64_t>(last.size());
   if (have >= 2 * run) {
@@ -150,7 +154,10 @@ LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<Attemp
     s.trend = {std::nullopt, Needed(have, 2 * run)};
   }
 
-  // The chart of the last attempts, its moving median and its clipped scale.
+}
+
+// The chart of the last attempts, its moving median and its clipped scale.
+void Chart(LevelStats& s, const std::vector<AttemptPoint>& last, std::int32_t target) {
   const std::size_t from = last.size() > LevelStats::kChartAttempts ? last.size() - LevelStats::kChartAttempts : 0;
   for (std::size_t i = from; i < last.size(); ++i) s.chart.push_back(last[i].result);
   for (std::size_t i = 0; i < s.chart.size(); ++i) {
@@ -168,6 +175,18 @@ LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<Attemp
     const std::int32_t low = std::min(sorted.front(), target);
     s.chartBottom = low >= s.chartTop ? 0 : std::max(0, low - (s.chartTop - low) / 10);
   }
+}
+
+LevelStats ComputeLevelStats(const LevelCounts& counts, const std::vector<AttemptPoint>& last, std::int32_t target) {
+  LevelStats s;
+  s.kept = true;
+  s.target = target;
+  s.attempts = Total(counts.attempts);
+  s.failedRounds = counts.failedRounds;
+  AttemptFigures(s, counts.attempts);
+  Histogram(s, RoundFigures(s, counts));
+  Trend(s, last);
+  Chart(s, last, target);
   return s;
 }
 
