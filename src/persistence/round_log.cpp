@@ -757,6 +757,81 @@ bool RoundLog::DropUnsent() {
   return Exec(db_, "DELETE FROM unsent_scores") == SQLITE_OK;
 }
 
+// Attempts whose history entry is gone or changed lose their link and are marked as having left
+// the history; the entries still linked are noted in `linked`. False, rolled back, on a failure.
+bool RoundLog::UnlinkChanged(const AchievementsData& history, std::size_t n, std::vector<bool>& linked,
+                             Reconciled& out) {
+  Stmt select(db_, "SELECT id, history_index, level_id, result FROM attempts WHERE history_index IS NOT NULL");
+  Stmt unlink(db_, "UPDATE attempts SET history_index = NULL, left_history = 1 WHERE id = ?1");
+  if (!select || !unlink) {
+    Exec(db_, "ROLLBACK");
+    return false;
+  }
+  std::vector<std::int64_t> gone;
+  int rc;
+  while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+    const std::int64_t id = sqlite3_column_int64(select.s, 0);
+    const std::int64_t index = sqlite3_column_int64(select.s, 1);
+    const std::int64_t level = sqlite3_column_int64(select.s, 2);
+    const bool hasResult = sqlite3_column_type(select.s, 3) != SQLITE_NULL;
+    const std::int64_t result = sqlite3_column_int64(select.s, 3);
+    const bool same = index >= 0 && static_cast<std::uint64_t>(index) < n &&
+                      history.levelIds[static_cast<std::size_t>(index)] == level && hasResult &&
+                      history.achievementsSortingIds[static_cast<std::size_t>(index)] == result;
+    if (same) {
+      linked[static_cast<std::size_t>(index)] = true;
+    } else {
+      gone.push_back(id);
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    Exec(db_, "ROLLBACK");
+    return false;
+  }
+  for (std::int64_t id : gone) {
+    sqlite3_bind_int64(unlink.s, 1, id);
+    if (unlink.Run() != SQLITE_OK) {
+      Exec(db_, "ROLLBACK");
+      return false;
+    }
+    ++out.marked;
+  }
+  return true;
+}
+
+// History entries no attempt is linked to come in as imported attempts. False, rolled back, on a
+// failure.
+bool RoundLog::ImportUnlinked(const AchievementsData& history, std::size_t n, const std::vector<bool>& linked,
+                              Reconciled& out) {
+  Stmt import(db_,
+              "INSERT INTO attempts(level_id, result, abandoned, history_index, imported) VALUES(?1, ?2, 0, ?3, 1)");
+  if (!import) {
+    Exec(db_, "ROLLBACK");
+    return false;
+  }
+  int skipped = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (linked[i]) continue;
+    const std::int32_t level = history.levelIds[i];
+    if (level < 0 || level > 25) {
+      ++skipped;
+      continue;
+    }
+    sqlite3_bind_int(import.s, 1, level);
+    sqlite3_bind_int(import.s, 2, history.achievementsSortingIds[i]);
+    sqlite3_bind_int64(import.s, 3, static_cast<std::int64_t>(i));
+    if (import.Run() != SQLITE_OK) {
+      Problem("import", "cannot import the history into " + path_ + ": " + sqlite3_errmsg(db_));
+      Exec(db_, "ROLLBACK");
+      return false;
+    }
+    ++out.imported;
+  }
+  if (skipped > 0)
+    Problem("import-range", std::to_string(skipped) + " history entries with a level id outside 0..25 were not imported");
+  return true;
+}
+
 RoundLog::Reconciled RoundLog::Reconcile(const AchievementsData& history) {
   Reconciled out;
   const std::size_t n = std::min({history.levelIds.size(), history.achievementsSortingIds.size(),
@@ -770,72 +845,9 @@ RoundLog::Reconciled RoundLog::Reconcile(const AchievementsData& history) {
     Problem("locked", "cannot use " + path_ + " (" + sqlite3_errmsg(db_) + "); the history is compared later");
     return out;
   }
-  std::set<std::int64_t> linked;
-  {
-    Stmt select(db_, "SELECT id, history_index, level_id, result FROM attempts WHERE history_index IS NOT NULL");
-    Stmt unlink(db_, "UPDATE attempts SET history_index = NULL, left_history = 1 WHERE id = ?1");
-    if (!select || !unlink) {
-      Exec(db_, "ROLLBACK");
-      return out;
-    }
-    std::vector<std::int64_t> gone;
-    int rc;
-    while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
-      const std::int64_t id = sqlite3_column_int64(select.s, 0);
-      const std::int64_t index = sqlite3_column_int64(select.s, 1);
-      const std::int64_t level = sqlite3_column_int64(select.s, 2);
-      const bool hasResult = sqlite3_column_type(select.s, 3) != SQLITE_NULL;
-      const std::int64_t result = sqlite3_column_int64(select.s, 3);
-      const bool same = index >= 0 && static_cast<std::uint64_t>(index) < n &&
-                        history.levelIds[static_cast<std::size_t>(index)] == level && hasResult &&
-                        history.achievementsSortingIds[static_cast<std::size_t>(index)] == result;
-      if (same) {
-        linked.insert(index);
-      } else {
-        gone.push_back(id);
-      }
-    }
-    if (rc != SQLITE_DONE) {
-      Exec(db_, "ROLLBACK");
-      return out;
-    }
-    for (std::int64_t id : gone) {
-      sqlite3_bind_int64(unlink.s, 1, id);
-      if (unlink.Run() != SQLITE_OK) {
-        Exec(db_, "ROLLBACK");
-        return out;
-      }
-      ++out.marked;
-    }
-  }
-  {
-    Stmt import(db_,
-                "INSERT INTO attempts(level_id, result, abandoned, history_index, imported) VALUES(?1, ?2, 0, ?3, 1)");
-    if (!import) {
-      Exec(db_, "ROLLBACK");
-      return out;
-    }
-    int skipped = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (linked.count(static_cast<std::int64_t>(i))) continue;
-      const std::int32_t level = history.levelIds[i];
-      if (level < 0 || level > 25) {
-        ++skipped;
-        continue;
-      }
-      sqlite3_bind_int(import.s, 1, level);
-      sqlite3_bind_int(import.s, 2, history.achievementsSortingIds[i]);
-      sqlite3_bind_int64(import.s, 3, static_cast<std::int64_t>(i));
-      if (import.Run() != SQLITE_OK) {
-        Problem("import", "cannot import the history into " + path_ + ": " + sqlite3_errmsg(db_));
-        Exec(db_, "ROLLBACK");
-        return Reconciled{};
-      }
-      ++out.imported;
-    }
-    if (skipped > 0)
-      Problem("import-range", std::to_string(skipped) + " history entries with a level id outside 0..25 were not imported");
-  }
+  std::vector<bool> linked(n, false);
+  if (!UnlinkChanged(history, n, linked, out)) return out;
+  if (!ImportUnlinked(history, n, linked, out)) return Reconciled{};
   if (Exec(db_, "COMMIT") != SQLITE_OK) {
     Exec(db_, "ROLLBACK");
     return Reconciled{};

@@ -227,6 +227,9 @@ class RoundLog {
   void Close();
   void SetAside(const std::string& why);
   bool Migrate(int from);
+  bool UnlinkChanged(const AchievementsData& history, std::size_t n, std::vector<bool>& linked, Reconciled& out);
+  bool ImportUnlinked(const AchievementsData& history, std::size_t n, const std::vector<bool>& linked,
+                      Reconciled& out);
   bool Prepare();
   bool Flush();
   int WriteOne(const Waiting& w);
