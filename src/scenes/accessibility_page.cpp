@@ -1,6 +1,8 @@
 // The settings page's card "Accessibility" and the page it opens: larger text, the colour assist,
 // reduced motion, the volume of the sound effects with a mute, and vibration on or off.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenes/settings_page.h"
@@ -80,27 +82,15 @@ SwitchCard AddSwitchCard(Object& column, const std::string& name, const Localize
   return {row, noteText};
 }
 
-}  // namespace
+// The sound effects: their name and volume, the slider, and the mute under them.
+struct EffectsCard {
+  Object& text;
+  Object& value;
+  Object& slider;
+  SwitchRow mute;
+};
 
-void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPage) {
-  // The page over the settings page, with a top bar of its own.
-  Object& page = ui::Fill(settingsPage, "AccessibilityPage");
-  page.SetColor(kBackground);
-  page.catchesPresses = true;
-  Object& list = ui::BelowTopBar(page, "AccessibilityList");
-  Object& column = ui::ScrollColumn(list);
-  Object& top = ui::TopBar(page, "AccessibilityTopBar");
-  Object& back = ui::Button(top, "AccessibilityBackButton",
-                            {.position = {-440, 0}, .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
-  ui::Picture(back, "Icon", {.picture = Picture::Back, .color = kOnSecondary, .size = {64, 64}});
-  Object& title = ui::Label(top, "AccessibilityTitle",
-                            {.text = std::string(accesstext::kTitle[kEn]), .size = kHeading, .box = {740, 110}, .bold = true});
-
-  const SwitchCard largeText = AddSwitchCard(column, "LargeText", accesstext::kLargeText, accesstext::kLargeTextNote, 2);
-  const SwitchCard colour = AddSwitchCard(column, "Colour", accesstext::kColourAssist, accesstext::kColourAssistNote, 4);
-  const SwitchCard motion = AddSwitchCard(column, "Motion", accesstext::kReducedMotion, accesstext::kReducedMotionNote, 3);
-
-  // The sound effects: their name and volume, the slider, and the mute under them.
+EffectsCard AddEffectsCard(Object& column) {
   const Rows effectsRows = StackRows({ui::TextRoom(column, 90), 110, ui::TextRoom(column, 120)});
   Object& effectsCard = ui::ColumnCard(column, "EffectsCard", {kCardWidth, effectsRows.height});
   Object& effectsText = ui::Label(effectsCard, "EffectsText",
@@ -123,8 +113,37 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
   slider.slider->maxValue = 100;
   slider.slider->wholeNumbers = true;
   slider.slider->value = 100;
-  const SwitchRow mute = AddSwitch(effectsCard, "Mute", accesstext::kMute, effectsRows.centres[2]);
+  return {effectsText, effectsValue, slider, AddSwitch(effectsCard, "Mute", accesstext::kMute, effectsRows.centres[2])};
 
+}
+
+// A switch row's box and its text both toggle it.
+void OnToggle(const SwitchRow& row, std::function<void()> toggle) {
+  row.box.control->onPress = toggle;
+  row.text.control->onPress = std::move(toggle);
+}
+
+}  // namespace
+
+void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPage) {
+  // The page over the settings page, with a top bar of its own.
+  Object& page = ui::Fill(settingsPage, "AccessibilityPage");
+  page.SetColor(kBackground);
+  page.catchesPresses = true;
+  Object& list = ui::BelowTopBar(page, "AccessibilityList");
+  Object& column = ui::ScrollColumn(list);
+  Object& top = ui::TopBar(page, "AccessibilityTopBar");
+  Object& back = ui::Button(top, "AccessibilityBackButton",
+                            {.position = {-440, 0}, .kind = ui::ButtonKind::Icon, .width = 120, .height = 120});
+  ui::Picture(back, "Icon", {.picture = Picture::Back, .color = kOnSecondary, .size = {64, 64}});
+  Object& title = ui::Label(top, "AccessibilityTitle",
+                            {.text = std::string(accesstext::kTitle[kEn]), .size = kHeading, .box = {740, 110}, .bold = true});
+
+  const SwitchCard largeText = AddSwitchCard(column, "LargeText", accesstext::kLargeText, accesstext::kLargeTextNote, 2);
+  const SwitchCard colour = AddSwitchCard(column, "Colour", accesstext::kColourAssist, accesstext::kColourAssistNote, 4);
+  const SwitchCard motion = AddSwitchCard(column, "Motion", accesstext::kReducedMotion, accesstext::kReducedMotionNote, 3);
+
+  const EffectsCard effects = AddEffectsCard(column);
   const Rows vibrationRows = StackRows({ui::TextRoom(column, 90)});
   Object& vibrationCard = ui::ColumnCard(column, "VibrationCard", {kCardWidth, vibrationRows.height});
   const SwitchRow vibration = AddSwitch(vibrationCard, "Vibration", accesstext::kVibration, 0);
@@ -160,25 +179,20 @@ void AddAccessibilityCard(Scene& scene, SettingsUI& settings, Object& settingsPa
                                                                                            .motionText = motion.row.text,
                                                                                            .motionNote = motion.note,
                                                                                            .motionBox = motion.row.box,
-                                                                                           .effectsText = effectsText,
-                                                                                           .effectsValue = effectsValue,
-                                                                                           .effectsSlider = *slider.slider,
-                                                                                           .muteText = mute.text,
-                                                                                           .muteBox = mute.box,
+                                                                                           .effectsText = effects.text,
+                                                                                           .effectsValue = effects.value,
+                                                                                           .effectsSlider = *effects.slider.slider,
+                                                                                           .muteText = effects.mute.text,
+                                                                                           .muteBox = effects.mute.box,
                                                                                            .vibrationText = vibration.text,
                                                                                            .vibrationBox = vibration.box});
   access.settings = &settings;
-  largeText.row.box.control->onPress = [&access] { access.ToggleLargeText(); };
-  largeText.row.text.control->onPress = [&access] { access.ToggleLargeText(); };
-  colour.row.box.control->onPress = [&access] { access.ToggleColourAssist(); };
-  colour.row.text.control->onPress = [&access] { access.ToggleColourAssist(); };
-  motion.row.box.control->onPress = [&access] { access.ToggleReducedMotion(); };
-  motion.row.text.control->onPress = [&access] { access.ToggleReducedMotion(); };
-  mute.box.control->onPress = [&access] { access.ToggleMute(); };
-  mute.text.control->onPress = [&access] { access.ToggleMute(); };
-  vibration.box.control->onPress = [&access] { access.ToggleVibration(); };
-  vibration.text.control->onPress = [&access] { access.ToggleVibration(); };
-  slider.slider->onValueChanged = [&access](float) { access.ChangeVolume(); };
+  OnToggle(largeText.row, [&access] { access.ToggleLargeText(); });
+  OnToggle(colour.row, [&access] { access.ToggleColourAssist(); });
+  OnToggle(motion.row, [&access] { access.ToggleReducedMotion(); });
+  OnToggle(effects.mute, [&access] { access.ToggleMute(); });
+  OnToggle(vibration, [&access] { access.ToggleVibration(); });
+  effects.slider.slider->onValueChanged = [&access](float) { access.ChangeVolume(); };
   back.control->onPress = [&access] { access.Close(); };
   back.control->keys = {"Escape"};
   open.control->onPress = [&access] { access.Open(); };
