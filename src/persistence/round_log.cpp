@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <set>
 
 #include "persistence/record_files.h"
 #include "util/printable.h"
